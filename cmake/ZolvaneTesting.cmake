@@ -1,0 +1,49 @@
+# zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [LABELS l...])
+#   One executable per test, linked with Qt Test and the shared test support.
+#   Every test runs offscreen in a private sandbox of its own (config, appdata, temp).
+# zolvane_add_benchmark(NAME n SOURCES s... [LIBS l...])
+#   A Google Benchmark program; CTest runs it once briefly as a smoke test (label bench).
+
+function(zolvane_test_sandbox name out_env)
+  set(box ${CMAKE_BINARY_DIR}/test-sandbox/${name})
+  file(MAKE_DIRECTORY ${box}/config ${box}/appdata ${box}/tmp)
+  set(${out_env}
+      XDG_CONFIG_HOME=${box}/config
+      APPDATA=${box}/appdata
+      TMPDIR=${box}/tmp
+      PARENT_SCOPE)
+endfunction()
+
+function(zolvane_sanitizer_env out_env)
+  set(env "")
+  if(ZOLVANE_SANITIZE)
+    list(APPEND env
+         ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:verify_asan_link_order=0
+         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+         LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+  endif()
+  set(${out_env} ${env} PARENT_SCOPE)
+endfunction()
+
+function(zolvane_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;WRAPPER;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test zolvane_test_support ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
+  zolvane_test_sandbox(${T_NAME} sandbox_env)
+  zolvane_sanitizer_env(san_env)
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "unit;${T_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sandbox_env};${san_env};${T_ENV}")
+endfunction()
+
+function(zolvane_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+  add_test(NAME ${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01)
+  zolvane_test_sandbox(${B_NAME} sandbox_env)
+  set_tests_properties(${B_NAME} PROPERTIES
+    LABELS bench
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=zolvane.*=false;${sandbox_env}")
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the program goes through one service.
+//
+// The default service shows a QMessageBox on the GUI thread: directly when called there, and
+// from any other thread through a blocking queued call that returns the pressed button. Without
+// a QApplication it shows nothing, logs title and text as a warning and returns the default
+// button.
+//
+// Threading rule: nothing on the GUI thread may wait for a worker thread that can ask for a
+// message box. The worker blocks until the GUI thread has shown the box; a GUI thread that
+// waits for that worker deadlocks.
+class MessageService
+{
+public:
+    virtual ~MessageService();
+    virtual QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& title,
+                                             const QString& text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton,
+                                             QWidget* parent) = 0;
+};
+
+// The service in use. Never null.
+MessageService* messageService();
+
+// Replaces the service (not owned); nullptr restores the default.
+void setMessageService(MessageService* service);
+
+namespace Messages {
+
+QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton,
+                                 QWidget* parent = nullptr);
+
+// An information box with a single OK button.
+QMessageBox::StandardButton information(const QString& title, const QString& text,
+                                        QWidget* parent = nullptr);
+
+// A question with the given buttons.
+QMessageBox::StandardButton question(const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton,
+                                     QWidget* parent = nullptr);
+
+} // namespace Messages

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Per-user locations. Paths are built with "/" only; none has a trailing separator.
+
+// The application-data folder: the environment variable named "appdata" in any letter case
+// ("APPDATA" wins when several spellings are set, an empty value counts as unset), otherwise
+// the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). Never empty.
+QString GetAppDataPath();
+
+// <app data>/Zolvane: the program's per-user folder.
+QString perUserFolder();
+
+// <per-user folder>/ZolvanePresets.xml
+QString presetsFilePath();
+
+// The temporary folder (honours TMPDIR).
+QString tempFolder();
+
+// Value of the environment variable whose name equals `name` ignoring case; the exact
+// spelling wins, then the upper-case one, then the first other spelling in sorted order.
+// Empty values count as unset.
+QString environmentValueIgnoringCase(const QString& name);

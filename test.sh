@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds into build/ and runs the whole test suite.
+#   ./test.sh             RelWithDebInfo build in build/
+#   ./test.sh --sanitize  ASan + UBSan Debug build in build-asan/
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+# Debian packages the build and the tests need (the one list of them).
+PACKAGES=(
+  cmake
+  g++
+  make
+  pkg-config
+  qtbase5-dev
+  qttools5-dev
+  qttools5-dev-tools
+  libusb-1.0-0-dev
+  libbenchmark-dev
+  fonts-dejavu-core
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" != "install ok installed" ]; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+build_dir=build
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-asan
+  cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DZOLVANE_SANITIZE=ON -DZOLVANE_BUILD_BENCH=OFF)
+fi
+
+install_missing
+cmake -S . -B "$build_dir" "${cmake_args[@]}"
+cmake --build "$build_dir" -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" -LE bench --output-on-failure --no-tests=error -j"$(nproc)"

@@ -1,0 +1,94 @@
+#include "platform/paths.h"
+
+#include <QProcessEnvironment>
+#include <QtTest>
+
+class TestPaths : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcessEnvironment _saved;
+
+    static void clearAppData()
+    {
+        const auto keys = QProcessEnvironment::systemEnvironment().keys();
+        for (const QString& key : keys) {
+            if (key.compare(QLatin1String("appdata"), Qt::CaseInsensitive) == 0)
+                qunsetenv(key.toLocal8Bit().constData());
+        }
+    }
+
+private slots:
+    void init() { _saved = QProcessEnvironment::systemEnvironment(); }
+
+    void cleanup()
+    {
+        clearAppData();
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "TMPDIR", "APPDATA"}) {
+            if (_saved.contains(QLatin1String(name)))
+                qputenv(name, _saved.value(QLatin1String(name)).toLocal8Bit());
+            else
+                qunsetenv(name);
+        }
+    }
+
+    void appDataLookup_data()
+    {
+        QTest::addColumn<QStringList>("environment");   // NAME=value; "NAME" alone unsets it
+        QTest::addColumn<QString>("appData");
+        QTest::addColumn<QString>("tempFolder");         // empty: not checked
+
+        QTest::newRow("upper") << QStringList{"APPDATA=/x/a"} << "/x/a" << "";
+        QTest::newRow("lower") << QStringList{"appdata=/x/b"} << "/x/b" << "";
+        QTest::newRow("mixed") << QStringList{"AppData=/x/c"} << "/x/c" << "";
+        QTest::newRow("upper wins") << QStringList{"appdata=/x/b", "APPDATA=/x/a"} << "/x/a" << "";
+        QTest::newRow("trailing slash") << QStringList{"APPDATA=/x/a/"} << "/x/a" << "";
+        QTest::newRow("empty counts as unset")
+            << QStringList{"APPDATA=", "XDG_CONFIG_HOME=/x/cfg"} << "/x/cfg" << "";
+        QTest::newRow("home fallback")
+            << QStringList{"XDG_CONFIG_HOME", "HOME=/x/h"} << "/x/h/.config" << "";
+        // "@" stands for an existing folder: the temporary folder must exist to be used.
+        QTest::newRow("temp") << QStringList{"APPDATA=/x/a", "TMPDIR=@/t/"} << "/x/a" << "@/t";
+        QTest::newRow("missing temp") << QStringList{"APPDATA=/x/a", "TMPDIR=/nonexistent/t"}
+                                      << "/x/a" << "/tmp";
+    }
+
+    void appDataLookup()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, appData);
+        QFETCH(QString, tempFolder);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("t"));
+        const QString existing = QDir(dir.path()).canonicalPath();
+        tempFolder.replace('@', existing);
+
+        clearAppData();
+        for (QString entry : environment) {
+            entry.replace('@', existing);
+            const int eq = entry.indexOf('=');
+            if (eq < 0)
+                qunsetenv(entry.toLocal8Bit().constData());
+            else
+                qputenv(entry.left(eq).toLocal8Bit().constData(), entry.mid(eq + 1).toLocal8Bit());
+        }
+
+        QCOMPARE(GetAppDataPath(), appData);
+        QCOMPARE(perUserFolder(), appData + "/Zolvane");
+        QCOMPARE(presetsFilePath(), appData + "/Zolvane/ZolvanePresets.xml");
+        if (!tempFolder.isEmpty())
+            QCOMPARE(::tempFolder(), tempFolder);
+
+        for (const QString& result : {GetAppDataPath(), perUserFolder(), presetsFilePath(), ::tempFolder()}) {
+            QVERIFY2(!result.isEmpty(), qPrintable(result));
+            QVERIFY2(!result.contains('\\'), qPrintable(result));
+            QVERIFY2(!result.contains("//"), qPrintable(result));
+            QVERIFY2(!result.endsWith('/'), qPrintable(result));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaths)
+#include "tst_paths.moc"
