@@ -1,4 +1,5 @@
-# zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [LABELS l...])
+# zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [ARGS a...]
+#                  [LABELS l...])
 #   One executable per test, linked with Qt Test and the shared test support.
 #   Every test runs offscreen in a private sandbox of its own (config, appdata, temp).
 # zolvane_add_benchmark(NAME n SOURCES s... [LIBS l...])
@@ -26,10 +27,10 @@ function(zolvane_sanitizer_env out_env)
 endfunction()
 
 function(zolvane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;WRAPPER;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;WRAPPER;ARGS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test zolvane_test_support ${T_LIBS})
-  add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
+  add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
   zolvane_test_sandbox(${T_NAME} sandbox_env)
   zolvane_sanitizer_env(san_env)
   set_tests_properties(${T_NAME} PROPERTIES
