@@ -1,0 +1,160 @@
+#include "output/pipe.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+
+Block::Block(const QString& text, bool pause, int segment, int value1, int value2, int value3,
+             int value4, QObject* parent)
+    : QObject(parent), _pause(pause), _segment(segment), _values{value1, value2, value3, value4}
+{
+    const int n = text.size();
+    _bytes.resize(n);
+    const QChar* units = text.constData();
+    char* bytes = _bytes.data();
+    for (int i = 0; i < n; ++i) {
+        const ushort unit = units[i].unicode();
+        bytes[i] = unit <= 0xFF ? char(unit) : '\0';
+    }
+}
+
+int Block::take(QByteArray* out, int maxBytes)
+{
+    if (isEmpty() || maxBytes < 1)
+        return -1;
+    const int window = std::min(_bytes.size() - _pos, maxBytes);
+    const char* start = _bytes.constData() + _pos;
+    const void* last = memrchr(start, ';', size_t(window));
+    if (!last)
+        return -1;
+    const int count = int(static_cast<const char*>(last) - start) + 1;
+    out->append(start, count);
+    _pos += count;
+    return count;
+}
+
+bool Block::holdsSeparator() const
+{
+    return !isEmpty() && std::memchr(_bytes.constData() + _pos, ';', size_t(_bytes.size() - _pos));
+}
+
+Pipe::Pipe(QObject* parent) : QObject(parent) {}
+
+Pipe::~Pipe()
+{
+    for (Block* block : _queue)
+        delete block;
+}
+
+void Pipe::push(Block* block)
+{
+    QMutexLocker lock(&_mutex);
+    _queue.push_back(block);
+    _available.wakeOne();
+}
+
+void Pipe::pop(QByteArray* out, int maxBytes)
+{
+    QMutexLocker lock(&_mutex);
+    while (_queue.empty()) {
+        if (_finished)
+            return;
+        _available.wait(&_mutex);
+    }
+    Block* block = _queue.front();
+    if (block->take(out, maxBytes) > 0 && block->holdsSeparator()) {
+        // More to send from this block: its flags count only with its last piece.
+        _pause = false;
+        return;
+    }
+    _queue.pop_front();
+    ++_headIndex;
+    _pause = block->isPause();
+    _lastSegment = std::max(_lastSegment, block->segment());
+    delete block;
+}
+
+void Pipe::setStarted()
+{
+    QMutexLocker lock(&_mutex);
+    _started = true;
+}
+
+bool Pipe::isStarted() const
+{
+    QMutexLocker lock(&_mutex);
+    return _started;
+}
+
+void Pipe::setFinished()
+{
+    QMutexLocker lock(&_mutex);
+    _finished = true;
+    _available.wakeOne();
+}
+
+bool Pipe::isFinished() const
+{
+    QMutexLocker lock(&_mutex);
+    return _finished;
+}
+
+bool Pipe::isEmpty() const
+{
+    QMutexLocker lock(&_mutex);
+    return _queue.empty();
+}
+
+bool Pipe::isPause() const
+{
+    QMutexLocker lock(&_mutex);
+    return _pause;
+}
+
+void Pipe::setStopBetweenLayers()
+{
+    QMutexLocker lock(&_mutex);
+    _stopBetweenLayers = true;
+}
+
+bool Pipe::stopBetweenLayers() const
+{
+    QMutexLocker lock(&_mutex);
+    return _stopBetweenLayers;
+}
+
+int Pipe::lastSegment() const
+{
+    QMutexLocker lock(&_mutex);
+    return _lastSegment;
+}
+
+int Pipe::nextSegment() const
+{
+    QMutexLocker lock(&_mutex);
+    _cursor = std::max(_cursor, _headIndex);
+    const qint64 end = _headIndex + qint64(_queue.size());
+    while (_cursor < end && _queue[size_t(_cursor - _headIndex)]->segment() <= _lastSegment)
+        ++_cursor;
+    return _cursor < end ? _queue[size_t(_cursor - _headIndex)]->segment() : 0;
+}
+
+QVector<Pipe::BlockState> Pipe::snapshot() const
+{
+    QMutexLocker lock(&_mutex);
+    QVector<BlockState> states;
+    states.reserve(int(_queue.size()));
+    for (const Block* block : _queue) {
+        BlockState state;
+        state.pause = block->isPause();
+        state.segment = block->segment();
+        state.values[0] = block->value1();
+        state.values[1] = block->value2();
+        state.values[2] = block->value3();
+        state.values[3] = block->value4();
+        state.bytes = block->bytes();
+        states.append(state);
+    }
+    return states;
+}

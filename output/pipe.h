@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <QWaitCondition>
+
+#include <deque>
+
+// One piece of plotter command text with the values the job layout stores with it.
+class Block : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Each UTF-16 unit of text becomes one byte; units above 0xFF become 0x00.
+    Block(const QString& text, bool pause, int segment, int value1, int value2, int value3,
+          int value4, QObject* parent = nullptr);
+
+    bool isPause() const { return _pause; }
+    int segment() const { return _segment; }
+    int value1() const { return _values[0]; }
+    int value2() const { return _values[1]; }
+    int value3() const { return _values[2]; }
+    int value4() const { return _values[3]; }
+
+    // True when no command byte is left.
+    bool isEmpty() const { return _pos >= _bytes.size(); }
+
+    // The command bytes not taken yet.
+    QByteArray bytes() const { return _bytes.mid(_pos); }
+
+    // Moves the bytes up to and including the last ';' within the first maxBytes bytes to the
+    // end of out and returns their number; -1 (nothing changed) when there is no such ';'.
+    int take(QByteArray* out, int maxBytes);
+
+    // True when the bytes left hold a ';'.
+    bool holdsSeparator() const;
+
+private:
+    bool _pause;
+    int _segment;
+    int _values[4];
+    QByteArray _bytes;
+    int _pos = 0;   // bytes before this position have been taken
+};
+
+// Thread-safe first-in-first-out queue of Blocks between the job layout and the sender.
+// The Pipe owns every Block pushed into it.
+class Pipe : public QObject
+{
+    Q_OBJECT
+
+public:
+    // State of one queued block, for checks of the block structure.
+    struct BlockState
+    {
+        bool pause = false;
+        int segment = 0;
+        int values[4] = {0, 0, 0, 0};
+        QByteArray bytes;
+    };
+
+    explicit Pipe(QObject* parent = nullptr);
+    ~Pipe() override;
+
+    // The plotter takes the escape settings; written once before the job starts, not guarded.
+    bool escapeSettings = false;
+
+    void push(Block* block);
+
+    // Waits for a block (or the end) and appends its bytes up to the last ';' within maxBytes
+    // to out. A block with more such text behind the piece stays queued for the next pop.
+    void pop(QByteArray* out, int maxBytes);
+
+    void setStarted();
+    bool isStarted() const;
+    void setFinished();
+    bool isFinished() const;
+    bool isEmpty() const;
+    bool isPause() const;
+    void setStopBetweenLayers();
+    bool stopBetweenLayers() const;
+    int lastSegment() const;
+
+    // Segment of the first queued block whose segment is above lastSegment(); 0 when none.
+    int nextSegment() const;
+
+    QVector<BlockState> snapshot() const;
+
+private:
+    mutable QMutex _mutex;
+    QWaitCondition _available;
+    bool _stopBetweenLayers = false;
+    int _lastSegment = 0;
+    bool _pause = false;
+    bool _started = false;
+    bool _finished = false;
+    std::deque<Block*> _queue;
+    // Absolute positions (blocks pushed before) of the queue's head and of the first block that
+    // may still have a segment above _lastSegment; blocks in between never qualify again,
+    // because _lastSegment only grows.
+    qint64 _headIndex = 0;
+    mutable qint64 _cursor = 0;
+};
