@@ -1,0 +1,246 @@
+#include "model/checkedint.h"
+#include "model/document.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kNoMinimum = 100000000.0;
+constexpr double kNoMaximum = -100000000.0;
+
+// Rounding noise on a bound that the curve only touches; samples within it widen nothing, and
+// sizes within it above a whole millimetre do not round up.
+constexpr double kTolerance = 1e-9;
+
+constexpr int kRefineSamples = 1000;
+
+// On the mark layer an object counts only when every colour entry it names carries mark id 3, 7
+// or 10; an object without an entry counts.
+bool countsForExtremes(const ZVObject* object, const QList<ZVObjectColor*>& colors)
+{
+    const QUuid uid = object->colorUID();
+    for (const ZVObjectColor* entry : colors) {
+        if (entry->uid() != uid)
+            continue;
+        const int id = markId(entry);
+        if (id != 3 && id != 7 && id != 10)
+            return false;
+    }
+    return true;
+}
+
+// Calls f(node) for every node of every counted object, in tree order.
+template <typename F>
+void forEachCountedNode(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>& colors, F f)
+{
+    for (const ZVLayer* layer : layers) {
+        const bool markLayer = layer->isMarkLayer();
+        for (const ZVObject* object : layer->objects()) {
+            if (markLayer && !countsForExtremes(object, colors))
+                continue;
+            for (const ZVSubPath* subPath : object->subPaths()) {
+                for (const ZVNode* node : subPath->nodes())
+                    f(node);
+            }
+        }
+    }
+}
+
+// Folds the end points of the counted nodes into start with pick(result, node). NaN coordinates
+// are passed over.
+template <typename Pick>
+double countedExtreme(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>& colors,
+                      double start, Pick pick)
+{
+    double result = start;
+    forEachCountedNode(layers, colors, [&](const ZVNode* n) { result = pick(result, n); });
+    return result;
+}
+
+template <typename F>
+void forEachNode(const QList<ZVLayer*>& layers, F f)
+{
+    for (ZVLayer* layer : layers) {
+        for (ZVObject* object : layer->objects()) {
+            for (ZVSubPath* subPath : object->subPaths()) {
+                for (ZVNode* node : subPath->nodes())
+                    f(node);
+            }
+        }
+    }
+}
+
+// A size as stored: 0 when empty (negative) or not finite.
+double definedSize(double size)
+{
+    return std::isfinite(size) && size > 0 ? size : 0.0;
+}
+
+} // namespace
+
+double Document::GetMinX() const
+{
+    return countedExtreme(_layers, _colors, kNoMinimum, [](double r, const ZVNode* n) {
+        return std::fmin(r, std::fmin(n->p0X(), n->p3X()));
+    });
+}
+
+double Document::GetMaxX() const
+{
+    return countedExtreme(_layers, _colors, kNoMaximum, [](double r, const ZVNode* n) {
+        return std::fmax(r, std::fmax(n->p0X(), n->p3X()));
+    });
+}
+
+double Document::GetMinY() const
+{
+    return countedExtreme(_layers, _colors, kNoMinimum, [](double r, const ZVNode* n) {
+        return std::fmin(r, std::fmin(n->p0Y(), n->p3Y()));
+    });
+}
+
+double Document::GetMaxY() const
+{
+    return countedExtreme(_layers, _colors, kNoMaximum, [](double r, const ZVNode* n) {
+        return std::fmax(r, std::fmax(n->p0Y(), n->p3Y()));
+    });
+}
+
+void Document::RefineBoundingBox(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    // Every node, the mark layer included. B(t) in Bernstein form, so that B(0) = P0 and
+    // B(1) = P3 exactly. A bound passed by a sample moves one sampling step beyond it.
+    forEachNode(_layers, [&](const ZVNode* n) {
+        double prevX = n->p0X();
+        double prevY = n->p0Y();
+        for (int k = 1; k <= kRefineSamples; ++k) {
+            const double t = double(k) / kRefineSamples;
+            const double u = 1.0 - t;
+            const double b0 = u * u * u;
+            const double b1 = 3.0 * u * u * t;
+            const double b2 = 3.0 * u * t * t;
+            const double b3 = t * t * t;
+            const double x = b0 * n->p0X() + b1 * n->p1X() + b2 * n->p2X() + b3 * n->p3X();
+            const double y = b0 * n->p0Y() + b1 * n->p1Y() + b2 * n->p2Y() + b3 * n->p3Y();
+            const double dx = x - prevX;
+            const double dy = y - prevY;
+            if (x < minX - kTolerance)
+                minX = x + dx;
+            if (x > maxX + kTolerance)
+                maxX = x + dx;
+            if (y < minY - kTolerance)
+                minY = y + dy;
+            if (y > maxY + kTolerance)
+                maxY = y + dy;
+            prevX = x;
+            prevY = y;
+        }
+    });
+}
+
+void Document::UpdateJobSize()
+{
+    double minX = GetMinX();
+    double maxX = GetMaxX();
+    double minY = GetMinY();
+    double maxY = GetMaxY();
+    RefineBoundingBox(minX, minY, maxX, maxY);
+
+    double width = maxX - minX;
+    double height = maxY - minY;
+    if (_passerFound) {
+        width -= _passerThickness;
+        height -= _passerThickness;
+    }
+    _artworkWidth = definedSize(width);
+    _artworkHeight = definedSize(height);
+    _naturalWidth = _jobWidth = ceilToIntSaturated(_artworkWidth, kTolerance);
+    _naturalHeight = _jobHeight = ceilToIntSaturated(_artworkHeight, kTolerance);
+}
+
+void Document::NormalizeToOrigin()
+{
+    double minX = GetMinX();
+    double maxX = GetMaxX();
+    double minY = GetMinY();
+    double maxY = GetMaxY();
+    RefineBoundingBox(minX, minY, maxX, maxY);
+
+    // An empty tree keeps the start values here; there is nothing to move then.
+    const double shiftX = std::isfinite(minX) && minX <= maxX ? minX : 0.0;
+    const double shiftY = std::isfinite(minY) && minY <= maxY ? minY : 0.0;
+    if (shiftX != 0.0 || shiftY != 0.0) {
+        forEachNode(_layers, [&](ZVNode* n) {
+            n->setP0X(n->p0X() - shiftX);
+            n->setP1X(n->p1X() - shiftX);
+            n->setP2X(n->p2X() - shiftX);
+            n->setP3X(n->p3X() - shiftX);
+            n->setP0Y(n->p0Y() - shiftY);
+            n->setP1Y(n->p1Y() - shiftY);
+            n->setP2Y(n->p2Y() - shiftY);
+            n->setP3Y(n->p3Y() - shiftY);
+        });
+    }
+
+    _artworkWidth = definedSize(maxX - minX);
+    _artworkHeight = definedSize(maxY - minY);
+    _naturalWidth = _jobWidth = ceilToIntSaturated(_artworkWidth, kTolerance);
+    _naturalHeight = _jobHeight = ceilToIntSaturated(_artworkHeight, kTolerance);
+
+    _usePassermarks = false;
+    _sameDistance = true;
+    _positionRight = 5;
+    _positionBottom = 5;
+    emit DataChanged();
+}
+
+void Document::Clear()
+{
+    for (ZVLayer* layer : qAsConst(_layers)) {
+        for (ZVObject* object : qAsConst(layer->objects())) {
+            for (ZVSubPath* subPath : qAsConst(object->subPaths())) {
+                qDeleteAll(subPath->nodes());
+                delete subPath;
+            }
+            delete object;
+        }
+        delete layer;
+    }
+    qDeleteAll(_colors);
+    _layers.clear();
+    _colors.clear();
+    _savedPositionRight = 0;
+    _savedPositionBottom = 0;
+}
+
+void Document::EnsureObjectColors()
+{
+    for (ZVLayer* layer : qAsConst(_layers)) {
+        if (layer->isMarkLayer())
+            continue;
+        for (ZVObject* object : layer->objects()) {
+            const QColor color = object->color();
+            ZVObjectColor* entry = nullptr;
+            bool linked = false;
+            for (ZVObjectColor* candidate : qAsConst(_colors)) {
+                if (!entry && candidate->color() == color)
+                    entry = candidate;
+                if (candidate->uid() == object->colorUID())
+                    linked = true;
+            }
+            if (!entry) {
+                entry = new ZVObjectColor;
+                entry->setCutEnabled(true);
+                entry->setColor(color);
+                _colors.append(entry);
+            }
+            if (!linked)
+                object->setColorUID(entry->uid());
+        }
+    }
+}
