@@ -1,5 +1,6 @@
 #include "model/checkedint.h"
 #include "model/document.h"
+#include "model/joblayout.h"
 
 #include <QtGlobal>
 
@@ -230,26 +231,7 @@ void Document::setLvxOutput(bool on)
 
 bool Document::CopiesExceedMaterial() const
 {
-    // 64-bit sums and double products: members are unclamped and may come from a file.
-    qint64 available = qint64(_materialWidth) - _jobWidth;
-    if (_location == 0)
-        available -= _positionRight;
-    const qint64 frame = _grid ? 2 * qint64(_gridDistance) : 0;
-
-    qint64 across = _copiesHorz;
-    if (_autoPlacement) {
-        const qint64 divisor = qint64(_horzDistance) + _jobWidth + frame;
-        double fit = divisor == 0 ? 0.0 : std::floor(double(available) / double(divisor)) + 1;
-        if (fit < 1)
-            fit = 1;
-        if (fit > _copiesCount)
-            fit = _copiesCount;
-        across = qint64(fit);   // within [min(1, count), max(1, count)]
-    }
-
-    // Turned by 90 degrees, the copies stand with their height across.
-    const qint64 size = (_rotation == 1 || _rotation == 2) ? _jobHeight : _jobWidth;
-    const double total = double(size + frame) * double(across)
-                         + double(_horzDistance) * double(across - 1) + double(_positionRight);
-    return total >= _materialWidth;
+    // The same columns as the job layout; the right offset counts in every placement mode.
+    const JobLayout layout = computeJobLayout(*this);
+    return layout.totalWidth + double(_positionRight) >= double(_materialWidth);
 }

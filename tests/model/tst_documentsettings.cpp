@@ -375,9 +375,12 @@ private slots:
         // zero divisor: across 1, total 0
         QTest::newRow("zero divisor") << 0 << 0 << 0 << true << 5 << 0 << 0 << 0 << false << 0
                                       << false;
-        // frame 10: divisor 60, across 2, total 50 x 2 + 10
+        // frame 10: available 50 beside the first framed copy, divisor 60, across 1, total 50
         QTest::newRow("weeding frame") << 40 << 40 << 0 << true << 5 << 10 << 0 << 0 << true << 5
-                                       << true;
+                                       << false;
+        // frame 4: available 56, divisor 56, across 2, total 44 x 2 + 12
+        QTest::newRow("narrow weeding frame") << 40 << 40 << 0 << true << 5 << 12 << 0 << 0
+                                              << true << 2 << true;
         // frame 12: divisor 62, across 1, total 52
         QTest::newRow("wider weeding frame") << 40 << 40 << 0 << true << 5 << 10 << 0 << 0
                                              << true << 6 << false;

@@ -1,0 +1,205 @@
+#include "model/document.h"
+#include "model/joblayout.h"
+
+#include <QtTest>
+
+namespace {
+
+// A document with a 10 x 10 artwork on material 100 x 200, the base of every row below.
+void base(Document& d)
+{
+    d._materialWidth = 100;
+    d._materialHeight = 200;
+    d._artworkWidth = d._artworkHeight = 10;
+    d._naturalWidth = d._naturalHeight = 10;
+    d._jobWidth = d._jobHeight = 10;
+    d._location = 1;
+}
+
+} // namespace
+
+using Setup = std::function<void(Document&)>;
+Q_DECLARE_METATYPE(Setup)
+
+class TestJobLayoutQuantities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quantities_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<int>("fitting");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<double>("sx");
+        QTest::addColumn<double>("sy");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QPointF>("start");
+
+        QTest::newRow("single copy") << Setup([](Document&) {}) << 10 << 1 << 1 << 9999999
+                                     << 10.0 << 1 << 1.0 << 1.0 << 10.0 << QPointF(0, 0);
+        QTest::newRow("grid of copies, frame") << Setup([](Document& d) {
+            d._copiesHorz = 2;
+            d._copiesVert = 3;
+            d._horzDistance = 5;
+            d._vertDistance = 7;
+            d._grid = true;
+            d._gridDistance = 2;
+        }) << 5 << 2 << 3 << 9999999 << (3 * 14.0 + 2 * 7) << 1 << 1.0 << 1.0 << (2 * 14.0 + 5)
+                                               << QPointF(0, 0);
+        // available 229 - 100 - 10 = 119 < pitch 120: one column
+        QTest::newRow("frame in the column count") << Setup([](Document& d) {
+            d._materialWidth = 229;
+            d._artworkWidth = d._artworkHeight = 100;
+            d._naturalWidth = d._naturalHeight = d._jobWidth = d._jobHeight = 100;
+            d._grid = true;
+            d._gridDistance = 5;
+            d._horzDistance = d._vertDistance = 10;
+            d._autoPlacement = true;
+            d._copiesCount = 2;
+        }) << 1 << 1 << 3 << 2 << (3 * 110.0 + 2 * 10) << 1 << 1.0 << 1.0 << 110.0
+                                                   << QPointF(0, 0);
+        QTest::newRow("automatic, 5 of 3 across") << Setup([](Document& d) {
+            d._materialWidth = 40;
+            d._horzDistance = d._vertDistance = 5;
+            d._autoPlacement = true;
+            d._copiesCount = 5;
+        }) << 3 << 3 << 2 << 5 << 25.0 << 1 << 1.0 << 1.0 << 40.0 << QPointF(0, 0);
+        QTest::newRow("automatic, 6 of 3 across: one row more") << Setup([](Document& d) {
+            d._materialWidth = 40;
+            d._horzDistance = d._vertDistance = 5;
+            d._autoPlacement = true;
+            d._copiesCount = 6;
+        }) << 3 << 3 << 3 << 6 << 40.0 << 1 << 1.0 << 1.0 << 40.0 << QPointF(0, 0);
+        QTest::newRow("zero cell pitch") << Setup([](Document& d) {
+            d._jobWidth = 0;
+            d._autoPlacement = true;
+            d._copiesCount = 2;
+        }) << 1 << 1 << 3 << 2 << 30.0 << 1 << 0.0 << 0.0 << 0.0 << QPointF(0, 0);
+        QTest::newRow("segments 1200 / 500") << Setup([](Document& d) {
+            d._materialWidth = 300;
+            d._materialHeight = 2000;
+            d._artworkHeight = 1200;
+            d._naturalHeight = d._jobHeight = 1200;
+            d._segmentation = true;
+            d._segmentHeight = 500;
+        }) << 30 << 1 << 1 << 9999999 << 1200.0 << 3 << 1.0 << 1.0 << 10.0 << QPointF(0, 0);
+        QTest::newRow("segment height 0: one segment") << Setup([](Document& d) {
+            d._segmentation = true;
+            d._segmentHeight = 0;
+        }) << 10 << 1 << 1 << 9999999 << 10.0 << 1 << 1.0 << 1.0 << 10.0 << QPointF(0, 0);
+        QTest::newRow("proportional takes the smaller scale") << Setup([](Document& d) {
+            d._jobWidth = 12;
+            d._jobHeight = 8;
+        }) << 8 << 1 << 1 << 9999999 << 8.0 << 1 << 0.8 << 0.8 << 12.0 << QPointF(0, 0);
+        QTest::newRow("not proportional") << Setup([](Document& d) {
+            d._proportional = false;
+            d._jobWidth = 15;
+            d._jobHeight = 8;
+        }) << 6 << 1 << 1 << 9999999 << 8.0 << 1 << 1.5 << 0.8 << 15.0 << QPointF(0, 0);
+        QTest::newRow("line without height keeps its length scale") << Setup([](Document& d) {
+            d._materialWidth = 300;
+            d._artworkWidth = 100;
+            d._artworkHeight = 0;
+            d._naturalWidth = 100;
+            d._naturalHeight = 0;
+            d._jobWidth = 200;
+            d._jobHeight = 1;
+        }) << 1 << 1 << 1 << 9999999 << 1.0 << 1 << 2.0 << 2.0 << 200.0 << QPointF(0, 0);
+        QTest::newRow("manual placement") << Setup([](Document& d) {
+            d._location = 0;
+            d._positionRight = 20;
+            d._positionBottom = 30;
+        }) << 8 << 1 << 1 << 9999999 << 10.0 << 1 << 1.0 << 1.0 << 10.0 << QPointF(20, 30);
+        QTest::newRow("bottom left, turned") << Setup([](Document& d) {
+            d._location = 2;
+            d._rotation = 1;
+            d._jobHeight = 20;
+            d._proportional = false;
+            d._copiesHorz = 2;
+            d._horzDistance = 5;
+        }) << 7 << 2 << 1 << 9999999 << 10.0 << 1 << 1.0 << 2.0 << 45.0 << QPointF(55, 0);
+        QTest::newRow("centred") << Setup([](Document& d) {
+            d._location = 3;
+            d._positionBottom = 4;
+        }) << 10 << 1 << 1 << 9999999 << 10.0 << 1 << 1.0 << 1.0 << 10.0 << QPointF(45, 4);
+    }
+
+    void quantities()
+    {
+        QFETCH(Setup, setup);
+        Document d;
+        base(d);
+        setup(d);
+        const JobLayout l = computeJobLayout(d);
+        QTEST(l.fittingColumns, "fitting");
+        QTEST(l.columns, "columns");
+        QTEST(l.rows, "rows");
+        QTEST(l.copyLimit, "limit");
+        QTEST(l.totalLength, "length");
+        QTEST(l.segments, "segments");
+        QTEST(l.scaleX, "sx");
+        QTEST(l.scaleY, "sy");
+        QTEST(l.totalWidth, "width");
+        QTEST(QPointF(l.startX, l.startY), "start");
+    }
+
+    void cellsFollowTheRotation()
+    {
+        Document d;
+        base(d);
+        d._artworkWidth = 30;
+        d._artworkHeight = 20;
+        d._naturalWidth = 30;
+        d._naturalHeight = 20;
+        d._jobWidth = 45;
+        d._jobHeight = 16;
+        d._proportional = false;
+        JobLayout l = computeJobLayout(d);
+        QCOMPARE(l.cellAcross, 45.0);
+        QCOMPARE(l.cellAlong, 16.0);
+        d._rotation = 2;
+        l = computeJobLayout(d);
+        QVERIFY(l.rotated);
+        QCOMPARE(l.cellAcross, 16.0);
+        QCOMPARE(l.cellAlong, 45.0);
+        QCOMPARE(l.extentAcross, 16.0);
+        QCOMPARE(l.extentAlong, 45.0);
+    }
+
+    void emptyAndTooSmall()
+    {
+        Document d;
+        JobLayout l = computeJobLayout(d);
+        QVERIFY(l.empty);
+        QVERIFY(!l.materialTooSmall);
+        QCOMPARE(l.scaleX, 1.0);
+        d._materialWidth = 0;
+        QVERIFY(computeJobLayout(d).materialTooSmall);
+        d._materialWidth = 100;
+        d._materialHeight = -3;
+        QVERIFY(computeJobLayout(d).materialTooSmall);
+    }
+
+    void copiesCheckUsesTheFittingColumns()
+    {
+        Document d;
+        base(d);
+        d._materialWidth = 229;
+        d._artworkWidth = d._artworkHeight = 100;
+        d._naturalWidth = d._naturalHeight = d._jobWidth = d._jobHeight = 100;
+        d._grid = true;
+        d._gridDistance = 5;
+        d._horzDistance = d._vertDistance = 10;
+        d._autoPlacement = true;
+        d._copiesCount = 2;
+        QVERIFY(!d.CopiesExceedMaterial());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobLayoutQuantities)
+#include "tst_joblayoutquantities.moc"
