@@ -2,12 +2,18 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUuid>
 
 class Blade;
 class Material;
+class QDomDocument;
+class QDomElement;
+class QDomNode;
+class QTextStream;
 class ZVLayer;
 class ZVObjectColor;
+struct SvgPathRecord;
 
 // The job model: every setting of a cutting job, the artwork tree with its colour list and the
 // registration-mark geometry found in the artwork. Every change the user can see is announced
@@ -141,6 +147,42 @@ public:
     // Emits nothing.
     void ReadAdobeIllustratorPasserMarks();
 
+    // --- transfer text (transfertext.cpp) ----------------------------------------------------
+
+    // Empties the Document, reads the prepared lines of a transfer text (each line is simplified
+    // in place), then FinishTransferImport(). Emits DataChanged() once.
+    void ReadTransferText(QStringList& lines);
+    // Turns the anchors read into segments, completes the colours, detects the marks, moves the
+    // artwork to the origin and sizes it. Emits DataChanged().
+    void FinishTransferImport();
+
+    // --- SVG (svgreader.cpp) -----------------------------------------------------------------
+
+    // Replaces the artwork with the path elements of an SVG text, grouped by fill, and moves it
+    // to the origin. Emits DataChanged() once.
+    void ReadSvg(const QString& text);
+    // Appends a record for every element named "path" below node, depth first.
+    void CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& records);
+    // Adds one path to the last layer, in the object that carries its fill's entry.
+    void ReadSvgPath(const SvgPathRecord& record, bool oldInkscape);
+
+    // --- job file (jobfile.cpp) --------------------------------------------------------------
+
+    // Writes the job file through a temporary file that replaces fileName only when everything
+    // was written. False on any failure, the old file intact; the reason goes to *error.
+    bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
+    void WriteXml(QTextStream& stream) const;
+    void WriteMaterialsXml(QDomDocument doc, QDomElement materials) const;
+    void WriteSettingsXml(QDomDocument doc, QDomElement settings) const;
+    void WriteDataXml(QDomDocument doc, QDomElement data) const;
+    // Loads a job file. False when it cannot be opened or its text does not parse or nests too
+    // deep: then the Document is untouched and nothing is emitted; the parser's message with
+    // line and column goes to *error. Otherwise emits DataChanged() once.
+    bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+    bool LoadFromStream(QTextStream& stream, QString* error = nullptr);
+    // Replaces the tree and the colour list and sets the settings one ZolvaneData element holds.
+    void ReadXml(const QDomNode& root);
+
     // --- members, in this order ---------------------------------------------------------------
 
     bool _bladeInitRequest = false;
@@ -227,4 +269,8 @@ public:
 
 signals:
     void DataChanged();
+
+private:
+    struct SvgImport;
+    SvgImport* _svgImport = nullptr;   // the index of the running ReadSvg
 };

@@ -1,3 +1,4 @@
+#include "model/artworkwalk.h"
 #include "model/checkedint.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
@@ -60,19 +61,6 @@ double countedExtreme(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>
     double result = start;
     forEachCountedNode(layers, colors, [&](const ZVNode* n) { result = pick(result, n); });
     return result;
-}
-
-template <typename F>
-void forEachNode(const QList<ZVLayer*>& layers, F f)
-{
-    for (ZVLayer* layer : layers) {
-        for (ZVObject* object : layer->objects()) {
-            for (ZVSubPath* subPath : object->subPaths()) {
-                for (ZVNode* node : subPath->nodes())
-                    f(node);
-            }
-        }
-    }
 }
 
 // A size as stored: 0 when empty (negative) or not finite.
@@ -174,18 +162,8 @@ void Document::NormalizeToOrigin()
     // An empty tree keeps the start values here; there is nothing to move then.
     const double shiftX = std::isfinite(minX) && minX <= maxX ? minX : 0.0;
     const double shiftY = std::isfinite(minY) && minY <= maxY ? minY : 0.0;
-    if (shiftX != 0.0 || shiftY != 0.0) {
-        forEachNode(_layers, [&](ZVNode* n) {
-            n->setP0X(n->p0X() - shiftX);
-            n->setP1X(n->p1X() - shiftX);
-            n->setP2X(n->p2X() - shiftX);
-            n->setP3X(n->p3X() - shiftX);
-            n->setP0Y(n->p0Y() - shiftY);
-            n->setP1Y(n->p1Y() - shiftY);
-            n->setP2Y(n->p2Y() - shiftY);
-            n->setP3Y(n->p3Y() - shiftY);
-        });
-    }
+    if (shiftX != 0.0 || shiftY != 0.0)
+        moveArtwork(_layers, shiftX, shiftY);
 
     _artworkWidth = definedSize(maxX - minX);
     _artworkHeight = definedSize(maxY - minY);

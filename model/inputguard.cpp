@@ -1,0 +1,108 @@
+#include "model/inputguard.h"
+
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <limits>
+
+namespace InputGuard {
+
+double toFiniteDouble(const QStringRef& text)
+{
+    const double v = text.toDouble();
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double clampLength(double mm)
+{
+    if (std::isnan(mm))
+        return 0.0;
+    if (mm > kMaxLength)
+        return kMaxLength;
+    if (mm < -kMaxLength)
+        return -kMaxLength;
+    return mm;
+}
+
+int toInt(const QStringRef& text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok)
+        return 0;
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+QString xmlSafeText(const QString& text)
+{
+    const auto allowed = [](ushort u) {
+        return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF);
+    };
+    // Fast path: most names need no change.
+    bool clean = true;
+    for (int i = 0; i < text.size() && clean; ++i) {
+        const ushort u = text.at(i).unicode();
+        if (!allowed(u) || QChar::isSurrogate(u))
+            clean = false;
+    }
+    if (clean)
+        return text;
+
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            out += text.at(i);
+            out += text.at(i + 1);
+            ++i;
+        } else if (QChar::isSurrogate(u) || !allowed(u)) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+XmlScan scanXml(const QString& text, int maxDepth)
+{
+    XmlScan scan;
+    scan.validLength = text.size();
+
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > maxDepth) {
+                scan.tooDeep = true;
+                scan.message = QStringLiteral("line %1, column %2: elements nest deeper than %3 levels")
+                                   .arg(reader.lineNumber())
+                                   .arg(reader.columnNumber())
+                                   .arg(maxDepth);
+                return scan;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    if (reader.hasError()) {
+        scan.wellFormed = false;
+        const qint64 offset = reader.characterOffset();
+        scan.validLength = int(qBound<qint64>(0, offset, text.size()));
+        scan.message = QStringLiteral("line %1, column %2: %3")
+                           .arg(reader.lineNumber())
+                           .arg(reader.columnNumber())
+                           .arg(reader.errorString());
+    }
+    return scan;
+}
+
+} // namespace InputGuard

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringRef>
+
+// What every reader of outside files uses: number reading that never yields a non-finite value,
+// the clamps of lengths and colour components, and the nesting check that keeps deep XML away
+// from the recursive DOM parser.
+namespace InputGuard {
+
+// Largest length in mm a file may carry (the largest material length the main window accepts).
+constexpr double kMaxLength = 1000000.0;
+// Deepest element nesting an XML file may have; the root element is level 1.
+constexpr int kMaxXmlDepth = 1000;
+
+// C-locale number; text that is no number, and any non-finite result ("nan", "inf", "1e400"),
+// reads as 0.
+double toFiniteDouble(const QStringRef& text);
+inline double toFiniteDouble(const QString& text) { return toFiniteDouble(QStringRef(&text)); }
+
+// A length in mm clamped to +-kMaxLength; NaN becomes 0.
+double clampLength(double mm);
+inline double readLength(const QStringRef& text) { return clampLength(toFiniteDouble(text)); }
+inline double readLength(const QString& text) { return clampLength(toFiniteDouble(text)); }
+
+// Base-10 integer; text that is no integer reads as 0. Out-of-range values saturate at the int
+// limits, so that the clamps below see their sign.
+int toInt(const QStringRef& text);
+inline int toInt(const QString& text) { return toInt(QStringRef(&text)); }
+
+// Integer clamped to lo..hi.
+inline int readClampedInt(const QString& text, int lo, int hi)
+{
+    const int v = toInt(text);
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Colour component (RGB, CMYK) as an integer clamped to 0..255.
+inline int readColorComponent(const QStringRef& text)
+{
+    const int v = toInt(text);
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+inline int readColorComponent(const QString& text) { return readColorComponent(QStringRef(&text)); }
+
+// Replaces every character that XML 1.0 cannot carry in an attribute (C0 controls other than
+// tab, LF and CR; U+FFFE, U+FFFF; unpaired surrogates) with U+FFFD.
+QString xmlSafeText(const QString& text);
+
+// Result of scanning XML text before it reaches the DOM parser.
+struct XmlScan
+{
+    bool wellFormed = true;   // the scan reached the end of the text without a syntax error
+    bool tooDeep = false;     // elements nest deeper than the limit; the scan stopped there
+    int validLength = 0;      // characters before the syntax error (the whole text when none)
+    QString message;          // the parser's message with line and column, empty when fine
+};
+
+// Scans `text` with a streaming parser (no namespace processing) and checks its nesting depth.
+XmlScan scanXml(const QString& text, int maxDepth = kMaxXmlDepth);
+
+} // namespace InputGuard

@@ -1,0 +1,442 @@
+#include "model/transfertext.h"
+
+#include "model/artworkwalk.h"
+#include "model/colorentryindex.h"
+#include "model/document.h"
+#include "model/inputguard.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+#include "platform/logging.h"
+
+#include <QFile>
+#include <QVector>
+
+// ---------------------------------------------------------------------------------------------
+// Line preparation
+
+QStringList prepareTransferLines(const QByteArray& bytes)
+{
+    int start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    const QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+
+    QStringList lines;
+    int from = 0;
+    const int size = text.size();
+    while (from < size) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        int next = end + 1;
+        if (end < 0) {
+            end = size;
+            next = size;
+        } else if (end > from && text.at(end - 1) == QLatin1Char('\r')) {
+            --end;   // CR LF
+        }
+        QString line = text.mid(from, end - from).simplified();
+        line.replace(QLatin1Char(','), QLatin1Char('.'));
+        line.append(QLatin1Char('\n'));
+        lines.append(line);
+        from = next;
+    }
+    return lines;
+}
+
+QStringList readTransferFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcModel) << "transfer text: cannot open" << path << file.errorString();
+        return {};
+    }
+    return prepareTransferLines(file.readAll());
+}
+
+void shiftCorelHandles(const QList<ZVLayer*>& layers)
+{
+    for (ZVLayer* layer : layers) {
+        for (ZVObject* object : layer->objects()) {
+            for (ZVSubPath* subPath : object->subPaths()) {
+                QList<ZVNode*>& nodes = subPath->nodes();
+                const int n = nodes.size();
+                if (n < 2)
+                    continue;
+                const double lastX = nodes.at(n - 1)->p2X();
+                const double lastY = nodes.at(n - 1)->p2Y();
+                for (int j = n - 2; j >= 0; --j) {
+                    nodes.at(j + 1)->setP2X(nodes.at(j)->p2X());
+                    nodes.at(j + 1)->setP2Y(nodes.at(j)->p2Y());
+                }
+                nodes.at(0)->setP2X(lastX);
+                nodes.at(0)->setP2Y(lastY);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+QVector<QStringRef> splitNumbers(const QStringRef& text)
+{
+    return text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Reads the lines of one transfer text into a cleared Document.
+class TransferReader
+{
+public:
+    TransferReader(Document& doc, const QStringList& lines) : _doc(doc), _lines(lines) {}
+
+    void run();
+    bool corel() const { return _corel; }
+    void dropEmptySubPaths();
+    void logProblems() const;
+
+private:
+    QString next(int i) const { return i + 1 < _lines.size() ? _lines.at(i + 1) : QString(); }
+    ZVLayer* lastLayer() const { return _doc._layers.isEmpty() ? nullptr : _doc._layers.last(); }
+    ZVObject* lastObject() const
+    {
+        ZVLayer* layer = lastLayer();
+        return layer && !layer->objects().isEmpty() ? layer->objects().last() : nullptr;
+    }
+    ZVSubPath* lastSubPath() const
+    {
+        ZVObject* object = lastObject();
+        return object && !object->subPaths().isEmpty() ? object->subPaths().last() : nullptr;
+    }
+
+    void readLine(int i);
+    void readBox(int i);
+    void readFill(int i);
+    // Appends a node from a node line of the given kind; false when nothing was appended.
+    bool readNode(const QString& line, QChar kind);
+
+    Document& _doc;
+    const QStringList& _lines;
+    bool _corel = false;
+    ColorEntryIndex _entries;
+
+    int _shortNodeLines = 0;
+    int _shortBoxLines = 0;
+    int _incompleteFills = 0;
+    int _orphanLines = 0;
+    int _emptySubPaths = 0;
+    friend class ::Document;
+};
+
+void TransferReader::run()
+{
+    for (int i = 0; i < _lines.size(); ++i) {
+        if (i == 0 && _lines.at(0).contains(QLatin1String("CorelDraw")))
+            _corel = true;
+        readLine(i);
+    }
+}
+
+// Every line, value lines included, is tested against every keyword in this order.
+void TransferReader::readLine(int i)
+{
+    const QString& line = _lines.at(i);
+    if (line.isEmpty())
+        return;
+
+    if (line.startsWith(QLatin1String("ZVEbene"))) {
+        auto* layer = new ZVLayer;
+        layer->setCutEnabled(true);
+        layer->setName(next(i));
+        _doc._layers.append(layer);
+    }
+    if (line.startsWith(QLatin1String("Layer:"))) {
+        if (ZVLayer* layer = lastLayer())
+            layer->setName(line.mid(6).trimmed());
+        else
+            ++_orphanLines;
+    }
+    if (line.startsWith(QLatin1String("ZVObjekt"))) {
+        if (ZVLayer* layer = lastLayer())
+            layer->objects().append(new ZVObject);
+        else
+            ++_orphanLines;
+    }
+    if (line.startsWith(QLatin1String("ZVAuswahl"))) {
+        if (ZVObject* object = lastObject())
+            object->setIsSelected(next(i).toLower().startsWith(QLatin1String("ja")));
+        else
+            ++_orphanLines;
+    }
+    if (line.startsWith(QLatin1String("ZVKoordinaten")))
+        readBox(i);
+    if (line.startsWith(QLatin1String("ZVFuellfarbe")))
+        readFill(i);
+    if (line.startsWith(QLatin1String("ZVStart"))) {
+        if (ZVObject* object = lastObject())
+            object->subPaths().append(new ZVSubPath);
+        else
+            ++_orphanLines;
+    }
+    if (line.startsWith(QLatin1String("ZVGeschlossen"))) {
+        if (ZVSubPath* subPath = lastSubPath())
+            subPath->setIsClosed(next(i).startsWith(QLatin1String("ja")));
+        else
+            ++_orphanLines;
+    }
+    if (line.startsWith(QLatin1String("S ")) || line.startsWith(QLatin1String("C ")))
+        readNode(line, QLatin1Char('C'));
+    if (line.startsWith(QLatin1String("L ")) && readNode(line, QLatin1Char('L')))
+        _corel = true;
+    if (line.startsWith(QLatin1String("K ")) && readNode(line, QLatin1Char('K')))
+        _corel = true;
+}
+
+void TransferReader::readBox(int i)
+{
+    ZVObject* object = lastObject();
+    if (!object) {
+        ++_orphanLines;
+        return;
+    }
+    const QString value = next(i);
+    const QVector<QStringRef> parts = splitNumbers(QStringRef(&value));
+    if (parts.size() < 4) {
+        ++_shortBoxLines;
+        return;
+    }
+    object->setLeft(InputGuard::readLength(parts.at(0)));
+    object->setTop(InputGuard::readLength(parts.at(1)));
+    object->setRight(InputGuard::readLength(parts.at(2)));
+    object->setBottom(InputGuard::readLength(parts.at(3)));
+}
+
+void TransferReader::readFill(int i)
+{
+    ZVObject* object = lastObject();
+    if (!object) {
+        ++_orphanLines;
+        return;
+    }
+
+    QColor color = QColor::fromRgb(255, 255, 255);
+    bool cmyk = false;
+    bool complete = false;
+    const auto values = [&](int at) {
+        return at < _lines.size() ? splitNumbers(QStringRef(&_lines.at(at))) : QVector<QStringRef>();
+    };
+    const auto component = [](const QStringRef& part) { return InputGuard::readColorComponent(part); };
+
+    if (_corel) {
+        const QVector<QStringRef> v = values(i + 2);
+        if (v.size() >= 3) {
+            color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
+            complete = true;
+        }
+    } else if (i + 2 < _lines.size()) {
+        const QString& model = _lines.at(i + 2);
+        const QVector<QStringRef> v = values(i + 3);
+        if (model.startsWith(QLatin1String("RGB"))) {
+            if (v.size() >= 3) {
+                color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
+                complete = true;
+            }
+        } else if (model.startsWith(QLatin1String("CMYK"))) {
+            // The writer's 0..100 values are taken as 0..255 components, unscaled: the mark ids
+            // are read back from them.
+            if (v.size() >= 4) {
+                color = QColor::fromCmyk(component(v[0]), component(v[1]), component(v[2]),
+                                         component(v[3]));
+                cmyk = true;
+                complete = true;
+            }
+        } else {
+            complete = true;   // no fill ("keine"): white
+        }
+    }
+    if (!complete)
+        ++_incompleteFills;
+
+    object->setColor(color);
+    ZVObjectColor* entry = _entries.find(color);
+    if (!entry) {
+        entry = new ZVObjectColor;
+        entry->setIsCMYK(cmyk);
+        entry->setColor(color);
+        entry->setCutEnabled(true);
+        entry->setName(QStringLiteral("unbenannt"));
+        entry->setObjectName(QStringLiteral("Unbenannt"));
+        _doc._colors.append(entry);
+        _entries.add(entry);
+    }
+    object->setColorUID(entry->uid());
+}
+
+bool TransferReader::readNode(const QString& line, QChar kind)
+{
+    ZVSubPath* subPath = lastSubPath();
+    if (!subPath) {
+        ++_orphanLines;
+        return false;
+    }
+    const QVector<QStringRef> parts = splitNumbers(line.midRef(1));
+    const int needed = kind == QLatin1Char('C') ? 6 : (kind == QLatin1Char('L') ? 4 : 10);
+    if (parts.size() < needed) {
+        ++_shortNodeLines;
+        return false;
+    }
+    double v[10];
+    for (int k = 0; k < needed; ++k)
+        v[k] = InputGuard::readLength(parts.at(k));
+
+    // Every Y is negated so that Y grows downwards.
+    auto* node = new ZVNode;
+    node->setP0X(v[0]);
+    node->setP0Y(-v[1]);
+    if (kind == QLatin1Char('C')) {        // anchor, in handle, out handle
+        node->setP1X(v[4]);
+        node->setP1Y(-v[5]);
+        node->setP2X(v[2]);
+        node->setP2Y(-v[3]);
+    } else if (kind == QLatin1Char('L')) {
+        node->setP1X(v[0]);
+        node->setP1Y(-v[1]);
+        node->setP2X(v[2]);
+        node->setP2Y(-v[3]);
+    } else {
+        node->setP1X(v[4]);
+        node->setP1Y(-v[5]);
+        node->setP2X(v[8]);
+        node->setP2Y(-v[9]);
+    }
+    subPath->nodes().append(node);
+    return true;
+}
+
+void TransferReader::dropEmptySubPaths()
+{
+    for (ZVLayer* layer : qAsConst(_doc._layers)) {
+        for (ZVObject* object : layer->objects()) {
+            QList<ZVSubPath*>& subPaths = object->subPaths();
+            for (int k = subPaths.size() - 1; k >= 0; --k) {
+                if (subPaths.at(k)->nodes().isEmpty()) {
+                    delete subPaths.takeAt(k);
+                    ++_emptySubPaths;
+                }
+            }
+        }
+    }
+}
+
+void TransferReader::logProblems() const
+{
+    if (_shortNodeLines)
+        qCWarning(lcModel, "transfer text: %d node lines with too few numbers skipped", _shortNodeLines);
+    if (_shortBoxLines)
+        qCWarning(lcModel, "transfer text: %d box lines with too few numbers skipped", _shortBoxLines);
+    if (_incompleteFills)
+        qCWarning(lcModel, "transfer text: %d incomplete fill colours read as white", _incompleteFills);
+    if (_orphanLines)
+        qCWarning(lcModel, "transfer text: %d keyword lines without their layer, object or sub-path ignored",
+                  _orphanLines);
+    if (_emptySubPaths)
+        qCWarning(lcModel, "transfer text: %d sub-paths without nodes dropped", _emptySubPaths);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Document members
+
+void Document::ReadTransferText(QStringList& lines)
+{
+    Clear();
+    for (QString& line : lines)
+        line = line.simplified();
+
+    if (!lines.isEmpty()) {
+        TransferReader reader(*this, lines);
+        reader.run();
+        reader.dropEmptySubPaths();
+        reader.logProblems();
+        if (reader.corel())
+            shiftCorelHandles(_layers);
+    }
+    FinishTransferImport();
+}
+
+void Document::FinishTransferImport()
+{
+    // 1. A corner has both handles on its anchor.
+    forEachNode(_layers, [](ZVNode* node) {
+        node->setIsCorner(node->p0X() == node->p1X() && node->p0X() == node->p2X()
+                          && node->p0Y() == node->p1Y() && node->p0Y() == node->p2Y());
+    });
+
+    // 2. Anchors become segments: a segment runs from its anchor along its out handle (P1) and
+    // the next anchor's in handle (P2) to the next anchor.
+    for (ZVLayer* layer : qAsConst(_layers)) {
+        for (ZVObject* object : layer->objects()) {
+            QList<ZVSubPath*>& subPaths = object->subPaths();
+            for (int s = subPaths.size() - 1; s >= 0; --s) {
+                ZVSubPath* subPath = subPaths.at(s);
+                QList<ZVNode*>& nodes = subPath->nodes();
+                const int n = nodes.size();
+                if (n == 0)
+                    continue;
+                const double firstP0X = nodes.at(0)->p0X();
+                const double firstP0Y = nodes.at(0)->p0Y();
+                const double firstP2X = nodes.at(0)->p2X();
+                const double firstP2Y = nodes.at(0)->p2Y();
+                for (int k = 0; k + 1 < n; ++k) {
+                    ZVNode* node = nodes.at(k);
+                    const ZVNode* nextNode = nodes.at(k + 1);
+                    node->setP3X(nextNode->p0X());
+                    node->setP3Y(nextNode->p0Y());
+                    node->setP2X(nextNode->p2X());
+                    node->setP2Y(nextNode->p2Y());
+                }
+                if (subPath->isClosed()) {
+                    nodes.at(n - 1)->setP3X(firstP0X);
+                    nodes.at(n - 1)->setP3Y(firstP0Y);
+                    nodes.at(n - 1)->setP2X(firstP2X);
+                    nodes.at(n - 1)->setP2Y(firstP2Y);
+                }
+                for (int k = 0; k < n; ++k)
+                    nodes.at(k)->setIsLine(nodes.at(k)->isCorner() && nodes.at((k + 1) % n)->isCorner());
+                if (!subPath->isClosed()) {
+                    delete nodes.takeLast();
+                    if (nodes.isEmpty())   // an open sub-path of a single anchor has no segment
+                        delete subPaths.takeAt(s);
+                }
+            }
+        }
+    }
+
+    // 3. and 4.
+    EnsureObjectColors();
+    ReadAdobeIllustratorPasserMarks();
+
+    // 5. to 7. Move to the origin; with marks, the box starts in the middle of the mark lines.
+    double minX = GetMinX();
+    double minY = GetMinY();
+    double maxX = 0.0;
+    double maxY = 0.0;
+    RefineBoundingBox(minX, minY, maxX, maxY);
+    if (_passerFound) {
+        minX += 0.5 * _passerThickness;
+        minY += 0.5 * _passerThickness;
+    }
+    moveArtwork(_layers, minX, minY);
+
+    // 8. to 10.
+    UpdateJobSize();
+    _sameDistance = true;
+    _positionRight = 5;
+    _positionBottom = 5;
+    _usePassermarks = _passerFound && _passerComplete;
+    emit DataChanged();
+}

@@ -1,0 +1,631 @@
+#include "treedump.h"
+
+#include "model/document.h"
+#include "model/transfertext.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <QBuffer>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+// The lines as cut mode hands them over: written with CR LF like the plug-in, then prepared.
+QStringList prepared(const QStringList& lines)
+{
+    return prepareTransferLines((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+void importLines(Document& doc, const QStringList& lines)
+{
+    QStringList data = prepared(lines);
+    doc.ReadTransferText(data);
+}
+
+const QStringList kSquareHead = {
+    QStringLiteral("ZVEbene"), QStringLiteral("Ebene 1"), QStringLiteral("ZVObjekt"),
+    QStringLiteral("ZVAuswahl"), QStringLiteral("nein"), QStringLiteral("ZVKoordinaten"),
+    QStringLiteral("0.000 10.000 10.000 0.000"), QStringLiteral("ZVFuellfarbe"),
+    QStringLiteral("unbenannt"), QStringLiteral("RGB"), QStringLiteral("255 0 0"),
+};
+
+QStringList square(const QString& selected, const QString& closed)
+{
+    QStringList lines = kSquareHead;
+    lines[4] = selected;
+    lines << QStringLiteral("ZVStart") << QStringLiteral("ZVGeschlossen") << closed
+          << QStringLiteral("C 0.000 0.000 0.000 0.000 0.000 0.000")
+          << QStringLiteral("C 10.000 0.000 10.000 0.000 10.000 0.000")
+          << QStringLiteral("C 10.000 10.000 10.000 10.000 10.000 10.000") << QStringLiteral("ZVEnde");
+    return lines;
+}
+
+// An object header with a fill block, then a sub-path of the given node lines.
+QStringList object(const QStringList& fill, bool closed, const QStringList& nodes)
+{
+    QStringList lines = {QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe")};
+    lines << fill << QStringLiteral("ZVStart") << QStringLiteral("ZVGeschlossen")
+          << (closed ? QStringLiteral("ja") : QStringLiteral("nein")) << nodes << QStringLiteral("ZVEnde");
+    return lines;
+}
+
+ZVObjectColor* entryOf(const Document& doc, const ZVObject* object)
+{
+    ZVObjectColor* found = nullptr;
+    for (ZVObjectColor* entry : doc._colors) {
+        if (entry->uid() == object->colorUID())
+            found = entry;
+    }
+    return found;
+}
+
+QString dataFile(const QString& name)
+{
+    return QStringLiteral(ZOLVANE_TEST_DATA "/") + name;
+}
+
+} // namespace
+
+class TestTransferText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false")); }
+
+    void square_data();
+    void square();
+    void squareOtherSettingsStay();
+    void handlePairing();
+    void cmykEntriesShared();
+    void corelFirstLineColour();
+    void corelShiftFunction();
+    void corelShiftAfterImport_data();
+    void corelShiftAfterImport();
+    void layerRename();
+    void keywordInLayerTitle();
+    void corelFlagOnlyFromNodes_data();
+    void corelFlagOnlyFromNodes();
+    void robustness_data();
+    void robustness();
+    void nonFiniteNumbers();
+    void emptyInput_data();
+    void emptyInput();
+    void linePreparation_data();
+    void linePreparation();
+    void utf8LayerName();
+    void latin1ByteGivesReplacement();
+    void umlautSurvivesJobFile();
+    void readTransferFileMissing();
+    void marksDefault();
+    void marksWithoutId7();
+    void marksAfterSaveAndLoad();
+};
+
+void TestTransferText::square_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("isSelected");
+    QTest::addColumn<QString>("tree");
+
+    const QString red = QStringLiteral("Ebene 1: rgb(255,0,0) box(0,10,10,0) ");
+    QTest::newRow("closed") << "nein" << "ja" << false
+                            << red + "closed[0,10>10,10L 10,10>10,0L 10,0>0,10L]";
+    QTest::newRow("open") << "nein" << "nein" << false << red + "open[0,10>10,10L 10,10>10,0L]";
+    QTest::newRow("capital Ja selects, leaves open") << "Ja" << "Ja" << true
+                                                     << red + "open[0,10>10,10L 10,10>10,0L]";
+}
+
+void TestTransferText::square()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, closed);
+    QFETCH(bool, isSelected);
+    QFETCH(QString, tree);
+
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    importLines(doc, ::square(selected, closed));
+
+    QCOMPARE(dumpTree(doc), tree);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(doc._layers.size(), 1);
+    QVERIFY(doc._layers[0]->cutEnabled());
+    const ZVObject* object = doc._layers[0]->objects().at(0);
+    QCOMPARE(object->isSelected(), isSelected);
+    QCOMPARE(object->color(), QColor::fromRgb(255, 0, 0));
+    for (const ZVNode* node : object->subPaths().at(0)->nodes())
+        QVERIFY(node->isCorner());
+
+    QCOMPARE(doc._colors.size(), 1);
+    const ZVObjectColor* entry = doc._colors[0];
+    QCOMPARE(entry->color(), QColor::fromRgb(255, 0, 0));
+    QCOMPARE(entry->name(), QStringLiteral("unbenannt"));
+    QCOMPARE(entry->objectName(), QStringLiteral("Unbenannt"));
+    QVERIFY(entry->cutEnabled());
+    QVERIFY(!entry->isCMYK());
+
+    QCOMPARE(doc._naturalWidth, 10);
+    QCOMPARE(doc._naturalHeight, 10);
+    QCOMPARE(doc._jobWidth, 10);
+    QCOMPARE(doc._jobHeight, 10);
+    QCOMPARE(doc._positionRight, 5);
+    QCOMPARE(doc._positionBottom, 5);
+    QVERIFY(doc._sameDistance);
+    QVERIFY(!doc._usePassermarks);
+}
+
+void TestTransferText::squareOtherSettingsStay()
+{
+    Document doc;
+    doc._copiesHorz = 3;
+    doc._sameDistance = false;
+    importLines(doc, ::square(QStringLiteral("nein"), QStringLiteral("ja")));
+    QCOMPARE(doc._copiesHorz, 3);
+    QVERIFY(doc._sameDistance);
+}
+
+void TestTransferText::handlePairing()
+{
+    Document doc;
+    QStringList lines = {QStringLiteral("ZVEbene"), QStringLiteral("E")};
+    lines << object({QStringLiteral("u"), QStringLiteral("RGB"), QStringLiteral("0 0 0")}, true,
+                    {QStringLiteral("C 0 0 1 1 2 2"), QStringLiteral("C 10 0 11 1 12 2"),
+                     QStringLiteral("C 10 10 11 11 12 12")});
+    importLines(doc, lines);
+
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QCOMPARE(nodes.size(), 3);
+    const double ox = nodes[0]->p0X();
+    const double oy = nodes[0]->p0Y();
+    const auto rel = [&](double x, double y) { return QPointF(x - ox, y - oy); };
+    const struct { QPointF p0, p1, p2, p3; } expected[3] = {
+        {{0, 0}, {2, -2}, {11, -1}, {10, 0}},
+        {{10, 0}, {12, -2}, {11, -11}, {10, -10}},
+        {{10, -10}, {12, -12}, {1, -1}, {0, 0}},
+    };
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(rel(nodes[k]->p0X(), nodes[k]->p0Y()), expected[k].p0);
+        QCOMPARE(rel(nodes[k]->p1X(), nodes[k]->p1Y()), expected[k].p1);
+        QCOMPARE(rel(nodes[k]->p2X(), nodes[k]->p2Y()), expected[k].p2);
+        QCOMPARE(rel(nodes[k]->p3X(), nodes[k]->p3Y()), expected[k].p3);
+        QVERIFY(!nodes[k]->isCorner());
+        QVERIFY(!nodes[k]->isLine());
+    }
+}
+
+void TestTransferText::cmykEntriesShared()
+{
+    Document doc;
+    const QStringList black = {QStringLiteral("unbenannt"), QStringLiteral("CMYK"), QStringLiteral("0 0 0 100")};
+    QStringList lines = {QStringLiteral("ZVEbene"), QStringLiteral("E")};
+    lines << object(black, true, {QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("C 5 0 5 0 5 0")})
+          << object(black, true, {QStringLiteral("C 0 5 0 5 0 5"), QStringLiteral("C 5 5 5 5 5 5")});
+    importLines(doc, lines);
+
+    QCOMPARE(doc._colors.size(), 1);
+    QVERIFY(doc._colors[0]->isCMYK());
+    QCOMPARE(doc._colors[0]->color(), QColor::fromCmyk(0, 0, 0, 100));
+    QCOMPARE(doc._colors[0]->color().black(), 100);
+    for (const ZVObject* o : doc._layers[0]->objects())
+        QCOMPARE(o->colorUID(), doc._colors[0]->uid());
+}
+
+void TestTransferText::corelFirstLineColour()
+{
+    Document doc;
+    QStringList lines = {QStringLiteral("Daten aus CorelDraw X7"), QStringLiteral("ZVEbene"), QStringLiteral("E"),
+                         QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("Name"),
+                         QStringLiteral("0 128 255"), QStringLiteral("ZVStart"), QStringLiteral("ZVGeschlossen"),
+                         QStringLiteral("ja"), QStringLiteral("L 0 0 0 0"), QStringLiteral("L 5 0 5 0"),
+                         QStringLiteral("ZVEnde")};
+    importLines(doc, lines);
+    QCOMPARE(doc._colors.size(), 1);
+    QCOMPARE(doc._colors[0]->color(), QColor::fromRgb(0, 128, 255));
+    QVERIFY(!doc._colors[0]->isCMYK());
+}
+
+void TestTransferText::corelShiftFunction()
+{
+    Document doc;
+    auto* layer = new ZVLayer;
+    auto* obj = new ZVObject;
+    auto* sub = new ZVSubPath;
+    doc._layers << layer;
+    layer->objects() << obj;
+    obj->subPaths() << sub;
+    for (int k = 0; k < 3; ++k) {
+        auto* node = new ZVNode;
+        node->setP2X(1.0 + k);   // A, B, C
+        node->setP2Y(-1.0 - k);
+        sub->nodes() << node;
+    }
+    auto* single = new ZVSubPath;
+    obj->subPaths() << single;
+    single->nodes() << new ZVNode;
+    single->nodes()[0]->setP2X(7.0);
+
+    shiftCorelHandles(doc._layers);
+    QCOMPARE(sub->nodes()[0]->p2X(), 3.0);   // C, A, B
+    QCOMPARE(sub->nodes()[1]->p2X(), 1.0);
+    QCOMPARE(sub->nodes()[2]->p2X(), 2.0);
+    QCOMPARE(sub->nodes()[0]->p2Y(), -3.0);
+    QCOMPARE(sub->nodes()[1]->p2Y(), -1.0);
+    QCOMPARE(sub->nodes()[2]->p2Y(), -2.0);
+    QCOMPARE(single->nodes()[0]->p2X(), 7.0);
+    doc.Clear();
+}
+
+void TestTransferText::corelShiftAfterImport_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QList<double>>("p2x");
+    QTest::newRow("closed") << true << QList<double>{1, 2, 3};
+    QTest::newRow("open") << false << QList<double>{1, 2};
+}
+
+void TestTransferText::corelShiftAfterImport()
+{
+    QFETCH(bool, closed);
+    QFETCH(QList<double>, p2x);
+
+    // Three K nodes with P2 (9th, 10th number) at x = 1, 2, 3; the anchors at 0, 10, 20 keep
+    // the box's left edge at 0, so the move to the origin does not change X.
+    Document doc;
+    QStringList lines = {QStringLiteral("ZVEbene"), QStringLiteral("E")};
+    lines << object({QStringLiteral("u"), QStringLiteral("RGB"), QStringLiteral("0 0 0")}, closed,
+                    {QStringLiteral("K 0 0 0 0 0 0 0 0 1 0"), QStringLiteral("K 10 0 0 0 10 0 0 0 2 0"),
+                     QStringLiteral("K 20 0 0 0 20 0 0 0 3 0")});
+    importLines(doc, lines);
+
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QList<double> actual;
+    for (const ZVNode* n : nodes)
+        actual << n->p2X();
+    QCOMPARE(actual, p2x);
+}
+
+void TestTransferText::layerRename()
+{
+    Document doc;
+    importLines(doc, {QStringLiteral("ZVEbene"), QStringLiteral("Ebene 1"), QStringLiteral("Layer: Kontur")});
+    QCOMPARE(doc._layers.size(), 1);
+    QCOMPARE(doc._layers[0]->name(), QStringLiteral("Kontur"));
+}
+
+void TestTransferText::keywordInLayerTitle()
+{
+    // Every line is tested against every keyword: the title "ZVObjekt 1" also adds an object.
+    Document doc;
+    importLines(doc, {QStringLiteral("ZVEbene"), QStringLiteral("ZVObjekt 1"), QStringLiteral("ZVEbene")});
+    QCOMPARE(doc._layers.size(), 2);
+    QCOMPARE(doc._layers[0]->name(), QStringLiteral("ZVObjekt 1"));
+    QCOMPARE(doc._layers[0]->objects().size(), 1);
+    QCOMPARE(doc._layers[1]->name(), QString());   // "ZVEbene" on the last line
+}
+
+void TestTransferText::corelFlagOnlyFromNodes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("layerName");
+    QTest::addColumn<QColor>("lastColour");
+    QTest::addColumn<double>("firstP2X");
+
+    const QStringList nodes = {QStringLiteral("K 0 0 0 0 0 0 0 0 1 0"), QStringLiteral("K 10 0 0 0 10 0 0 0 2 0"),
+                               QStringLiteral("K 20 0 0 0 20 0 0 0 3 0")};
+    const QStringList redBlock = {QStringLiteral("unbenannt"), QStringLiteral("RGB"), QStringLiteral("255 0 0")};
+    // In handles at x = 1, 2, 3.
+    const QStringList cNodes = {QStringLiteral("C 0 0 1 0 0 0"), QStringLiteral("C 10 0 2 0 10 0"),
+                                QStringLiteral("C 20 0 3 0 20 0")};
+
+    QTest::newRow("layer titled K 1")
+        << (QStringList{QStringLiteral("ZVEbene"), QStringLiteral("K 1")} + object(redBlock, false, cNodes))
+        << "K 1" << QColor::fromRgb(255, 0, 0) << 2.0;
+    QTest::newRow("swatch named L 5")
+        << (QStringList{QStringLiteral("ZVEbene"), QStringLiteral("E")}
+            + object({QStringLiteral("L 5"), QStringLiteral("RGB"), QStringLiteral("255 0 0")}, false, cNodes))
+        << "E" << QColor::fromRgb(255, 0, 0) << 2.0;
+    QTest::newRow("real K line")
+        << (QStringList{QStringLiteral("ZVEbene"), QStringLiteral("E")}
+            + object({QStringLiteral("x"), QStringLiteral("0 0 0")}, false, nodes)
+            + object({QStringLiteral("x"), QStringLiteral("0 128 255")}, false, cNodes))
+        << "E" << QColor::fromRgb(0, 128, 255) << 1.0;
+}
+
+void TestTransferText::corelFlagOnlyFromNodes()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, layerName);
+    QFETCH(QColor, lastColour);
+    QFETCH(double, firstP2X);
+
+    Document doc;
+    importLines(doc, lines);
+    QCOMPARE(doc._layers[0]->name(), layerName);
+    const ZVObject* last = doc._layers[0]->objects().last();
+    QCOMPARE(last->color(), lastColour);
+    QCOMPARE(entryOf(doc, last)->color(), lastColour);
+    // The first segment ends with the second anchor's in handle: x = 2 as read, x = 1 after the
+    // Corel shift.
+    QCOMPARE(last->subPaths()[0]->nodes()[0]->p2X(), firstP2X);
+}
+
+void TestTransferText::robustness_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("tree");
+
+    const QStringList head = {QStringLiteral("ZVEbene"), QStringLiteral("E")};
+    const QStringList white = {QStringLiteral("x"), QStringLiteral("RGB"), QStringLiteral("255 255 255")};
+    const QString box0 = QStringLiteral("box(0,0,0,0)");
+
+    QTest::newRow("short C line skipped")
+        << (head + object(white, false,
+                          {QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("C 1 2 3"), QStringLiteral("C 10 0 10 0 10 0")}))
+        << "E: rgb(255,255,255) " + box0 + " open[0,0>10,0L]";
+    QTest::newRow("short K line adds nothing, no Corel form")
+        << (head + object(white, false,
+                          {QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("K 1 2 3 4 5 6 7 8 9"), QStringLiteral("C 10 0 10 0 10 0")})
+            + object({QStringLiteral("x"), QStringLiteral("RGB"), QStringLiteral("0 128 255")}, false,
+                     {QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("C 10 0 10 0 10 0")}))
+        << "E: rgb(255,255,255) " + box0 + " open[0,0>10,0L] | rgb(0,128,255) " + box0 + " open[0,0>10,0L]";
+    QTest::newRow("fill keyword on the last line")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("fill block ends after CMYK")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("x"), QStringLiteral("CMYK")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("short RGB values")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("x"),
+                               QStringLiteral("RGB"), QStringLiteral("255 0")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("short CMYK values")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("x"),
+                               QStringLiteral("CMYK"), QStringLiteral("0 0 100")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("no fill (keine)")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("keine"),
+                               QString(), QString()})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("colour values clamped")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("x"),
+                               QStringLiteral("CMYK"), QStringLiteral("-5 300 0 100")})
+        << "E: cmyk(0,255,0,100) " + box0;
+    QTest::newRow("short box line")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVKoordinaten"), QStringLiteral("1 2 3"),
+                               QStringLiteral("ZVFuellfarbe")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("box as given, clamped")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVKoordinaten"),
+                               QStringLiteral("1 2e300 -3 x 9"), QStringLiteral("ZVFuellfarbe")})
+        << "E: rgb(255,255,255) box(1,1000000,-3,0)";
+    QTest::newRow("keywords without their element")
+        << QStringList{QStringLiteral("Layer: X"), QStringLiteral("ZVObjekt"), QStringLiteral("ZVEbene"), QStringLiteral("E"),
+                       QStringLiteral("ZVStart"), QStringLiteral("ZVAuswahl"), QStringLiteral("ja"),
+                       QStringLiteral("ZVKoordinaten"), QStringLiteral("1 2 3 4"), QStringLiteral("ZVFuellfarbe"),
+                       QStringLiteral("ZVObjekt"), QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("ZVGeschlossen"),
+                       QStringLiteral("ja")}
+        << "E: invalid " + box0;
+    QTest::newRow("sub-path without nodes")
+        << (head + QStringList{QStringLiteral("ZVObjekt"), QStringLiteral("ZVFuellfarbe"), QStringLiteral("ZVStart"),
+                               QStringLiteral("ZVEnde")})
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("open sub-path of one anchor")
+        << (head + object(white, false, {QStringLiteral("C 3 3 3 3 3 3")}))
+        << "E: rgb(255,255,255) " + box0;
+    QTest::newRow("closed sub-path of one anchor")
+        << (head + object(white, true, {QStringLiteral("C 3 3 3 3 3 3")}))
+        << "E: rgb(255,255,255) " + box0 + " closed[0,0>0,0L]";
+}
+
+void TestTransferText::robustness()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, tree);
+
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    importLines(doc, lines);
+    QCOMPARE(dumpTree(doc), tree);
+    QCOMPARE(changed.count(), 1);
+    for (const ZVLayer* layer : doc._layers)
+        for (const ZVObject* object : layer->objects())
+            for (const ZVSubPath* subPath : object->subPaths())
+                QVERIFY(!subPath->nodes().isEmpty());
+}
+
+void TestTransferText::nonFiniteNumbers()
+{
+    Document doc;
+    QStringList lines = {QStringLiteral("ZVEbene"), QStringLiteral("E")};
+    lines << object({QStringLiteral("x"), QStringLiteral("RGB"), QStringLiteral("nan inf 1e400")}, true,
+                    {QStringLiteral("C nan inf -inf 1e400 2 3"), QStringLiteral("C 1e300 -1e300 0 0 0 0")});
+    importLines(doc, lines);
+
+    QVERIFY(allCoordinatesWithin(doc, 2 * 1000000.0));
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QCOMPARE(nodes.size(), 2);
+    QCOMPARE(nodes[0]->p1X() - nodes[0]->p0X(), 2.0);
+    QCOMPARE(nodes[0]->p1Y() - nodes[0]->p0Y(), -3.0);
+    // The second anchor is clamped to (1000000, -1000000) before Y is negated.
+    QCOMPARE(nodes[1]->p0X() - nodes[0]->p0X(), 1000000.0);
+    QCOMPARE(nodes[1]->p0Y() - nodes[0]->p0Y(), 1000000.0);
+    QCOMPARE(doc._colors[0]->color(), QColor::fromRgb(0, 0, 0));
+    QCOMPARE(doc._naturalWidth, 1000000);
+}
+
+void TestTransferText::emptyInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\r\n   \r\n\t\r\n");
+    QTest::newRow("no keyword") << QByteArray("Zolvane Daten von AI.\r\nZVSeite\r\n210 297\r\n");
+}
+
+void TestTransferText::emptyInput()
+{
+    QFETCH(QByteArray, bytes);
+    Document doc;
+    doc._naturalWidth = 7;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QStringList lines = prepareTransferLines(bytes);
+    doc.ReadTransferText(lines);
+    QVERIFY(doc._layers.isEmpty());
+    QVERIFY(doc._colors.isEmpty());
+    QCOMPARE(doc._naturalWidth, 0);
+    QCOMPARE(doc._naturalHeight, 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestTransferText::linePreparation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("commas and blanks") << QByteArray("   12,5 \t  7,25  ")
+                                       << QStringList{QStringLiteral("12.5 7.25\n")};
+    QTest::newRow("CR LF removed") << QByteArray("a\r\nb\r\n") << QStringList{QStringLiteral("a\n"), QStringLiteral("b\n")};
+    QTest::newRow("last line without end") << QByteArray("a\nb") << QStringList{QStringLiteral("a\n"), QStringLiteral("b\n")};
+    QTest::newRow("empty lines kept") << QByteArray("a\n\nb\n")
+                                      << QStringList{QStringLiteral("a\n"), QStringLiteral("\n"), QStringLiteral("b\n")};
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFZVSeite\r\n")
+                                             << QStringList{QStringLiteral("ZVSeite\n")};
+    QTest::newRow("single line end") << QByteArray("\n") << QStringList{QStringLiteral("\n")};
+    QTest::newRow("nothing") << QByteArray() << QStringList{};
+}
+
+void TestTransferText::linePreparation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(prepareTransferLines(bytes), lines);
+
+    // The same through the file variant.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("orbek.zvj")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(readTransferFile(file.fileName()), lines);
+}
+
+void TestTransferText::utf8LayerName()
+{
+    Document doc;
+    QStringList lines = prepareTransferLines(QStringLiteral("ZVEbene\r\nEbene äöü ß\r\n").toUtf8());
+    doc.ReadTransferText(lines);
+    QCOMPARE(doc._layers[0]->name(), QStringLiteral("Ebene äöü ß"));
+}
+
+void TestTransferText::latin1ByteGivesReplacement()
+{
+    Document doc;
+    QStringList lines = prepareTransferLines(QByteArray("ZVEbene\r\nEbene \xE4\r\n"));
+    doc.ReadTransferText(lines);
+    QCOMPARE(doc._layers[0]->name(), QStringLiteral("Ebene ") + QChar(QChar::ReplacementCharacter));
+}
+
+void TestTransferText::umlautSurvivesJobFile()
+{
+    Document doc;
+    QStringList lines = {QStringLiteral("ZVEbene"), QStringLiteral("Ebene äöü ß")};
+    lines << object({QStringLiteral("Farbe Grün"), QStringLiteral("RGB"), QStringLiteral("0 255 0")}, true,
+                    {QStringLiteral("C 0 0 0 0 0 0"), QStringLiteral("C 5 0 5 0 5 0"), QStringLiteral("C 5 5 5 5 5 5")});
+    importLines(doc, lines);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QVERIFY(doc.SaveToFile(path));
+    Document loaded;
+    QVERIFY(loaded.LoadFromFile(path));
+    QCOMPARE(loaded._layers.size(), 1);
+    QCOMPARE(loaded._layers[0]->name(), QStringLiteral("Ebene äöü ß"));
+    QCOMPARE(dumpTree(loaded), dumpTree(doc));
+}
+
+void TestTransferText::readTransferFileMissing()
+{
+    QTemporaryDir dir;
+    QVERIFY(readTransferFile(dir.filePath(QStringLiteral("missing.zvj"))).isEmpty());
+}
+
+void TestTransferText::marksDefault()
+{
+    Document doc;
+    QStringList lines = readTransferFile(dataFile(QStringLiteral("marks_default.zvj")));
+    QVERIFY(!lines.isEmpty());
+    doc.ReadTransferText(lines);
+
+    QVERIFY(doc._passerFound);
+    QVERIFY(doc._usePassermarks);
+    QVERIFY(qAbs(doc._passerXOrigin - -30.0) < 1e-6);
+    QVERIFY(qAbs(doc._passerXLength - 3.0) < 1e-6);
+    QVERIFY(qAbs(doc._passerYOrigin - 30.0) < 1e-6);
+    QVERIFY(qAbs(doc._passerYLength - -3.0) < 1e-6);
+    QVERIFY(qAbs(doc._passerMarkLength - 25.0) < 1e-6);
+    QVERIFY(qAbs(doc._passerThickness - 0.1) < 1e-6);
+    QVERIFY2(qAbs(doc._passerXDistance - 130.556) < 1e-6, qPrintable(QString::number(doc._passerXDistance, 'g', 17)));
+    QVERIFY2(qAbs(doc._passerYDistance - 95.278) < 1e-6, qPrintable(QString::number(doc._passerYDistance, 'g', 17)));
+    QCOMPARE(doc._naturalWidth, 134);
+    QCOMPARE(doc._naturalHeight, 99);
+    QVERIFY(qAbs(doc._artworkWidth - 133.506) < 1e-3);
+    QVERIFY(qAbs(doc._artworkHeight - 98.228) < 1e-3);
+
+    QCOMPARE(doc._colors.size(), 9);
+    int markOnly = 0;
+    for (const ZVObjectColor* entry : doc._colors) {
+        if (entry->color() == QColor::fromRgb(0, 0, 255))
+            QVERIFY(!entry->_markLayerOnly);
+        else
+            markOnly += entry->_markLayerOnly ? 1 : 0;
+    }
+    QCOMPARE(markOnly, 8);
+}
+
+void TestTransferText::marksWithoutId7()
+{
+    QFile file(dataFile(QStringLiteral("marks_default.zvj")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    // Give the id-7 mark the unused id 9.
+    const QByteArray from = "RGB\r\n7 0 0\r\n";
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, "RGB\r\n9 0 0\r\n");
+
+    Document doc;
+    QStringList lines = prepareTransferLines(bytes);
+    doc.ReadTransferText(lines);
+    QVERIFY(doc._passerFound);
+    QVERIFY(!doc._usePassermarks);
+}
+
+void TestTransferText::marksAfterSaveAndLoad()
+{
+    Document doc;
+    QStringList lines = readTransferFile(dataFile(QStringLiteral("marks_default.zvj")));
+    doc.ReadTransferText(lines);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marks.zvf"));
+    QVERIFY(doc.SaveToFile(path));
+    Document loaded;
+    QVERIFY(loaded.LoadFromFile(path));
+    QVERIFY(loaded._passerFound);
+    QVERIFY(qAbs(loaded._passerXDistance - 130.556) < 1e-6);
+    QVERIFY(qAbs(loaded._passerYDistance - 95.278) < 1e-6);
+    QVERIFY(qAbs(loaded._passerMarkLength - 25.0) < 1e-6);
+    QVERIFY(qAbs(loaded._passerThickness - 0.1) < 1e-6);
+    QCOMPARE(loaded._naturalWidth, 134);
+    QCOMPARE(loaded._naturalHeight, 99);
+}
+
+QTEST_GUILESS_MAIN(TestTransferText)
+#include "tst_transfertext.moc"
