@@ -17,6 +17,7 @@ PACKAGES=(
   libusb-1.0-0-dev
   libbenchmark-dev
   fonts-dejavu-core
+  locales
 )
 
 install_missing() {
@@ -34,6 +35,14 @@ install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
+# Locale tests need a German locale (decimal comma) to prove that command text ignores it.
+ensure_german_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: de_DE.UTF-8 not generated"
+}
+
 build_dir=build
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
@@ -42,6 +51,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 install_missing
+ensure_german_locale
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" -LE bench --output-on-failure --no-tests=error -j"$(nproc)"

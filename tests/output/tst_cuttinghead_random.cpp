@@ -1,6 +1,7 @@
 // Random call sequences on a cutting head, checked against invariants of the command text.
 
 #include "output/cuttinghead.h"
+#include "support/hpglreader.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -198,6 +199,11 @@ QString checkText(const Outcome& out)
         if (text.contains(QLatin1String(bad), Qt::CaseInsensitive))
             return QStringLiteral("text contains %1").arg(QLatin1String(bad));
     }
+    const HpglResult parsed = HpglReader::read(out.text);
+    if (!parsed.ok())
+        return QStringLiteral("unreadable at %1: %2")
+            .arg(parsed.errors.first().offset)
+            .arg(parsed.errors.first().message);
     QVector<int> moveStarts;
     for (int i = text.indexOf(QLatin1Char('P')); i >= 0; i = text.indexOf(QLatin1Char('P'), i + 1)) {
         if (i + 2 >= text.size() || (text[i + 1] != 'U' && text[i + 1] != 'D') || text[i + 2] == ';')
