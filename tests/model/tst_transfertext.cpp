@@ -619,6 +619,7 @@ void TestTransferText::marksAfterSaveAndLoad()
     Document loaded;
     QVERIFY(loaded.LoadFromFile(path));
     QVERIFY(loaded._passerFound);
+    QVERIFY(loaded._usePassermarks);
     QVERIFY(qAbs(loaded._passerXDistance - 130.556) < 1e-6);
     QVERIFY(qAbs(loaded._passerYDistance - 95.278) < 1e-6);
     QVERIFY(qAbs(loaded._passerMarkLength - 25.0) < 1e-6);

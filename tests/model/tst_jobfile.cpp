@@ -1,0 +1,848 @@
+#include "treedump.h"
+
+#include "model/document.h"
+#include "model/material.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDomDocument>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <csignal>
+#include <functional>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray writeXml(const Document& doc)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    doc.WriteXml(stream);
+    stream.flush();
+    return bytes;
+}
+
+bool loadText(Document& doc, const QString& text, QString* error = nullptr)
+{
+    QByteArray bytes = text.toUtf8();
+    QTextStream stream(&bytes, QIODevice::ReadOnly);
+    stream.setCodec("UTF-8");
+    return doc.LoadFromStream(stream, error);
+}
+
+// A job file of the given settings elements and data children.
+QString job(const QString& settings, const QString& data = QString())
+{
+    return QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData><Configuration><Settings>%1"
+                          "</Settings></Configuration><Data>%2</Data></ZolvaneData>\n")
+        .arg(settings, data);
+}
+
+QString nodeElement(double x0, double y0, double x3, double y3, const QString& extra = QString())
+{
+    return QStringLiteral("<Node P0X=\"%1\" P0Y=\"%2\" P1X=\"%1\" P1Y=\"%2\" P2X=\"%3\" P2Y=\"%4\" P3X=\"%3\" P3Y=\"%4\" "
+                          "IsLine=\"1\" %5/>")
+        .arg(x0).arg(y0).arg(x3).arg(y3).arg(extra);
+}
+
+QString oneObject(const QString& nodes, const QString& objectAttributes = QString())
+{
+    return QStringLiteral("<Layers><Layer CutEnabled=\"1\" Name=\"L\"><Object %1><SubPath IsClosed=\"0\">%2"
+                          "</SubPath></Object></Layer></Layers>")
+        .arg(objectAttributes, nodes);
+}
+
+// Every value the loader may change, for "nothing changed" comparisons.
+QString snapshot(const Document& doc)
+{
+    return QString::fromUtf8(writeXml(doc))
+        + QStringLiteral("|%1 %2 %3 %4 %5 %6")
+              .arg(doc._naturalWidth)
+              .arg(doc._naturalHeight)
+              .arg(doc._jobWidthPercent, 0, 'g', 17)
+              .arg(doc._jobHeightPercent, 0, 'g', 17)
+              .arg(doc._artworkWidth, 0, 'g', 17)
+              .arg(doc._artworkHeight, 0, 'g', 17);
+}
+
+// A Document with a small tree, a CMYK and an RGB entry and non-default settings.
+void fillDocument(Document& doc)
+{
+    auto* layer = new ZVLayer;
+    layer->setName(QStringLiteral("Ebene ÄÖÜ ß"));
+    layer->setCutEnabled(true);
+    doc._layers << layer;
+    auto* object = new ZVObject;
+    object->setIsSelected(true);
+    object->setLeft(0.1 + 0.2);
+    object->setTop(0.35);
+    object->setRight(-12.7);
+    object->setBottom(1e-7);
+    layer->objects() << object;
+    auto* subPath = new ZVSubPath;
+    subPath->setIsClosed(true);
+    object->subPaths() << subPath;
+    const double values[] = {0.1 + 0.2, 0.35, -12.7, 1e-7, 123456.789012345, 42.5, 5e-324, 999999.99999999988};
+    for (int k = 0; k < 3; ++k) {
+        auto* node = new ZVNode;
+        node->setP0X(values[(k + 0) % 8]);
+        node->setP0Y(values[(k + 1) % 8]);
+        node->setP1X(values[(k + 2) % 8]);
+        node->setP1Y(values[(k + 3) % 8]);
+        node->setP2X(values[(k + 4) % 8]);
+        node->setP2Y(values[(k + 5) % 8]);
+        node->setP3X(values[(k + 6) % 8]);
+        node->setP3Y(values[(k + 7) % 8]);
+        node->setIsCorner(k == 1);
+        node->setIsLine(k == 2);
+        subPath->nodes() << node;
+    }
+    auto* cmyk = new ZVObjectColor;
+    cmyk->setColor(QColor::fromCmyk(10, 20, 30, 40));
+    cmyk->setIsCMYK(true);
+    cmyk->setName(QStringLiteral("Grün"));
+    cmyk->setObjectName(QStringLiteral("Größe"));
+    cmyk->setCutEnabled(true);
+    auto* rgb = new ZVObjectColor;
+    rgb->setColor(QColor::fromRgb(1, 2, 3));
+    rgb->setName(QStringLiteral("rgb"));
+    doc._colors << cmyk << rgb;
+    object->setColorUID(cmyk->uid());
+    object->setColor(cmyk->color());
+}
+
+void setAllSettings(Document& doc)
+{
+    doc._materialWidth = 610;
+    doc._materialHeight = 50000;
+    doc._materialUId = QUuid::createUuid();
+    doc._jobWidth = 123;
+    doc._jobHeight = 45;
+    doc._fitToMaterialsize = true;
+    doc._proportional = false;
+    doc._positionRight = 11;
+    doc._positionBottom = 12;
+    doc._location = 3;
+    doc._rotation = 2;
+    doc._mirrored = true;
+    doc._copiesCount = 7;
+    doc._copiesHorz = 3;
+    doc._copiesVert = 4;
+    doc._horzDistance = 6;
+    doc._vertDistance = 8;
+    doc._autoPlacement = true;
+    doc._sameDistance = false;
+    doc._grid = true;
+    doc._overcut = true;
+    doc._gridDistance = 9;
+    doc._overcutAngle = 120;
+    doc._overcutDistance = 0.1 + 0.2;
+    doc._quality = 1;
+    doc._finalHeadPosition = 2;
+    doc._extraspace = 13;
+    doc._selection = 3;
+    doc._segmentation = true;
+    doc._segmentHeight = 700;
+    doc._stopBetweenLayers = true;
+    doc._differentCuttingParameter = true;
+    doc._objectChoice = 1;
+    doc._usePassermarks = true;
+    doc._fitToMaterialWidth = true;
+    doc._bladeInitializing = true;
+}
+
+#define COMPARE_FIELDS(a, b, ...)                                                                  \
+    do {                                                                                           \
+        for (const auto& field : {__VA_ARGS__})                                                    \
+            QCOMPARE((a).*field, (b).*field);                                                      \
+    } while (false)
+
+QDomDocument parse(const QByteArray& bytes)
+{
+    QDomDocument dom;
+    dom.setContent(bytes, false);
+    return dom;
+}
+
+QStringList attributeNames(const QDomElement& e)
+{
+    QStringList names;
+    const QDomNamedNodeMap map = e.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        names << map.item(i).nodeName();
+    names.sort();
+    return names;
+}
+
+QStringList childNames(const QDomElement& e)
+{
+    QStringList names;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        names << c.tagName();
+    return names;
+}
+
+} // namespace
+
+class TestJobFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false")); }
+
+    void roundTrip();
+    void roundTripControlCharacters();
+    void roundTripInvalidColour();
+    void emptyDocument();
+    void attributes_data();
+    void attributes();
+    void treeFlags();
+    void jobSizeFromFile();
+    void noSetterSideEffects();
+    void missingType();
+    void wrongRoot();
+    void nodeOrder();
+    void malformedUuids();
+    void zeroNaturalWidth();
+    void missingFile();
+    void truncatedFile();
+    void deepNesting_data();
+    void deepNesting();
+    void saveFailures();
+    void shortWriteKeepsOldFile();
+    void writerFormat();
+    void germanLocale();
+};
+
+void TestJobFile::roundTrip()
+{
+    Material materials[3];
+    Document doc;
+    fillDocument(doc);
+    setAllSettings(doc);
+    doc._materials << &materials[0] << &materials[1] << &materials[2];
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QSignalSpy saved(&doc, &Document::DataChanged);
+    QString error;
+    QVERIFY2(doc.SaveToFile(path, &error), qPrintable(error));
+    QCOMPARE(saved.count(), 0);
+
+    Document loaded;
+    QSignalSpy changed(&loaded, &Document::DataChanged);
+    QVERIFY2(loaded.LoadFromFile(path, &error), qPrintable(error));
+    QCOMPARE(changed.count(), 1);
+
+    COMPARE_FIELDS(loaded, doc, &Document::_materialWidth, &Document::_materialHeight, &Document::_jobWidth,
+                   &Document::_jobHeight, &Document::_positionRight, &Document::_positionBottom,
+                   &Document::_location, &Document::_rotation, &Document::_copiesCount, &Document::_copiesHorz,
+                   &Document::_copiesVert, &Document::_horzDistance, &Document::_vertDistance,
+                   &Document::_gridDistance, &Document::_overcutAngle, &Document::_quality,
+                   &Document::_finalHeadPosition, &Document::_extraspace, &Document::_selection,
+                   &Document::_segmentHeight, &Document::_objectChoice);
+    COMPARE_FIELDS(loaded, doc, &Document::_fitToMaterialsize, &Document::_proportional, &Document::_mirrored,
+                   &Document::_autoPlacement, &Document::_sameDistance, &Document::_grid, &Document::_overcut,
+                   &Document::_segmentation, &Document::_stopBetweenLayers,
+                   &Document::_differentCuttingParameter, &Document::_fitToMaterialWidth,
+                   &Document::_bladeInitializing);
+    // Mark detection after the load switches registration marks off: this job has no marks layer.
+    QVERIFY(!loaded._usePassermarks);
+    QCOMPARE(loaded._materialUId, doc._materialUId);
+    QCOMPARE(std::memcmp(&loaded._overcutDistance, &doc._overcutDistance, sizeof(double)), 0);
+
+    // The tree, bit for bit.
+    QCOMPARE(loaded._layers.size(), 1);
+    QCOMPARE(loaded._layers[0]->name(), QStringLiteral("Ebene ÄÖÜ ß"));
+    QVERIFY(loaded._layers[0]->cutEnabled());
+    const ZVObject* a = doc._layers[0]->objects()[0];
+    const ZVObject* b = loaded._layers[0]->objects()[0];
+    QVERIFY(b->isSelected());
+    const double boxA[] = {a->left(), a->top(), a->right(), a->bottom()};
+    const double boxB[] = {b->left(), b->top(), b->right(), b->bottom()};
+    QCOMPARE(std::memcmp(boxA, boxB, sizeof boxA), 0);
+    QCOMPARE(b->colorUID(), a->colorUID());
+    QCOMPARE(b->color(), a->color());
+    QVERIFY(b->subPaths()[0]->isClosed());
+    for (int k = 0; k < 3; ++k) {
+        const ZVNode* na = a->subPaths()[0]->nodes()[k];
+        const ZVNode* nb = b->subPaths()[0]->nodes()[k];
+        const double pa[] = {na->p0X(), na->p0Y(), na->p1X(), na->p1Y(), na->p2X(), na->p2Y(), na->p3X(), na->p3Y()};
+        const double pb[] = {nb->p0X(), nb->p0Y(), nb->p1X(), nb->p1Y(), nb->p2X(), nb->p2Y(), nb->p3X(), nb->p3Y()};
+        QCOMPARE(std::memcmp(pa, pb, sizeof pa), 0);
+        QCOMPARE(nb->isCorner(), na->isCorner());
+        QCOMPARE(nb->isLine(), na->isLine());
+    }
+
+    QCOMPARE(loaded._colors.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(loaded._colors[i]->uid(), doc._colors[i]->uid());
+        QCOMPARE(loaded._colors[i]->color(), doc._colors[i]->color());
+        QCOMPARE(loaded._colors[i]->isCMYK(), doc._colors[i]->isCMYK());
+        QCOMPARE(loaded._colors[i]->name(), doc._colors[i]->name());
+        QCOMPARE(loaded._colors[i]->objectName(), doc._colors[i]->objectName());
+        QCOMPARE(loaded._colors[i]->cutEnabled(), doc._colors[i]->cutEnabled());
+    }
+
+    // Three presets' materials give three empty Material elements.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QDomElement materialsElement =
+        parse(file.readAll()).documentElement().firstChildElement(QStringLiteral("Configuration"))
+            .firstChildElement(QStringLiteral("Materials"));
+    QCOMPARE(childNames(materialsElement), (QStringList{"Material", "Material", "Material"}));
+    for (QDomElement m = materialsElement.firstChildElement(); !m.isNull(); m = m.nextSiblingElement())
+        QVERIFY(m.attributes().isEmpty() && !m.hasChildNodes());
+
+    doc._materials.clear();
+}
+
+void TestJobFile::roundTripControlCharacters()
+{
+    Document doc;
+    const QString names[] = {QStringLiteral("A") + QChar(0x0001) + QStringLiteral("B"),
+                             QStringLiteral("A") + QChar(0xFFFE) + QStringLiteral("B"),
+                             QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B")};
+    for (const QString& name : names) {
+        auto* layer = new ZVLayer;
+        layer->setName(name);
+        doc._layers << layer;
+    }
+    auto* entry = new ZVObjectColor;
+    entry->setName(names[1]);
+    entry->setObjectName(names[0]);
+    doc._colors << entry;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QVERIFY(doc.SaveToFile(path));
+    Document loaded;
+    QVERIFY(loaded.LoadFromFile(path));
+    const QString replaced = QStringLiteral("A") + QChar(QChar::ReplacementCharacter) + QStringLiteral("B");
+    QCOMPARE(loaded._layers.size(), 3);
+    for (const ZVLayer* layer : loaded._layers)
+        QCOMPARE(layer->name(), replaced);
+    QCOMPARE(loaded._colors[0]->name(), replaced);
+    QCOMPARE(loaded._colors[0]->objectName(), replaced);
+}
+
+void TestJobFile::roundTripInvalidColour()
+{
+    // An SVG fill of none gives an entry with an invalid colour; the file cannot carry it.
+    Document doc;
+    doc.ReadSvg(QStringLiteral("<svg><path style=\"fill:none\" d=\"M 0,0 L 5,5\"/></svg>"));
+    QCOMPARE(doc._colors.size(), 1);
+    QVERIFY(!doc._colors[0]->color().isValid());
+
+    Document loaded;
+    QVERIFY(loadText(loaded, QString::fromUtf8(writeXml(doc))));
+    QCOMPARE(loaded._colors.size(), 1);
+    QCOMPARE(loaded._colors[0]->uid(), doc._colors[0]->uid());
+    QCOMPARE(loaded._colors[0]->color(), QColor::fromRgb(0, 0, 0));
+    QVERIFY(!loaded._colors[0]->isCMYK());
+}
+
+void TestJobFile::emptyDocument()
+{
+    Document doc;
+    const QByteArray bytes = writeXml(doc);
+    QVERIFY(bytes.contains("<Layers/>"));
+    QVERIFY(bytes.contains("<ObjectColors/>"));
+
+    Document loaded;
+    loaded._jobWidthPercent = 55.0;
+    loaded._jobHeightPercent = 66.0;
+    QVERIFY(loadText(loaded, QString::fromUtf8(bytes)));
+    QVERIFY(loaded._layers.isEmpty());
+    QVERIFY(loaded._colors.isEmpty());
+    QCOMPARE(loaded._jobWidthPercent, 100.0);
+    QCOMPARE(loaded._jobHeightPercent, 100.0);
+}
+
+namespace {
+
+QVariant field(const Document& d, const QString& name)
+{
+    static const QHash<QString, std::function<QVariant(const Document&)>> fields = {
+        {"copiesCount", [](const Document& x) { return QVariant(x._copiesCount); }},
+        {"copiesHorz", [](const Document& x) { return QVariant(x._copiesHorz); }},
+        {"copiesVert", [](const Document& x) { return QVariant(x._copiesVert); }},
+        {"grid", [](const Document& x) { return QVariant(x._grid); }},
+        {"selection", [](const Document& x) { return QVariant(x._selection); }},
+        {"objectChoice", [](const Document& x) { return QVariant(x._objectChoice); }},
+        {"location", [](const Document& x) { return QVariant(x._location); }},
+        {"rotation", [](const Document& x) { return QVariant(x._rotation); }},
+        {"finalHeadPosition", [](const Document& x) { return QVariant(x._finalHeadPosition); }},
+        {"segmentHeight", [](const Document& x) { return QVariant(x._segmentHeight); }},
+        {"positionRight", [](const Document& x) { return QVariant(x._positionRight); }},
+        {"overcutAngle", [](const Document& x) { return QVariant(x._overcutAngle); }},
+        {"overcutDistance", [](const Document& x) { return QVariant(x._overcutDistance); }},
+        {"materialHeight", [](const Document& x) { return QVariant(x._materialHeight); }},
+        {"materialWidth", [](const Document& x) { return QVariant(x._materialWidth); }},
+        {"gridDistance", [](const Document& x) { return QVariant(x._gridDistance); }},
+        {"jobWidth", [](const Document& x) { return QVariant(x._jobWidth); }},
+        {"extraspace", [](const Document& x) { return QVariant(x._extraspace); }},
+        {"materialUIdNull", [](const Document& x) { return QVariant(x._materialUId.isNull()); }},
+    };
+    return fields.value(name)(d);
+}
+
+} // namespace
+
+void TestJobFile::attributes_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    const auto row = [](const char* name, const char* settings, const char* field, const QVariant& v) {
+        QTest::newRow(name) << QString::fromUtf8(settings) << QString::fromUtf8(field) << v;
+    };
+    row("Count abc", "<Copies Count=\"abc\"/>", "copiesCount", 1);
+    row("Count missing", "<Copies Horz=\"2\"/>", "copiesCount", 1);
+    row("Count 0", "<Copies Count=\"0\"/>", "copiesCount", 1);
+    row("Count 5000", "<Copies Count=\"5000\"/>", "copiesCount", 1000);
+    row("Count -3", "<Copies Count=\"-3\"/>", "copiesCount", 1);
+    row("Horz 5000", "<Copies Horz=\"5000\"/>", "copiesHorz", 1000);
+    row("Vert -3", "<Copies Vert=\"-3\"/>", "copiesVert", 1);
+    row("Count huge", "<Copies Count=\"99999999999\"/>", "copiesCount", 1000);
+    row("Grid 2", "<GridOvercutQuality Grid=\"2\"/>", "grid", true);
+    row("Grid true", "<GridOvercutQuality Grid=\"true\"/>", "grid", false);
+    row("Selection lower case", "<ObjectSelection Selection=\"layerselection\"/>", "selection", 3);
+    row("Selection missing", "<ObjectSelection/>", "selection", 2);
+    row("Selection2 lower case", "<ObjectSelection2 Selection=\"allobjects\"/>", "objectChoice", 1);
+    row("Selection2 missing", "<ObjectSelection2/>", "objectChoice", 0);
+    row("Location Foo keeps", "<Position Location=\"Foo\"/>", "location", 2);
+    row("Location missing", "<Position/>", "location", 0);
+    row("Rotation lower case keeps", "<Position Rotation=\"right90\"/>", "rotation", 1);
+    row("Rotation Left90", "<Position Rotation=\"Left90\"/>", "rotation", 2);
+    row("Homeposition Foo keeps", "<FinalHeadPosition Homeposition=\"X\"/>", "finalHeadPosition", 1);
+    row("Homeposition LeftBesideTheJob", "<FinalHeadPosition Homeposition=\"LeftBesideTheJob\"/>",
+        "finalHeadPosition", 2);
+    row("later element wins", "<Copies Count=\"4\"/><Copies Count=\"5\"/>", "copiesCount", 5);
+    row("absent element keeps", "<Position/>", "copiesHorz", 6);
+    row("SegmentHeight 0", "<ObjectSelection SegmentHeight=\"0\"/>", "segmentHeight", 100);
+    row("SegmentHeight 20000", "<ObjectSelection SegmentHeight=\"20000\"/>", "segmentHeight", 10000);
+    row("Right -5", "<Position Right=\"-5\"/>", "positionRight", 0);
+    row("OvercutAngle 200", "<GridOvercutQuality OvercutAngle=\"200\"/>", "overcutAngle", 179);
+    row("MaterialSize Height 2000000", "<MaterialSize Height=\"2000000\"/>", "materialHeight", 1000000);
+    row("MaterialSize Width 20000", "<MaterialSize Width=\"20000\"/>", "materialWidth", 10000);
+    row("GridDistance 20000", "<GridOvercutQuality GridDistance=\"20000\"/>", "gridDistance", 10000);
+    row("JobSize Width -1", "<JobSize Width=\"-1\"/>", "jobWidth", 0);
+    row("Extraspace 1e6", "<FinalHeadPosition Extraspace=\"1000000\"/>", "extraspace", 10000);
+    row("OvercutDistance inf", "<GridOvercutQuality OvercutDistance=\"inf\"/>", "overcutDistance", 0.0);
+    row("OvercutDistance nan", "<GridOvercutQuality OvercutDistance=\"nan\"/>", "overcutDistance", 0.0);
+    row("OvercutDistance 1e400", "<GridOvercutQuality OvercutDistance=\"1e400\"/>", "overcutDistance", 0.0);
+    row("OvercutDistance 5000", "<GridOvercutQuality OvercutDistance=\"5000\"/>", "overcutDistance", 1000.0);
+    row("OvercutDistance exact", "<GridOvercutQuality OvercutDistance=\"0.35\"/>", "overcutDistance", 0.35);
+    row("MaterialUId malformed", "<MaterialSize MaterialUId=\"xyz\"/>", "materialUIdNull", true);
+    row("MaterialUId missing", "<MaterialSize/>", "materialUIdNull", false);
+}
+
+void TestJobFile::attributes()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, field);
+    QFETCH(QVariant, expected);
+
+    Document doc;
+    doc._location = 2;
+    doc._rotation = 1;
+    doc._finalHeadPosition = 1;
+    doc._copiesHorz = 6;
+    doc._materialUId = QUuid();
+    QVERIFY(loadText(doc, job(settings)));
+    QCOMPARE(::field(doc, field), expected);
+}
+
+void TestJobFile::treeFlags()
+{
+    Document doc;
+    const QString data = QStringLiteral(
+        "<Layers><Layer CutEnabled=\"true\"><Object IsSelected=\"yes\"><SubPath IsClosed=\"2\">"
+        "<Node IsCorner=\"1\" IsLine=\"true\" P0X=\"nan\" P1X=\"1e300\" P2Y=\"-inf\"/></SubPath></Object></Layer>"
+        "<Layer CutEnabled=\"1\"/></Layers>"
+        "<ObjectColors><ObjectColor CutEnabled=\"yes\" Type=\"RGB\" R=\"300\" G=\"-4\" B=\"x\"/>"
+        "<ObjectColor Type=\"RGB\"/><ObjectColor CutEnabled=\"0\"/><ObjectColor CutEnabled=\"true\"/></ObjectColors>");
+    QVERIFY(loadText(doc, job(QString(), data)));
+    QVERIFY(!doc._layers[0]->cutEnabled());
+    QVERIFY(doc._layers[1]->cutEnabled());
+    const ZVObject* object = doc._layers[0]->objects()[0];
+    QVERIFY(!object->isSelected());
+    QVERIFY(!object->subPaths()[0]->isClosed());
+    const ZVNode* node = object->subPaths()[0]->nodes()[0];
+    QVERIFY(node->isCorner());
+    QVERIFY(!node->isLine());
+    QCOMPARE(node->p0X(), 0.0);
+    QCOMPARE(node->p1X(), 1000000.0);
+    QCOMPARE(node->p2Y(), 0.0);
+
+    QVERIFY(doc._colors.size() >= 4);
+    QVERIFY(doc._colors[0]->cutEnabled());
+    QCOMPARE(doc._colors[0]->color(), QColor::fromRgb(255, 0, 0));
+    QVERIFY(!doc._colors[1]->cutEnabled());
+    QVERIFY(!doc._colors[2]->cutEnabled());
+    QVERIFY(doc._colors[3]->cutEnabled());
+}
+
+void TestJobFile::jobSizeFromFile()
+{
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QVERIFY(loadText(doc, job(QStringLiteral("<JobSize Width=\"50\" Height=\"25\"/>"),
+                              oneObject(nodeElement(0, 0, 200, 100)))));
+    QCOMPARE(doc._naturalWidth, 200);
+    QCOMPARE(doc._naturalHeight, 100);
+    QCOMPARE(doc._jobWidth, 50);
+    QCOMPARE(doc._jobHeight, 25);
+    QCOMPARE(doc._jobWidthPercent, 25.0);
+    QCOMPARE(doc._jobHeightPercent, 25.0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestJobFile::noSetterSideEffects()
+{
+    Document doc;
+    QVERIFY(loadText(doc, job(QStringLiteral("<Position Location=\"BottomRight\" Right=\"7\" Bottom=\"9\"/>"
+                                             "<JobSize Proportional=\"1\" Width=\"50\" Height=\"40\"/>"),
+                              oneObject(nodeElement(0, 0, 200, 100)))));
+    QCOMPARE(doc._location, 1);
+    QCOMPARE(doc._positionRight, 7);
+    QCOMPARE(doc._positionBottom, 9);
+    QCOMPARE(doc._savedPositionRight, 0);
+    QVERIFY(doc._proportional);
+    QCOMPARE(doc._jobWidth, 50);
+    QCOMPARE(doc._jobHeight, 40);
+    QCOMPARE(doc._jobWidthPercent, 25.0);
+    QCOMPARE(doc._jobHeightPercent, 40.0);
+}
+
+void TestJobFile::missingType()
+{
+    Document doc;
+    const QString uid = QUuid::createUuid().toString();
+    QVERIFY(loadText(doc, job(QString(),
+                              oneObject(nodeElement(0, 0, 1, 1), QStringLiteral("ColorUID=\"%1\"").arg(uid))
+                                  + QStringLiteral("<ObjectColors><ObjectColor UID=\"%1\" R=\"255\" G=\"0\" B=\"0\"/>"
+                                                   "</ObjectColors>").arg(uid))));
+    QCOMPARE(doc._colors.size(), 1);
+    QVERIFY(doc._colors[0]->isCMYK());
+    QCOMPARE(doc._colors[0]->color(), QColor::fromCmyk(0, 0, 0, 0));
+    QCOMPARE(doc._colors[0]->color().name(), QStringLiteral("#ffffff"));
+    QCOMPARE(doc._layers[0]->objects()[0]->color(), QColor::fromCmyk(0, 0, 0, 0));
+}
+
+void TestJobFile::wrongRoot()
+{
+    Document doc;
+    for (int i = 0; i < 3; ++i) {
+        auto* layer = new ZVLayer;
+        layer->setName(QString::number(i));
+        doc._layers << layer;
+    }
+    doc._copiesHorz = 4;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QVERIFY(loadText(doc, QStringLiteral("<Foo/>")));
+    QCOMPARE(doc._layers.size(), 3);
+    QCOMPARE(doc._copiesHorz, 4);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestJobFile::nodeOrder()
+{
+    Document doc;
+    QVERIFY(loadText(doc, job(QString(),
+                              oneObject(nodeElement(0, 0, 1, 0, QStringLiteral("Nr=\"2\""))
+                                        + nodeElement(1, 0, 2, 0, QStringLiteral("Nr=\"0\""))
+                                        + nodeElement(2, 0, 3, 0, QStringLiteral("Nr=\"1\""))))));
+    QCOMPARE(dumpTree(doc).section(QLatin1Char(')'), -1).trimmed(),
+             QStringLiteral("open[0,0>1,0L 1,0>2,0L 2,0>3,0L]"));
+}
+
+void TestJobFile::malformedUuids()
+{
+    Document doc;
+    QVERIFY(loadText(doc, job(QString(),
+                              QStringLiteral("<Layers><Layer><Object ColorUID=\"bad\"/><Object/></Layer></Layers>"
+                                             "<ObjectColors><ObjectColor UID=\"worse\" Type=\"RGB\" R=\"9\"/>"
+                                             "</ObjectColors>"))));
+    const ZVObject* malformed = doc._layers[0]->objects()[0];
+    QVERIFY(malformed->colorUID().isNull());
+    QVERIFY(doc._colors[0]->uid().isNull());
+    QCOMPARE(malformed->color(), QColor::fromRgb(9, 0, 0));
+
+    // Without ColorUID: a fresh UID that no entry has; the colour completion links the object to
+    // an entry of its invalid colour.
+    const ZVObject* withoutUid = doc._layers[0]->objects()[1];
+    QVERIFY(!withoutUid->colorUID().isNull());
+    QVERIFY(!withoutUid->color().isValid());
+    const ZVObjectColor* linked = nullptr;
+    for (const ZVObjectColor* entry : doc._colors) {
+        if (entry->uid() == withoutUid->colorUID())
+            linked = entry;
+    }
+    QVERIFY(linked);
+    QVERIFY(!linked->color().isValid());
+}
+
+void TestJobFile::zeroNaturalWidth()
+{
+    Document doc;
+    QVERIFY(loadText(doc, job(QStringLiteral("<JobSize Width=\"10\" Height=\"25\"/>"),
+                              oneObject(nodeElement(0, 0, 0, 50)))));
+    QCOMPARE(doc._naturalWidth, 0);
+    QCOMPARE(doc._jobWidthPercent, 100.0);
+    QCOMPARE(doc._jobHeightPercent, 50.0);
+}
+
+void TestJobFile::missingFile()
+{
+    Document doc;
+    fillDocument(doc);
+    const QString before = snapshot(doc);
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!doc.LoadFromFile(dir.filePath(QStringLiteral("missing.zvf")), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(snapshot(doc), before);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestJobFile::truncatedFile()
+{
+    Document source;
+    fillDocument(source);
+    setAllSettings(source);
+    const QByteArray bytes = writeXml(source);
+    const int cut = bytes.indexOf("<Node ") + 20;
+
+    Document doc;
+    fillDocument(doc);
+    doc._copiesHorz = 5;
+    doc._naturalWidth = 33;
+    doc._jobWidthPercent = 44.0;
+    const QString before = snapshot(doc);
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QString error;
+    QVERIFY(!loadText(doc, QString::fromUtf8(bytes.left(cut)), &error));
+    QVERIFY2(error.contains(QStringLiteral("line")) && error.contains(QStringLiteral("column")), qPrintable(error));
+    QCOMPARE(snapshot(doc), before);
+    QCOMPARE(changed.count(), 0);
+
+    // The same through a file.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("cut.zvf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(cut));
+    file.close();
+    QVERIFY(!doc.LoadFromFile(file.fileName()));
+    QCOMPARE(snapshot(doc), before);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestJobFile::deepNesting_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("1000") << 1000 << true;
+    QTest::newRow("1001") << 1001 << false;
+    QTest::newRow("60000") << 60000 << false;
+}
+
+void TestJobFile::deepNesting()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, accepted);
+
+    // ZolvaneData > Data > Layers > Layer > Object and then nested unknown elements.
+    QString text = QStringLiteral("<ZolvaneData><Data><Layers><Layer><Object>");
+    const int inner = levels - 5;
+    for (int i = 0; i < inner; ++i)
+        text += QStringLiteral("<x>");
+    for (int i = 0; i < inner; ++i)
+        text += QStringLiteral("</x>");
+    text += QStringLiteral("</Object></Layer></Layers></Data></ZolvaneData>");
+
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QCOMPARE(loadText(doc, text), accepted);
+    QCOMPARE(doc._layers.size(), accepted ? 1 : 0);
+    QCOMPARE(changed.count(), accepted ? 1 : 0);
+}
+
+void TestJobFile::saveFailures()
+{
+    Document doc;
+    fillDocument(doc);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("missing/job.zvf")), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("folder.zvf"))));
+    QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("folder.zvf"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestJobFile::shortWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    Document small;
+    QVERIFY(small.SaveToFile(path));
+    QFile oldFile(path);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = oldFile.readAll();
+    oldFile.close();
+
+    // A job far larger than the file-size limit set for the save.
+    Document big;
+    fillDocument(big);
+    ZVSubPath* subPath = big._layers[0]->objects()[0]->subPaths()[0];
+    for (int k = 0; k < 2000; ++k) {
+        auto* node = new ZVNode;
+        node->setP0X(k * 0.1 + 0.2);
+        subPath->nodes() << node;
+    }
+    QVERIFY(writeXml(big).size() > 100000);
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 20000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString error;
+    const bool ok = big.SaveToFile(path, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), oldBytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.zvf")});
+}
+
+void TestJobFile::writerFormat()
+{
+    Material materials[2];
+    Document doc;
+    fillDocument(doc);
+    doc._materials << &materials[0] << &materials[1];
+    const QByteArray bytes = writeXml(doc);
+    doc._materials.clear();
+
+    QVERIFY(bytes.startsWith("<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData>\n <Configuration>\n  <Device/>\n"));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(bytes.endsWith("</ZolvaneData>\n"));
+
+    const QDomDocument dom = parse(bytes);
+    const QDomElement root = dom.documentElement();
+    QCOMPARE(root.tagName(), QStringLiteral("ZolvaneData"));
+    QCOMPARE(childNames(root), (QStringList{"Configuration", "Data"}));
+    const QDomElement configuration = root.firstChildElement();
+    QCOMPARE(childNames(configuration), (QStringList{"Device", "Materials", "Settings"}));
+    QVERIFY(configuration.firstChildElement().attributes().isEmpty());
+    const QDomElement settings = configuration.firstChildElement(QStringLiteral("Settings"));
+    QCOMPARE(childNames(settings), (QStringList{"MaterialSize", "JobSize", "Position", "Copies", "GridOvercutQuality",
+                                                "FinalHeadPosition", "ObjectSelection", "ObjectSelection2",
+                                                "AdvancedFunctions"}));
+    const QHash<QString, QStringList> expected = {
+        {"MaterialSize", {"Height", "MaterialUId", "Width"}},
+        {"JobSize", {"FitToMaterialsize", "Height", "Proportional", "Width"}},
+        {"Position", {"Bottom", "Location", "Mirrored", "Right", "Rotation"}},
+        {"Copies", {"AutoPlacement", "Count", "Horz", "HorzDistance", "SameDistance", "Vert", "VertDistance"}},
+        {"GridOvercutQuality", {"Grid", "GridDistance", "Overcut", "OvercutAngle", "OvercutDistance", "Quality"}},
+        {"FinalHeadPosition", {"Extraspace", "Homeposition"}},
+        {"ObjectSelection",
+         {"DifferentCuttingParameter", "SegmentHeight", "Segmentation", "Selection", "StopBetweenLayers"}},
+        {"ObjectSelection2", {"Selection", "StartJobImmediatly", "UsePassermarks"}},
+        {"AdvancedFunctions", {"BladeInitializing"}},
+    };
+    int attributes = 0;
+    for (QDomElement e = settings.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QCOMPARE(attributeNames(e), expected.value(e.tagName()));
+        attributes += e.attributes().count();
+    }
+    QCOMPARE(attributes, 36);
+    const QRegularExpression uuid(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
+    QVERIFY(uuid.match(settings.firstChildElement().attribute(QStringLiteral("MaterialUId"))).hasMatch());
+
+    const QDomElement data = root.firstChildElement(QStringLiteral("Data"));
+    QCOMPARE(childNames(data), (QStringList{"Layers", "ObjectColors"}));
+    const QDomElement object = data.firstChildElement().firstChildElement().firstChildElement();
+    QCOMPARE(attributeNames(object),
+             (QStringList{"Bottom", "Color", "ColorUID", "IsSelected", "Left", "Right", "Top"}));
+    QCOMPARE(object.attribute(QStringLiteral("Color")), doc._colors[0]->color().name());
+    QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(object.attribute(QStringLiteral("Color"))).hasMatch());
+    QVERIFY(uuid.match(object.attribute(QStringLiteral("ColorUID"))).hasMatch());
+    const QDomElement subPath = object.firstChildElement();
+    QCOMPARE(attributeNames(subPath), QStringList{QStringLiteral("IsClosed")});
+    QStringList nrs;
+    for (QDomElement n = subPath.firstChildElement(); !n.isNull(); n = n.nextSiblingElement()) {
+        nrs << n.attribute(QStringLiteral("Nr"));
+        QCOMPARE(attributeNames(n), (QStringList{"IsCorner", "IsLine", "Nr", "P0X", "P0Y", "P1X", "P1Y", "P2X",
+                                                 "P2Y", "P3X", "P3Y"}));
+    }
+    QCOMPARE(nrs, (QStringList{"0", "1", "2"}));
+
+    const QDomElement color = data.firstChildElement(QStringLiteral("ObjectColors")).firstChildElement();
+    QCOMPARE(attributeNames(color), (QStringList{"B", "C", "CutEnabled", "G", "K", "M", "Name", "ObjectName", "R",
+                                                 "Type", "UID", "Y"}));
+    QCOMPARE(color.attribute(QStringLiteral("Type")), QStringLiteral("CMYK"));
+    QCOMPARE(color.attribute(QStringLiteral("K")), QStringLiteral("40"));
+    const QColor rgbOfCmyk = QColor::fromCmyk(10, 20, 30, 40).toRgb();
+    QCOMPARE(color.attribute(QStringLiteral("R")), QString::number(rgbOfCmyk.red()));
+    QVERIFY(uuid.match(color.attribute(QStringLiteral("UID"))).hasMatch());
+    const QDomElement rgb = color.nextSiblingElement();
+    QCOMPARE(rgb.attribute(QStringLiteral("Type")), QStringLiteral("RGB"));
+    QCOMPARE(rgb.attribute(QStringLiteral("G")), QStringLiteral("2"));
+    QCOMPARE(rgb.attribute(QStringLiteral("C")), QString::number(QColor::fromRgb(1, 2, 3).cyan()));
+}
+
+void TestJobFile::germanLocale()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German));
+    Document doc;
+    fillDocument(doc);
+    doc._overcutDistance = 0.35;
+    const QByteArray bytes = writeXml(doc);
+    QLocale::setDefault(previous);
+
+    const QDomDocument dom = parse(bytes);
+    QList<QDomElement> pending = {dom.documentElement()};
+    int numeric = 0;
+    while (!pending.isEmpty()) {
+        const QDomElement e = pending.takeLast();
+        const QDomNamedNodeMap map = e.attributes();
+        for (int i = 0; i < map.count(); ++i) {
+            const QString name = map.item(i).nodeName();
+            if (name == QLatin1String("Name") || name == QLatin1String("ObjectName"))
+                continue;
+            ++numeric;
+            QVERIFY2(!map.item(i).nodeValue().contains(QLatin1Char(',')), qPrintable(name));
+        }
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            pending << c;
+    }
+    QVERIFY(numeric > 36);
+    QVERIFY(bytes.contains("OvercutDistance=\"0.35\""));
+}
+
+QTEST_GUILESS_MAIN(TestJobFile)
+#include "tst_jobfile.moc"

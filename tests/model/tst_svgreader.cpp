@@ -1,0 +1,468 @@
+#include "treedump.h"
+
+#include "model/document.h"
+#include "model/svgreader.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <QDomDocument>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The dump of a Document holding one white object in an unnamed layer, before the sub-paths.
+const QString kWhite = QStringLiteral(": rgb(255,255,255) box(0,0,0,0)");
+
+QString readPath(const QString& d, bool old = false)
+{
+    Document doc;
+    SvgPathRecord record;
+    record.d = d;
+    doc.ReadSvgPath(record, old);
+    return dumpTree(doc);
+}
+
+QString svg(const QString& body, const QString& rootAttributes = QString())
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" %1>%2</svg>")
+        .arg(rootAttributes, body);
+}
+
+QString pathElement(const QString& d, const QString& style = QString())
+{
+    if (style.isNull())
+        return QStringLiteral("<path d=\"%1\"/>").arg(d);
+    return QStringLiteral("<path style=\"%1\" d=\"%2\"/>").arg(style, d);
+}
+
+QString nested(const QString& element, int levels, const QString& inner)
+{
+    QString text;
+    text.reserve(levels * (2 * element.size() + 5) + inner.size());
+    for (int i = 0; i < levels; ++i)
+        text += QLatin1Char('<') + element + QLatin1Char('>');
+    text += inner;
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral("</") + element + QLatin1Char('>');
+    return text;
+}
+
+QList<QColor> collectedFills(const QString& text)
+{
+    QDomDocument dom;
+    dom.setContent(text, false);
+    Document doc;
+    QList<SvgPathRecord*> records;
+    doc.CollectSvgPaths(dom.documentElement(), records);
+    QList<QColor> fills;
+    for (const SvgPathRecord* r : records)
+        fills << r->fill;
+    qDeleteAll(records);
+    return fills;
+}
+
+int subPathCount(const Document& doc)
+{
+    int count = 0;
+    for (const ZVLayer* layer : doc._layers)
+        for (const ZVObject* object : layer->objects())
+            count += object->subPaths().size();
+    return count;
+}
+
+} // namespace
+
+class TestSvgReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false")); }
+
+    void pathData_data();
+    void pathData();
+    void curves_data();
+    void curves();
+    void oldUnits_data();
+    void oldUnits();
+    void termination_data();
+    void termination();
+    void wholeFile();
+    void oldFileWholeFile();
+    void versionRule_data();
+    void versionRule();
+    void fills_data();
+    void fills();
+    void unfilledPathsShareOneEntry();
+    void whichPathsCount();
+    void grouping_data();
+    void grouping();
+    void noPath();
+    void depthLimit_data();
+    void depthLimit();
+    void veryDeepNesting();
+    void truncatedFile();
+    void entityNestingRejected();
+};
+
+void TestSvgReader::pathData_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("absolute line") << "M 10,20 L 30,40" << kWhite + " open[10,20>30,40L]";
+    QTest::newRow("relative line") << "m 10,20 l 30,40" << kWhite + " open[10,20>40,60L]";
+    QTest::newRow("pairs after M draw lines") << "M 10,20 30,40 50,60"
+                                              << kWhite + " open[10,20>30,40L 30,40>50,60L]";
+    QTest::newRow("pairs after m draw relative lines") << "m 10,20 30,40 50,60"
+                                                       << kWhite + " open[10,20>40,60L 40,60>90,120L]";
+    const QString rectangle = kWhite + " open[0,0>50,0L 50,0>50,20L 50,20>0,20L 0,20>0,0L]";
+    QTest::newRow("absolute H V Z") << "M 0,0 H 50 V 20 H 0 Z" << rectangle;
+    QTest::newRow("relative h v z") << "m 0,0 h 50 v 20 h -50 z" << rectangle;
+    QTest::newRow("Z adds nothing on a closed contour") << "M 0,0 L 10,0 L 0,0 Z"
+                                                        << kWhite + " open[0,0>10,0L 10,0>0,0L]";
+    QTest::newRow("z returns to the sub-path start")
+        << "m 10,10 h 10 v 10 h -10 z m 20,0 h 5"
+        << kWhite + " open[10,10>20,10L 20,10>20,20L 20,20>10,20L 10,20>10,10L] open[30,10>35,10L]";
+    QTest::newRow("mixed cases") << "M 10,10 l 5,0 L 0,0" << kWhite + " open[10,10>15,10L 15,10>0,0L]";
+    QTest::newRow("drawing after z continues from the start")
+        << "M 0,0 L 10,0 L 10,10 z l 0,-5"
+        << kWhite + " open[0,0>10,0L 10,0>10,10L 10,10>0,0L 0,0>0,-5L]";
+    QTest::newRow("empty pieces dropped") << "M ,10,,20, L 30,40,50" << kWhite + " open[10,20>30,40L]";
+    QTest::newRow("runs of spaces") << "  M   1,2    L  3,4  " << kWhite + " open[1,2>3,4L]";
+}
+
+void TestSvgReader::pathData()
+{
+    QFETCH(QString, d);
+    QFETCH(QString, tree);
+    QCOMPARE(readPath(d), tree);
+}
+
+void TestSvgReader::curves_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::newRow("absolute") << "M 0,0 C 0,5 10,5 10,0 10,5 20,5 20,0";
+    QTest::newRow("relative, offsets from each segment's start") << "m 0,0 c 0,5 10,5 10,0 0,5 10,5 10,0";
+}
+
+void TestSvgReader::curves()
+{
+    QFETCH(QString, d);
+    Document doc;
+    SvgPathRecord record;
+    record.d = d;
+    doc.ReadSvgPath(record, false);
+
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QCOMPARE(nodes.size(), 2);
+    const QPointF expected[2][4] = {{{0, 0}, {0, 5}, {10, 5}, {10, 0}}, {{10, 0}, {10, 5}, {20, 5}, {20, 0}}};
+    for (int k = 0; k < 2; ++k) {
+        QCOMPARE(QPointF(nodes[k]->p0X(), nodes[k]->p0Y()), expected[k][0]);
+        QCOMPARE(QPointF(nodes[k]->p1X(), nodes[k]->p1Y()), expected[k][1]);
+        QCOMPARE(QPointF(nodes[k]->p2X(), nodes[k]->p2Y()), expected[k][2]);
+        QCOMPARE(QPointF(nodes[k]->p3X(), nodes[k]->p3Y()), expected[k][3]);
+        QVERIFY(!nodes[k]->isLine());
+    }
+}
+
+void TestSvgReader::oldUnits_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::newRow("absolute") << "M 35.4331,70.8662 H 354.331 V 354.331";
+    QTest::newRow("relative") << "m 35.4331,70.8662 h 318.8979 v 283.4648";
+}
+
+void TestSvgReader::oldUnits()
+{
+    QFETCH(QString, d);
+    Document doc;
+    SvgPathRecord record;
+    record.d = d;
+    doc.ReadSvgPath(record, true);
+
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QCOMPARE(nodes.size(), 2);
+    const QPointF points[3] = {{10, 20}, {100, 20}, {100, 100}};
+    for (int k = 0; k < 2; ++k) {
+        QVERIFY(qAbs(nodes[k]->p0X() - points[k].x()) < 1e-9);
+        QVERIFY(qAbs(nodes[k]->p0Y() - points[k].y()) < 1e-9);
+        QVERIFY(qAbs(nodes[k]->p3X() - points[k + 1].x()) < 1e-9);
+        QVERIFY(qAbs(nodes[k]->p3Y() - points[k + 1].y()) < 1e-9);
+    }
+}
+
+void TestSvgReader::termination_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("coordinate after Z") << "M 0,0 L 10,0 Z 5,5" << kWhite + " open[0,0>10,0L 10,0>0,0L]";
+    QTest::newRow("coordinate before the first command") << "5,5 M 0,0 L 1,0" << kWhite + " open[0,0>1,0L]";
+    QTest::newRow("letter glued to its number") << "m10,20" << kWhite;
+    QTest::newRow("single number for a pair") << "M 10" << kWhite;
+    QTest::newRow("incomplete c") << "C 1,2 3,4" << kWhite;
+    QTest::newRow("incomplete c before a letter") << "M 0,0 C 1,2 3,4 L 5,5" << kWhite + " open[0,0>5,5L]";
+    QTest::newRow("bad pair in c") << "M 0,0 C 1,2 3 4,4 5,5 6,6" << kWhite + " open[0,0>6,6]";
+    QTest::newRow("unsupported command skipped") << "Q 1,2 3,4 L 5,5" << kWhite + " open[0,0>5,5L]";
+    QTest::newRow("arc skipped") << "M 0,0 A 5,5 0 0,1 10,0 L 1,1" << kWhite + " open[0,0>1,1L]";
+    QTest::newRow("extra pieces ignored") << "L 1,2,3" << kWhite + " open[0,0>1,2L]";
+    QTest::newRow("non-finite numbers") << "M 0,0 L nan,inf" << kWhite + " open[0,0>0,0L]";
+    QTest::newRow("coordinates clamped") << "M 1e300,0 L -1e300,0" << kWhite + " open[1000000,0>-1000000,0L]";
+    QTest::newRow("relative steps clamped") << "M 900000,0 l 900000,0 l -100,0"
+                                            << kWhite + " open[900000,0>1000000,0L 1000000,0>999900,0L]";
+    QTest::newRow("empty d") << "" << kWhite;
+    QTest::newRow("only letters") << "M L Z z c" << kWhite;
+}
+
+void TestSvgReader::termination()
+{
+    QFETCH(QString, d);
+    QFETCH(QString, tree);
+    QCOMPARE(readPath(d), tree);
+}
+
+void TestSvgReader::wholeFile()
+{
+    Document doc;
+    doc._usePassermarks = true;
+    doc._sameDistance = false;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    doc.ReadSvg(QStringLiteral("<svg><path d=\"M 0,0 H 50 V 20 H 0 Z\"/></svg>"));
+
+    QCOMPARE(doc._layers.size(), 1);
+    QVERIFY(doc._layers[0]->cutEnabled());
+    QCOMPARE(doc._layers[0]->name(), QString());
+    QCOMPARE(doc._layers[0]->objects().size(), 1);
+    const ZVObject* object = doc._layers[0]->objects()[0];
+    QCOMPARE(object->subPaths().size(), 1);
+    QCOMPARE(object->subPaths()[0]->nodes().size(), 4);
+    QVERIFY(!object->subPaths()[0]->isClosed());
+    for (const ZVNode* node : object->subPaths()[0]->nodes())
+        QVERIFY(node->isLine());
+    QCOMPARE(doc._colors.size(), 1);
+    QCOMPARE(doc._colors[0]->color(), QColor::fromRgb(255, 255, 255));
+    QVERIFY(doc._colors[0]->cutEnabled());
+    QVERIFY(!doc._colors[0]->isCMYK());
+    QCOMPARE(object->colorUID(), doc._colors[0]->uid());
+    QCOMPARE(object->color(), QColor::fromRgb(255, 255, 255));
+
+    QCOMPARE(doc._naturalWidth, 50);
+    QCOMPARE(doc._naturalHeight, 20);
+    QCOMPARE(doc._jobWidth, 50);
+    QCOMPARE(doc._jobHeight, 20);
+    QCOMPARE(doc._positionRight, 5);
+    QCOMPARE(doc._positionBottom, 5);
+    QVERIFY(!doc._usePassermarks);
+    QVERIFY(doc._sameDistance);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestSvgReader::oldFileWholeFile()
+{
+    Document doc;
+    doc.ReadSvg(svg(pathElement(QStringLiteral("M 35.4331,70.8662 H 354.331 V 354.331")),
+                    QStringLiteral("inkscape:version=\"0.91 r13725\"")));
+    const QList<ZVNode*>& nodes = doc._layers[0]->objects()[0]->subPaths()[0]->nodes();
+    QCOMPARE(nodes.size(), 2);
+    QVERIFY(qAbs(nodes[0]->p0X()) < 1e-9 && qAbs(nodes[0]->p0Y()) < 1e-9);
+    QVERIFY(qAbs(nodes[1]->p0X() - 90) < 1e-9 && qAbs(nodes[1]->p0Y()) < 1e-9);
+    QVERIFY(qAbs(nodes[1]->p3X() - 90) < 1e-9 && qAbs(nodes[1]->p3Y() - 80) < 1e-9);
+    QCOMPARE(doc._naturalWidth, 90);
+    QCOMPARE(doc._naturalHeight, 80);
+}
+
+void TestSvgReader::versionRule_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("old");
+
+    QTest::newRow("0.91") << "inkscape:version=\"0.91 r13725\"" << true;
+    QTest::newRow("0.48.5") << "inkscape:version=\"0.48.5 r10040\"" << true;
+    QTest::newRow("ab.cd") << "inkscape:version=\"ab.cd\"" << true;
+    QTest::newRow("0.92.3") << "inkscape:version=\"0.92.3 (2405546, 2018-03-11)\"" << false;
+    QTest::newRow("1.2") << "inkscape:version=\"1.2\"" << false;
+    QTest::newRow("0") << "inkscape:version=\"0\"" << false;
+    QTest::newRow("missing") << "" << false;
+}
+
+void TestSvgReader::versionRule()
+{
+    QFETCH(QString, attribute);
+    QFETCH(bool, old);
+
+    Document doc;
+    doc.ReadSvg(svg(pathElement(QStringLiteral("M 0,0 H 354.331")), attribute));
+    QCOMPARE(doc._naturalWidth, old ? 100 : 355);
+}
+
+void TestSvgReader::fills_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QColor>("fill");
+
+    QTest::newRow("no style") << QString() << QColor::fromRgb(255, 255, 255);
+    QTest::newRow("other properties only") << "stroke:#000000;stroke-width:1" << QColor::fromRgb(255, 255, 255);
+    QTest::newRow("none") << "fill:none" << QColor();
+    QTest::newRow("url") << "fill:url(#g)" << QColor();
+    QTest::newRow("later fill wins") << "fill:#F00;fill:#00ff00" << QColor::fromRgb(0, 255, 0);
+    QTest::newRow("case and blanks") << " FILL : #FF0000 " << QColor::fromRgb(255, 0, 0);
+    QTest::newRow("keyword") << "stroke:none;fill:blue" << QColor::fromRgb(0, 0, 255);
+    QTest::newRow("part without colon skipped") << "fill;fill:#0000ff" << QColor::fromRgb(0, 0, 255);
+}
+
+void TestSvgReader::fills()
+{
+    QFETCH(QString, style);
+    QFETCH(QColor, fill);
+    const QList<QColor> fills = collectedFills(svg(pathElement(QStringLiteral("M 0,0 L 1,1"), style)));
+    QCOMPARE(fills.size(), 1);
+    QCOMPARE(fills[0], fill);
+}
+
+void TestSvgReader::unfilledPathsShareOneEntry()
+{
+    Document doc;
+    doc.ReadSvg(svg(pathElement(QStringLiteral("M 0,0 L 1,1"), QStringLiteral("fill:none"))
+                    + pathElement(QStringLiteral("M 0,0 L 2,2"), QStringLiteral("fill:url(#g)"))));
+    QCOMPARE(doc._colors.size(), 1);
+    QVERIFY(!doc._colors[0]->color().isValid());
+    QCOMPARE(doc._layers[0]->objects().size(), 1);
+    QCOMPARE(doc._layers[0]->objects()[0]->subPaths().size(), 2);
+}
+
+void TestSvgReader::whichPathsCount()
+{
+    const QString text = svg(QStringLiteral("<defs>") + pathElement(QStringLiteral("M 0,0 L 1,0")) + QStringLiteral("</defs>")
+                             + QStringLiteral("<g style=\"display:none\" transform=\"translate(100,100)\">")
+                             + QStringLiteral("<path transform=\"scale(10)\" d=\"M 0,0 L 2,0\"/></g>")
+                             + QStringLiteral("<svg:path d=\"M 0,0 L 3,0\"/><PATH d=\"M 0,0 L 4,0\"/>")
+                             + QStringLiteral("<rect width=\"50\" height=\"50\"/>"));
+    QCOMPARE(collectedFills(text).size(), 3);
+
+    Document doc;
+    doc.ReadSvg(text);
+    QCOMPARE(dumpTree(doc), kWhite + " open[0,0>1,0L] open[0,0>2,0L] open[0,0>4,0L]");
+}
+
+void TestSvgReader::grouping_data()
+{
+    QTest::addColumn<QStringList>("fills");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("red red blue") << QStringList{"#ff0000", "#ff0000", "#0000ff"}
+                                  << ": rgb(255,0,0) box(0,0,0,0) open[0,0>1,0L] open[0,0>2,0L]"
+                                     " | rgb(0,0,255) box(0,0,0,0) open[0,0>3,0L]";
+    QTest::newRow("red blue red") << QStringList{"#ff0000", "#0000ff", "#ff0000"}
+                                  << ": rgb(255,0,0) box(0,0,0,0) open[0,0>1,0L] open[0,0>3,0L]"
+                                     " | rgb(0,0,255) box(0,0,0,0) open[0,0>2,0L]";
+}
+
+void TestSvgReader::grouping()
+{
+    QFETCH(QStringList, fills);
+    QFETCH(QString, tree);
+
+    QString body;
+    for (int i = 0; i < fills.size(); ++i)
+        body += pathElement(QStringLiteral("M 0,0 L %1,0").arg(i + 1), QStringLiteral("fill:") + fills[i]);
+    Document doc;
+    doc.ReadSvg(svg(body));
+    QCOMPARE(doc._colors.size(), 2);
+    QCOMPARE(dumpTree(doc), tree);
+    for (const ZVObject* object : doc._layers[0]->objects()) {
+        for (const ZVObjectColor* entry : doc._colors) {
+            if (entry->uid() == object->colorUID())
+                QCOMPARE(object->color(), entry->color());
+        }
+    }
+}
+
+void TestSvgReader::noPath()
+{
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    doc.ReadSvg(svg(QStringLiteral("<rect width=\"5\" height=\"5\"/>")));
+    QVERIFY(doc._layers.isEmpty());
+    QVERIFY(doc._colors.isEmpty());
+    QCOMPARE(doc._naturalWidth, 0);
+    QCOMPARE(doc._naturalHeight, 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestSvgReader::depthLimit_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("subPaths");
+    // The root is level 1, the path one level below the innermost group.
+    QTest::newRow("path at depth 1000") << 998 << 1;
+    QTest::newRow("path at depth 1001") << 999 << 0;
+}
+
+void TestSvgReader::depthLimit()
+{
+    QFETCH(int, groups);
+    QFETCH(int, subPaths);
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    doc.ReadSvg(QStringLiteral("<svg>") + nested(QStringLiteral("g"), groups, pathElement(QStringLiteral("M 0,0 L 5,5")))
+                + QStringLiteral("</svg>"));
+    QCOMPARE(subPathCount(doc), subPaths);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestSvgReader::veryDeepNesting()
+{
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    doc.ReadSvg(QStringLiteral("<svg>") + nested(QStringLiteral("g"), 60000, pathElement(QStringLiteral("M 0,0 L 5,5")))
+                + QStringLiteral("</svg>"));
+    QVERIFY(doc._layers.isEmpty());
+    QCOMPARE(doc._naturalWidth, 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestSvgReader::truncatedFile()
+{
+    const QString first = pathElement(QStringLiteral("M 0,0 L 1,0"), QStringLiteral("fill:#ff0000"));
+    const QString second = pathElement(QStringLiteral("M 0,0 L 2,0"), QStringLiteral("fill:#00ff00"));
+    const QString third = pathElement(QStringLiteral("M 0,0 L 3,0"), QStringLiteral("fill:#0000ff"));
+    const QString whole = svg(QStringLiteral("<g>") + first + second + third + QStringLiteral("</g>"));
+
+    // Cut off after the second path, and inside the third.
+    for (const int cut : {whole.indexOf(third), whole.indexOf(third) + 10}) {
+        Document doc;
+        doc.ReadSvg(whole.left(cut));
+        QCOMPARE(dumpTree(doc), QStringLiteral(": rgb(255,0,0) box(0,0,0,0) open[0,0>1,0L]"
+                                               " | rgb(0,255,0) box(0,0,0,0) open[0,0>2,0L]"));
+    }
+    // A syntax error in the middle: what comes before it is read.
+    Document doc;
+    QString broken = whole;
+    broken.insert(whole.indexOf(second), QStringLiteral("<a b=\"1\" b=\"2\"/>"));
+    doc.ReadSvg(broken);
+    QCOMPARE(dumpTree(doc), QStringLiteral(": rgb(255,0,0) box(0,0,0,0) open[0,0>1,0L]"));
+}
+
+void TestSvgReader::entityNestingRejected()
+{
+    // Internal entities that each wrap the previous one in an element: the nesting they expand
+    // to must not reach the DOM parser unchecked.
+    QString dtd = QStringLiteral("<!DOCTYPE svg [<!ENTITY e0 \"<path d='M 0,0 L 1,1'/>\">");
+    const int levels = 3000;
+    for (int i = 1; i <= levels; ++i)
+        dtd += QStringLiteral("<!ENTITY e%1 \"<g>&e%2;</g>\">").arg(i).arg(i - 1);
+    dtd += QStringLiteral("]>");
+    Document doc;
+    doc.ReadSvg(dtd + QStringLiteral("<svg>&e%1;</svg>").arg(levels));
+    QCOMPARE(subPathCount(doc), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSvgReader)
+#include "tst_svgreader.moc"
