@@ -15,6 +15,9 @@ PACKAGES=(
   qttools5-dev
   qttools5-dev-tools
   libusb-1.0-0-dev
+  umockdev
+  libumockdev-dev
+  libglib2.0-dev
   libbenchmark-dev
   fonts-dejavu-core
   locales

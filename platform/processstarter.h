@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starting an outside program and waiting for it. No shell is involved and no command line is
+// built: the program and each argument are passed as they are.
+struct ProcessStart
+{
+    enum class Show { Hidden, Normal };
+
+    QString verb = QStringLiteral("open");   // "open" or "runas" (elevated)
+    QString program;                          // a relative path is taken from workingDirectory
+    QStringList arguments;
+    QString workingDirectory;
+    QString standardOutputFile;               // empty: not redirected
+    Show show = Show::Normal;
+};
+
+struct ProcessResult
+{
+    bool started = false;
+    int exitCode = -1;   // -1 when not started or not ended normally
+};
+
+class ProcessStarter
+{
+public:
+    virtual ~ProcessStarter();
+    // Starts the process and waits for it without a time limit.
+    virtual ProcessResult run(const ProcessStart& start) = 0;
+};
+
+// The program and argument list actually run for a start: a relative program resolved against
+// the working directory; "runas" runs it directly for root and through pkexec otherwise.
+struct ResolvedCommand
+{
+    QString program;
+    QStringList arguments;
+};
+ResolvedCommand resolveCommand(const ProcessStart& start, bool effectiveUserIsRoot);
+
+// The real starter (QProcess).
+ProcessStarter* systemProcessStarter();

@@ -1,0 +1,89 @@
+// Stand-in for the driver installer: grants the current seat's user access to one USB device
+// by writing a udev rule and reloading the rules.
+//
+//   libusbinst.exe -v 0x<vendor hex> -p 0x<product hex>
+//
+// Exit codes: 0 done, 1 writing or reloading failed, 2 bad arguments (nothing written).
+// ZOLVANE_UDEV_RULES_DIR replaces /etc/udev/rules.d; ZOLVANE_SKIP_UDEV_RELOAD=1 skips udevadm.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+int fail(int code, const QString& message)
+{
+    std::fputs(qPrintable(QStringLiteral("libusbinst: %1\n").arg(message)), stderr);
+    return code;
+}
+
+bool parseId(const QString& text, quint16* id)
+{
+    static const QRegularExpression form(QStringLiteral("^0[xX]([0-9A-Fa-f]{1,4})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    *id = static_cast<quint16>(match.captured(1).toUInt(nullptr, 16));
+    return true;
+}
+
+QString hex4(quint16 id)
+{
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+bool runUdevadm(const QStringList& arguments)
+{
+    const QString udevadm = QStandardPaths::findExecutable(
+        QStringLiteral("udevadm"),
+        {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/sbin"),
+         QStringLiteral("/sbin")});
+    if (udevadm.isEmpty())
+        return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(udevadm, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    quint16 vendor = 0, product = 0;
+    if (args.size() != 4 || args[0] != QLatin1String("-v") || !parseId(args[1], &vendor)
+        || args[2] != QLatin1String("-p") || !parseId(args[3], &product))
+        return fail(2, QStringLiteral("usage: libusbinst.exe -v 0x<vendor> -p 0x<product>"));
+
+    QString rulesDir = qEnvironmentVariable("ZOLVANE_UDEV_RULES_DIR");
+    if (rulesDir.isEmpty())
+        rulesDir = QStringLiteral("/etc/udev/rules.d");
+
+    // Numbered below 73: the uaccess tag only works when set before the seat rules run.
+    const QString fileName = QDir(rulesDir).filePath(
+        QStringLiteral("70-zolvane-%1-%2.rules").arg(hex4(vendor), hex4(product)));
+    const QString rule = QStringLiteral("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"%1\", "
+                                        "ATTR{idProduct}==\"%2\", MODE=\"0660\", "
+                                        "TAG+=\"uaccess\"\n")
+                             .arg(hex4(vendor), hex4(product));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rule.toLatin1()) < 0 || !file.commit())
+        return fail(1, QStringLiteral("cannot write %1").arg(fileName));
+
+    if (qEnvironmentVariable("ZOLVANE_SKIP_UDEV_RELOAD") == QLatin1String("1"))
+        return 0;
+    if (!runUdevadm({QStringLiteral("control"), QStringLiteral("--reload-rules")})
+        || !runUdevadm({QStringLiteral("trigger"), QStringLiteral("--subsystem-match=usb"),
+                        QStringLiteral("--attr-match=idVendor=%1").arg(hex4(vendor))}))
+        return fail(1, QStringLiteral("udevadm failed; the rule takes effect after a replug"));
+    return 0;
+}
