@@ -547,7 +547,9 @@ QString CuttingHead::takeCommands()
 {
     _commands.append("PU;");
     const QString text = QString::fromLatin1(_commands);
-    _commands.clear();
+    // Empty the text but keep its buffer for the next block.
+    _commands.reserve(_commands.capacity());
+    _commands.resize(0);
     qCDebug(lcOutput).noquote() << text;
     return text;
 }

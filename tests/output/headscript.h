@@ -12,6 +12,23 @@
 using HeadScript = std::function<void(CuttingHead&)>;
 Q_DECLARE_METATYPE(HeadScript)
 
+// Knife down at (0, 0) after a travel there.
+inline void startAtOrigin(CuttingHead& head)
+{
+    head.lineTo(0, 0);
+    head.penDown();
+}
+
+// A 10 mm square from the current point (0, 0), then the knife goes up.
+inline void cutSquare(CuttingHead& head)
+{
+    head.lineTo(10, 0);
+    head.lineTo(10, 10);
+    head.lineTo(0, 10);
+    head.lineTo(0, 0);
+    head.penUp();
+}
+
 // Columns "script", "record" and "expected"; every row is added once with geometry recording
 // off and once with it on, because the command text must not depend on it.
 inline void addScriptColumns()

@@ -47,13 +47,8 @@ int countRecords(const CuttingHead& head)
 
 void square(CuttingHead& head)
 {
-    head.lineTo(0, 0);
-    head.penDown();
-    head.lineTo(10, 0);
-    head.lineTo(10, 10);
-    head.lineTo(0, 10);
-    head.lineTo(0, 0);
-    head.penUp();
+    startAtOrigin(head);
+    cutSquare(head);
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ void media(CuttingHead& head, double width, double height)
 void overcutStart(CuttingHead& head)
 {
     head.setOvercut(true, 130, 0.5);
-    head.lineTo(0, 0);
-    head.penDown();
+    startAtOrigin(head);
 }
 
 // With overcut on: lines to a and then to b.
@@ -33,20 +32,10 @@ HeadScript twoLines(double ax, double ay, double bx, double by)
     };
 }
 
-void square(CuttingHead& head)
-{
-    head.lineTo(10, 0);
-    head.lineTo(10, 10);
-    head.lineTo(0, 10);
-    head.lineTo(0, 0);
-    head.penUp();
-}
-
 // The curve (0,0) (0,10) (10,10) (10,0) from a knife put down at (0, 0).
 void curveFromOrigin(CuttingHead& head, int steps, bool closed)
 {
-    head.lineTo(0, 0);
-    head.penDown();
+    startAtOrigin(head);
     head.curveTo(0, 0, 0, 10, 10, 10, 10, 0, steps, true, false, closed);
     head.penUp();
 }
@@ -325,13 +314,13 @@ private slots:
         addScriptColumns();
         addScriptRow("square", [](CuttingHead& h) {
             overcutStart(h);
-            square(h);
+            cutSquare(h);
         }, "PU1,-20;PD1,1;PD1,400;PD1,420;PU-20,400;PD1,400;PD400,400;PD420,400;PU400,420;"
            "PD400,400;PD400,1;PD400,-20;PU420,1;PD400,1;PD1,1;PD-20,1;PU1,1;PU;");
         addScriptRow("square, overcut off", [](CuttingHead& h) {
             overcutStart(h);
             h.setOvercut(false, 130, 0.5);
-            square(h);
+            cutSquare(h);
         }, "PU1,1;PD1,400;PD400,400;PD400,1;PD1,1;PU;");
         addScriptRow("180 degrees", twoLines(10, 0, 20, 0), "PU1,-20;PD1,1;PD1,400;PD1,800;PU;");
         addScriptRow("135 degrees, above the threshold", twoLines(10, 0, 20, 10),

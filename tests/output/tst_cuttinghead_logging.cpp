@@ -1,6 +1,7 @@
 // The head's diagnostics in the category zolvane.output.
 
 #include "output/cuttinghead.h"
+#include "headscript.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -24,13 +25,8 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& m
 void overcutSquare(CuttingHead& head)
 {
     head.setOvercut(true, 130, 0.5);
-    head.lineTo(0, 0);
-    head.penDown();
-    head.lineTo(10, 0);
-    head.lineTo(10, 10);
-    head.lineTo(0, 10);
-    head.lineTo(0, 0);
-    head.penUp();
+    startAtOrigin(head);
+    cutSquare(head);
 }
 
 }  // namespace
