@@ -1,0 +1,146 @@
+// Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory.
+#include "benchsizes.h"
+
+#include "model/document.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Resets the peak resident set size of this process; false when the kernel refuses.
+bool resetPeakRss()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+    f.close();
+    return bool(f);
+}
+
+// Peak resident set size in MB since the last reset (VmHWM).
+double peakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+// objects x 5 sub-paths x 20 nodes, 500 colours.
+void fill(Document& doc, long nodes)
+{
+    const long objects = nodes / 100;
+    auto* layer = new ZVLayer;
+    layer->setName(QStringLiteral("Ebene 1"));
+    layer->setCutEnabled(true);
+    doc._layers << layer;
+    for (int c = 0; c < 500; ++c) {
+        auto* entry = new ZVObjectColor;
+        entry->setColor(QColor::fromRgb(c % 256, c / 256, 7));
+        entry->setCutEnabled(true);
+        entry->setName(QStringLiteral("unbenannt"));
+        doc._colors << entry;
+    }
+    for (long o = 0; o < objects; ++o) {
+        auto* object = new ZVObject;
+        const ZVObjectColor* entry = doc._colors[int(o % 500)];
+        object->setColor(entry->color());
+        object->setColorUID(entry->uid());
+        layer->objects() << object;
+        for (int s = 0; s < 5; ++s) {
+            auto* subPath = new ZVSubPath;
+            subPath->setIsClosed(true);
+            object->subPaths() << subPath;
+            for (int k = 0; k < 20; ++k) {
+                auto* n = new ZVNode;
+                const double x = o * 1.1 + k * 0.123456789;
+                const double y = s * 2.2 + k * 0.987654321;
+                n->setP0X(x);
+                n->setP0Y(y);
+                n->setP1X(x + 0.1);
+                n->setP1Y(y + 0.2);
+                n->setP2X(x + 0.3);
+                n->setP2Y(y + 0.4);
+                n->setP3X(x + 0.5);
+                n->setP3Y(y + 0.6);
+                subPath->nodes() << n;
+            }
+        }
+    }
+}
+
+// Runs step once per iteration, with the process's peak memory during the step as a counter.
+template <typename Step>
+void measure(benchmark::State& state, const QString& path, Step step)
+{
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool reset = resetPeakRss();
+        state.ResumeTiming();
+        if (!step())
+            state.SkipWithError("job file step failed");
+        state.PauseTiming();
+        if (reset)
+            peak = std::max(peak, peakRssMb());
+        state.ResumeTiming();
+    }
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["peakRssMB"] = peak;
+    state.counters["nodes/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SaveToFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    Document doc;
+    fill(doc, state.range(0));
+    measure(state, path, [&] { return doc.SaveToFile(path); });
+}
+
+void BM_LoadFromFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    {
+        Document doc;
+        fill(doc, state.range(0));
+        doc.SaveToFile(path);
+    }
+    Document doc;
+    measure(state, path, [&] { return doc.LoadFromFile(path); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    for (long n : benchSizes(20000, {200000})) {
+        benchmark::RegisterBenchmark("SaveToFile", BM_SaveToFile)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadFromFile", BM_LoadFromFile)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

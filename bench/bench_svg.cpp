@@ -1,0 +1,140 @@
+// SVG reader: DOM parse, path collection, path data and ReadSvg end to end; one long d.
+#include "benchsizes.h"
+
+#include "model/document.h"
+#include "model/svgreader.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// `paths` paths of 50 curves each in 200 fill colours, spread over 4 groups.
+QString svgText(long paths)
+{
+    QString text = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+                                  "inkscape:version=\"1.2\">\n");
+    for (long p = 0; p < paths; ++p) {
+        if (p % ((paths + 3) / 4) == 0)
+            text += (p ? QStringLiteral("</g>\n<g>\n") : QStringLiteral("<g>\n"));
+        text += QStringLiteral("<path style=\"fill:#%1;stroke:none\" d=\"M %2,%3")
+                    .arg(p % 200 * 40503 % 0xffffff, 6, 16, QLatin1Char('0'))
+                    .arg(p % 70 * 10)
+                    .arg(p / 70 * 10);
+        for (int k = 0; k < 50; ++k)
+            text += QStringLiteral(" C %1,%2 %3,%4 %5,%6").arg(k).arg(k + 3).arg(k + 1).arg(k + 4).arg(k + 2).arg(k);
+        text += QStringLiteral(" Z\"/>\n");
+    }
+    text += QStringLiteral("</g>\n</svg>\n");
+    return text;
+}
+
+// One d of relative commands of about `bytes` characters.
+QString longPathData(long bytes)
+{
+    QString d = QStringLiteral("m 10,10");
+    d.reserve(int(bytes) + 64);
+    int k = 0;
+    while (d.size() < bytes) {
+        switch (k++ % 4) {
+        case 0: d += QStringLiteral(" l 1.25,0.5"); break;
+        case 1: d += QStringLiteral(" h 2.5"); break;
+        case 2: d += QStringLiteral(" c 0.5,1 1.5,1 2,0"); break;
+        default: d += QStringLiteral(" v -0.75"); break;
+        }
+    }
+    return d;
+}
+
+void BM_DomParse(benchmark::State& state)
+{
+    const QString text = svgText(state.range(0));
+    for (auto _ : state) {
+        QDomDocument dom;
+        benchmark::DoNotOptimize(dom.setContent(text, false));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+void BM_CollectSvgPaths(benchmark::State& state)
+{
+    const QString text = svgText(state.range(0));
+    QDomDocument dom;
+    dom.setContent(text, false);
+    Document doc;
+    for (auto _ : state) {
+        QList<SvgPathRecord*> records;
+        doc.CollectSvgPaths(dom.documentElement(), records);
+        qDeleteAll(records);
+    }
+}
+
+void BM_ReadSvgPathAll(benchmark::State& state)
+{
+    const QString text = svgText(state.range(0));
+    QDomDocument dom;
+    dom.setContent(text, false);
+    Document doc;
+    QList<SvgPathRecord*> records;
+    doc.CollectSvgPaths(dom.documentElement(), records);
+    int64_t bytes = 0;
+    for (const SvgPathRecord* r : records)
+        bytes += r->d.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.Clear();
+        state.ResumeTiming();
+        for (const SvgPathRecord* r : qAsConst(records))
+            doc.ReadSvgPath(*r, false);
+    }
+    qDeleteAll(records);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void BM_ReadSvg(benchmark::State& state)
+{
+    const QString text = svgText(state.range(0));
+    Document doc;
+    for (auto _ : state)
+        doc.ReadSvg(text);
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["MB"] = double(text.toUtf8().size()) / 1e6;
+}
+
+void BM_ReadSvgPathLongD(benchmark::State& state)
+{
+    SvgPathRecord record;
+    record.d = longPathData(state.range(0));
+    Document doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.Clear();
+        state.ResumeTiming();
+        doc.ReadSvgPath(record, false);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * record.d.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    for (long n : benchSizes(500, {5000})) {
+        benchmark::RegisterBenchmark("DomParse", BM_DomParse)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("CollectSvgPaths", BM_CollectSvgPaths)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ReadSvgPathAll", BM_ReadSvgPathAll)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ReadSvg", BM_ReadSvg)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    for (long n : benchSizes(100000, {1000000}))
+        benchmark::RegisterBenchmark("ReadSvgPathLongD", BM_ReadSvgPathLongD)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

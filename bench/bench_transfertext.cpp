@@ -1,0 +1,79 @@
+// Transfer text: the line preparation and ReadTransferText, end to end.
+#include "benchsizes.h"
+
+#include "model/document.h"
+#include "model/transfertext.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Transfer text of about `nodes` curved nodes: 4 layers, 20 nodes per object, about 500 RGB
+// colours, distinct handles.
+QByteArray transferText(long nodes)
+{
+    QByteArray text = "Zolvane Daten von AI.\r\nZVSeite\r\n210 297\r\n";
+    const long objects = (nodes + 19) / 20;
+    const auto num = [](double v) { return QByteArray::number(v, 'f', 3); };
+    for (long o = 0; o < objects; ++o) {
+        if (o % ((objects + 3) / 4) == 0)
+            text += "ZVEbene\r\nEbene " + QByteArray::number(qlonglong(o)) + "\r\n";
+        const double x0 = double(o % 50) * 12.0;
+        const double y0 = double(o / 50) * 12.0;
+        text += "ZVObjekt\r\nZVAuswahl\r\nnein\r\nZVKoordinaten\r\n" + num(x0) + ' ' + num(y0 + 10) + ' '
+                + num(x0 + 10) + ' ' + num(y0) + "\r\nZVFuellfarbe\r\nunbenannt\r\nRGB\r\n"
+                + QByteArray::number(int(o % 500 % 256)) + ' ' + QByteArray::number(int(o % 500 / 256)) + " 7\r\n"
+                + "ZVStart\r\nZVGeschlossen\r\nja\r\n";
+        for (int k = 0; k < 20; ++k) {
+            const double x = x0 + k * 0.5;
+            const double y = y0 + (k % 2) * 3.0;
+            text += "C " + num(x) + ' ' + num(y) + ' ' + num(x - 0.2) + ' ' + num(y + 0.3) + ' ' + num(x + 0.2)
+                    + ' ' + num(y - 0.3) + "\r\n";
+        }
+        text += "ZVEnde\r\n";
+    }
+    return text;
+}
+
+void BM_PrepareLines(benchmark::State& state)
+{
+    const QByteArray text = transferText(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prepareTransferLines(text));
+    state.counters["nodes/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+void BM_ReadTransferText(benchmark::State& state)
+{
+    const QByteArray text = transferText(state.range(0));
+    const QStringList lines = prepareTransferLines(text);
+    Document doc;
+    for (auto _ : state) {
+        QStringList copy = lines;
+        copy.detach();
+        doc.ReadTransferText(copy);
+    }
+    state.counters["nodes/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    for (long n : benchSizes(10000, {10000, 100000})) {
+        benchmark::RegisterBenchmark("PrepareLines", BM_PrepareLines)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ReadTransferText", BM_ReadTransferText)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
