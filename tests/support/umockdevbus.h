@@ -1,0 +1,44 @@
+#pragma once
+
+#include "support/usbshape.h"
+
+#include <QString>
+
+#include <memory>
+
+class SimulatedPlotter;
+class UsbBackend;
+
+// Devices for the real libusb through umockdev's emulation of usbdevfs: each plotter's ioctls
+// (capabilities, claims, URB submit, reap and discard) are answered from a SimulatedPlotter.
+// Create the one bus of a test program before the library is initialised, and run the program
+// under umockdev-wrapper.
+class UmockdevBus
+{
+public:
+    UmockdevBus();
+    ~UmockdevBus();
+
+    // True when the program runs under the umockdev preload. Ask only once a bus exists: the
+    // library decides once, by what /sys looks like.
+    static bool available();
+
+    // Adds a device with fresh device number; returns its sysfs path.
+    QString addDevice(uint16_t vendorId, uint16_t productId, const UsbShape& shape,
+                      SimulatedPlotter* plotter = nullptr);
+    QString addPlotter(SimulatedPlotter* plotter, const UsbShape& shape = UsbShape::plotter());
+
+    // Unplugs a device: further submits fail with ENODEV, URBs in flight end with -ESHUTDOWN,
+    // then the "remove" uevent and the device leaves the testbed.
+    void unplug(const QString& sysfsPath);
+
+    // Claims (CLAIMINTERFACE or DISCONNECT_CLAIM) the device's handler answered.
+    int claims(const QString& sysfsPath) const;
+
+    // Polls the library's device list (about 1 s at most) until it holds `count` devices.
+    static bool waitForDeviceCount(UsbBackend* backend, int count);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
