@@ -10,6 +10,13 @@
 
 #include <QCoreApplication>
 
+// A USB layer message: the text, then "\nError: " and the library's name for the code.
+inline QString withUsbError(const char* text, int code)
+{
+    return QString::fromUtf8(text) + QStringLiteral("\nError: ")
+           + QString::fromUtf8(libusb_error_name(code));
+}
+
 // A fake bus with everything the USB layer talks to replaced by recorders: the backend (a
 // recorder over FakeUsbBackend), the fake's virtual clock, the message service, the process
 // starter and the application control. Construct one per test.

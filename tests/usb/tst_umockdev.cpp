@@ -4,22 +4,13 @@
 #include "output/usb/libusbbackend.h"
 #include "output/usb/usbdevice.h"
 #include "output/usb/usbdevices.h"
+#include "support/fakeusbfixture.h"
 #include "support/recordingmessageservice.h"
 #include "support/recordingusbbackend.h"
 #include "support/simulatedplotter.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
-
-namespace {
-
-QString withError(const char* text, int code)
-{
-    return QString::fromUtf8(text) + QStringLiteral("\nError: ")
-           + QString::fromUtf8(libusb_error_name(code));
-}
-
-} // namespace
 
 class TestUmockdev : public QObject
 {

@@ -14,12 +14,6 @@ namespace {
 
 using Kind = RecordingUsbBackend::Kind;
 
-QString withError(const char* text, int code)
-{
-    return QString::fromUtf8(text) + QStringLiteral("\nError: ")
-           + QString::fromUtf8(libusb_error_name(code));
-}
-
 QString noInfo(int step)
 {
     return QStringLiteral("Es konnten keine Informationen zu dem Gerät ermittelt werden.(%1)")
@@ -147,9 +141,9 @@ private slots:
             << noInfo(1) + "\nError: " + libusb_error_name(LIBUSB_ERROR_NOT_FOUND);
         QTest::newRow("claim BUSY")
             << "claim" << int(LIBUSB_ERROR_BUSY)
-            << withError("Das Gerät(Interface) konnte nicht geöffnet werden.", LIBUSB_ERROR_BUSY);
+            << withUsbError("Das Gerät(Interface) konnte nicht geöffnet werden.", LIBUSB_ERROR_BUSY);
         QTest::newRow("open ACCESS") << "open" << int(LIBUSB_ERROR_ACCESS)
-                                     << withError(kOpen, LIBUSB_ERROR_ACCESS);
+                                     << withUsbError(kOpen, LIBUSB_ERROR_ACCESS);
     }
 
     void openFailures()
@@ -231,7 +225,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(bus.messages.count(), 1);
         QCOMPARE(bus.messages.calls().first().text,
-                 withError(kOpen, LIBUSB_ERROR_NOT_SUPPORTED));
+                 withUsbError(kOpen, LIBUSB_ERROR_NOT_SUPPORTED));
         QCOMPARE(bus.messages.calls().first().buttons,
                  QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(bus.processes.starts().isEmpty());
@@ -308,7 +302,7 @@ private slots:
         QTest::newRow("17 then timeout") << QByteArray(17, 'y') << true << 0 << 17
                                          << qint64(200) << QString();
         QTest::newRow("IO error") << QByteArray() << false << int(LIBUSB_ERROR_IO) << -1
-                                  << qint64(0) << withError(kRead, LIBUSB_ERROR_IO);
+                                  << qint64(0) << withUsbError(kRead, LIBUSB_ERROR_IO);
     }
 
     void read()
@@ -370,7 +364,7 @@ private slots:
         QTest::newRow("stalled, cancelled") << 3000 << 0 << qint64(0) << true << 3 << false
                                             << false << 3 << QString();
         QTest::newRow("pipe") << 100 << 0 << qint64(0) << false << -1 << true << false << 1
-                              << withError(kWrite, LIBUSB_ERROR_PIPE);
+                              << withUsbError(kWrite, LIBUSB_ERROR_PIPE);
     }
 
     void write()
@@ -435,11 +429,11 @@ private slots:
         QVERIFY(!device->write(bytesOf(data), data.size()));
         QCOMPARE(plotter.received(), data.left(4000));
         QCOMPARE(bus.messages.count(), 1);
-        QCOMPARE(bus.messages.calls().first().text, withError(kWrite, LIBUSB_ERROR_NO_DEVICE));
+        QCOMPARE(bus.messages.calls().first().text, withUsbError(kWrite, LIBUSB_ERROR_NO_DEVICE));
 
         device->close();
         QVERIFY(!device->open());
-        QCOMPARE(bus.messages.calls().last().text, withError(kOpen, LIBUSB_ERROR_NO_DEVICE));
+        QCOMPARE(bus.messages.calls().last().text, withUsbError(kOpen, LIBUSB_ERROR_NO_DEVICE));
         QCOMPARE(bus.fake.opens(), bus.fake.closes());
     }
 
