@@ -1,0 +1,1 @@
+zolvane_add_fuzz_target(NAME fuzz_profile SOURCES fuzz_profile.cpp LIBS zv_profile zv_plugin_core)
