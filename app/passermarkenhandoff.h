@@ -1,0 +1,25 @@
+#pragma once
+
+// Hand-off of the registration-mark choice to the illustration program's plug-in: the section
+// [Passermarks] of the per-user INI file, which the plug-in reads once the dialog has closed.
+
+#include <QString>
+
+struct PassermarkenParameters
+{
+    int length = 20;     // mm
+    int thickness = 10;  // tenths of a mm
+    int margin = 15;     // mm
+    bool useHorSegmentMarks = false;
+    bool useVertSegmentMarks = false;
+    int xStep = 500;     // mm
+    int yStep = 500;     // mm
+};
+
+// <application data>/Zolvane/Zolvane.ini
+QString passermarkenIniPath();
+
+// Action 1 (set marks) writes SetMarks=1, DeleteMarks=0 and the seven parameters, in this
+// order; action 2 (remove marks) writes SetMarks=0 and DeleteMarks=1 only; action 0 writes
+// nothing. False when a write failed (for example, the folder is missing: it is not created).
+bool WritePassermarkenHandoff(const QString& iniPath, int action, const PassermarkenParameters& parameters);
