@@ -38,6 +38,7 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("ZolvaneTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_documentselection"));
+        QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
     }
 
     void init() { QSettings().clear(); }
@@ -58,6 +59,8 @@ private slots:
         QTest::newRow("not a number") << QVariant("abc") << QVariant("abc") << -1 << -1;
         QTest::newRow("text of a number") << QVariant("0") << QVariant("4") << 3 << 1;
         QTest::newRow("fraction") << QVariant("2.5") << QVariant("") << -1 << -1;
+        QTest::newRow("list") << QVariant(QStringList{"1", "2"}) << QVariant(QStringList{"3", "4"})
+                              << -1 << -1;
     }
 
     void load()
@@ -92,7 +95,7 @@ private slots:
 
     void loadLogsChosenBlade()
     {
-        QLoggingCategory::setFilterRules(QStringLiteral("zolvane.model.debug=true"));
+        QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false\nzolvane.model.debug=true"));
         static QStringList lines;
         lines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
@@ -105,7 +108,7 @@ private slots:
         QSettings().setValue(QStringLiteral("SelectedBladeID"), 3);
         d.LoadSelection();
         qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
+        QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
         QCOMPARE(lines, QStringList{QStringLiteral("Selected blade: 3")});
     }
 

@@ -25,6 +25,14 @@ TreeBuilder& TreeBuilder::markLayer()
     return layer(markLayerName());
 }
 
+TreeBuilder& TreeBuilder::onLayer(ZVLayer* existing)
+{
+    _layer = existing;
+    _object = nullptr;
+    _subPath = nullptr;
+    return *this;
+}
+
 TreeBuilder& TreeBuilder::entry(const QColor& color, bool cmyk)
 {
     _entry = new ZVObjectColor;
@@ -146,10 +154,11 @@ ZVSubPath* TreeBuilder::ensureSubPath()
 
 ZVObject* TreeBuilder::addObject(const QColor& color, const QUuid& uid)
 {
+    ZVLayer* owner = ensureLayer();
     _object = new ZVObject;
     _object->setColor(color);
     _object->setColorUID(uid);
-    ensureLayer()->objects().append(_object);
+    owner->objects().append(_object);
     _subPath = nullptr;
     return _object;
 }

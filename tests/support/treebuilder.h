@@ -28,6 +28,8 @@ public:
     TreeBuilder& layer(const QString& name, bool cutEnabled = true);
     // A mark layer named "ZV-PassermarkenEbene".
     TreeBuilder& markLayer();
+    // Continues on a layer of the Document.
+    TreeBuilder& onLayer(ZVLayer* layer);
 
     // An object with a new colour entry of this colour (CMYK entry when the colour is CMYK).
     TreeBuilder& object(const QColor& color);
