@@ -1,6 +1,5 @@
 #include "output/usb/drivertools.h"
 
-#include "model/manufacturer.h"
 #include "output/usb/usbdevice.h"
 #include "platform/applicationcontrol.h"
 #include "platform/logging.h"
@@ -144,7 +143,7 @@ QString listDriverNodes(const DriverToolsContext& context)
         ProcessStart start;
         start.verb = QStringLiteral("open");
         start.program = QDir(context.workFolder).filePath(QStringLiteral("devcon.exe"));
-        start.arguments = driverNodesArguments(manufacturerVendorId);
+        start.arguments = driverNodesArguments(context.vendorId);
         start.workingDirectory = context.workFolder;
         start.standardOutputFile = resultFile(context.workFolder);
         start.show = ProcessStart::Show::Normal;

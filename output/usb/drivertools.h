@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/manufacturer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ struct DriverToolsContext
     QString applicationDir;
     QString workFolder;
     ProcessStarter* processes = nullptr;
+    quint16 vendorId = manufacturerVendorId;   // whose devices are listed
 
     static DriverToolsContext defaults();
 };

@@ -45,6 +45,7 @@ public:
     QStringList arguments() const override { return _arguments; }
     QString applicationDirPath() const override { return _applicationDir; }
 
+    void setArguments(const QStringList& arguments) { _arguments = arguments; }
     int quits() const;
     QList<QStringList> restarts() const;   // program first, then its arguments
 
