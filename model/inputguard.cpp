@@ -83,6 +83,9 @@ XmlScan scanXml(const QString& text, int maxDepth)
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > maxDepth) {
                 scan.tooDeep = true;
+                scan.line = int(reader.lineNumber());
+                scan.column = int(reader.columnNumber());
+                scan.error = QStringLiteral("elements nest deeper than %1 levels").arg(maxDepth);
                 scan.message = QStringLiteral("line %1, column %2: elements nest deeper than %3 levels")
                                    .arg(reader.lineNumber())
                                    .arg(reader.columnNumber())
@@ -97,6 +100,9 @@ XmlScan scanXml(const QString& text, int maxDepth)
         scan.wellFormed = false;
         const qint64 offset = reader.characterOffset();
         scan.validLength = int(qBound<qint64>(0, offset, text.size()));
+        scan.line = int(reader.lineNumber());
+        scan.column = int(reader.columnNumber());
+        scan.error = reader.errorString();
         scan.message = QStringLiteral("line %1, column %2: %3")
                            .arg(reader.lineNumber())
                            .arg(reader.columnNumber())

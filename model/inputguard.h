@@ -54,6 +54,11 @@ struct XmlScan
     bool tooDeep = false;     // elements nest deeper than the limit; the scan stopped there
     int validLength = 0;      // characters before the syntax error (the whole text when none)
     QString message;          // the parser's message with line and column, empty when fine
+    // Where the scan stopped (1-based line; column as the streaming parser counts it) and the
+    // parser's own error text, when tooDeep or not wellFormed.
+    int line = 0;
+    int column = 0;
+    QString error;
 };
 
 // Scans `text` with a streaming parser (no namespace processing) and checks its nesting depth.

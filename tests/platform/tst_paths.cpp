@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TestPaths : public QObject
@@ -46,6 +47,8 @@ private slots:
         QTest::newRow("trailing slash") << QStringList{"APPDATA=/x/a/"} << "/x/a" << "";
         QTest::newRow("empty counts as unset")
             << QStringList{"APPDATA=", "XDG_CONFIG_HOME=/x/cfg"} << "/x/cfg" << "";
+        // "#config" stands for the configuration folder Qt reports in that environment.
+        QTest::newRow("nothing set") << QStringList{"XDG_CONFIG_HOME"} << "#config" << "";
         QTest::newRow("home fallback")
             << QStringList{"XDG_CONFIG_HOME", "HOME=/x/h"} << "/x/h/.config" << "";
         // "@" stands for an existing folder: the temporary folder must exist to be used.
@@ -75,6 +78,10 @@ private slots:
                 qputenv(entry.left(eq).toLocal8Bit().constData(), entry.mid(eq + 1).toLocal8Bit());
         }
 
+        if (appData == QLatin1String("#config")) {
+            appData = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            QVERIFY(!appData.isEmpty());
+        }
         QCOMPARE(GetAppDataPath(), appData);
         QCOMPARE(perUserFolder(), appData + "/Zolvane");
         QCOMPARE(presetsFilePath(), appData + "/Zolvane/ZolvanePresets.xml");

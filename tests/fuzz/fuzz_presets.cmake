@@ -1,0 +1,1 @@
+zolvane_add_fuzz_target(NAME fuzz_presets SOURCES fuzz_presets.cpp LIBS zolvane_model zolvane_test_support)
