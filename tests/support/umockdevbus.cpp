@@ -95,7 +95,10 @@ void submit(Device* device, UMockdevIoctlClient* client, UMockdevIoctlData* arg)
         return;
     }
     Urb urb{urbData, buffer, (u->endpoint & 0x80) != 0};
-    if (urb.in || !device->plotter) {
+    if (device->plotter && device->plotter->unplugged()) {
+        // The machine is gone but the kernel does not know yet: URBs end with -ESHUTDOWN.
+        finish(device, urb, -ESHUTDOWN, 0);
+    } else if (urb.in || !device->plotter) {
         device->inFlight.append(urb);
         serveIn(device);
     } else {
@@ -105,7 +108,6 @@ void submit(Device* device, UMockdevIoctlClient* client, UMockdevIoctlData* arg)
             finish(device, urb, 0, result.taken);
         } else if (result.status == LIBUSB_ERROR_NO_DEVICE) {
             finish(device, urb, -ESHUTDOWN, result.taken);
-            device->unplugged = true;
             for (const Urb& waiting : qAsConst(device->inFlight))
                 finish(device, waiting, -ESHUTDOWN, 0);
             device->inFlight.clear();
@@ -177,6 +179,10 @@ gboolean handleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d
     }
     case USBDEVFS_CLAIMINTERFACE:
     case USBDEVFS_DISCONNECT_CLAIM:
+        if (device->unplugged) {
+            umockdev_ioctl_client_complete(client, -1, ENODEV);
+            return TRUE;
+        }
         ++device->claims;
         umockdev_ioctl_client_complete(client, 0, 0);
         return TRUE;
