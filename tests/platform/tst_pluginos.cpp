@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/pluginos/pluginos.h"
+#include "support/environmentguard.h"
 
 using zvos::LinuxPluginOs;
 using zvos::RegistryResult;
@@ -31,42 +32,6 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// Sets or removes environment variables for one test and restores them afterwards.
-class EnvironmentGuard
-{
-public:
-    void set(const char* name, const QByteArray& value)
-    {
-        remember(name);
-        qputenv(name, value);
-    }
-    void unset(const char* name)
-    {
-        remember(name);
-        qunsetenv(name);
-    }
-    ~EnvironmentGuard()
-    {
-        for (const auto& s : m_saved) {
-            if (s.second.isNull())
-                qunsetenv(s.first.constData());
-            else
-                qputenv(s.first.constData(), s.second);
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        for (const auto& s : m_saved) {
-            if (s.first == name)
-                return;
-        }
-        m_saved.push_back({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
-    }
-    std::vector<std::pair<QByteArray, QByteArray>> m_saved;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/passermarkenhandoff.h"
 #include "platform/paths.h"
 #include "pluginworld.h"
+#include "support/environmentguard.h"
 
 namespace {
 
@@ -38,28 +39,6 @@ struct ContractWorld : PluginWorld
     }
     std::string ini() const { return iniPath(Edition::Base); }
     QString iniQ() const { return QString::fromStdString(ini()); }
-};
-
-class EnvironmentGuard
-{
-public:
-    explicit EnvironmentGuard(std::initializer_list<const char*> names)
-    {
-        for (const char* n : names)
-            m_saved.push_back({n, qEnvironmentVariableIsSet(n) ? qgetenv(n) : QByteArray()});
-    }
-    ~EnvironmentGuard()
-    {
-        for (const auto& s : m_saved) {
-            if (s.second.isNull())
-                qunsetenv(s.first.constData());
-            else
-                qputenv(s.first.constData(), s.second);
-        }
-    }
-
-private:
-    std::vector<std::pair<QByteArray, QByteArray>> m_saved;
 };
 
 } // namespace

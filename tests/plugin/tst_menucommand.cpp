@@ -70,6 +70,7 @@ private slots:
     void lowerIdWinsWithinLanguage();
     void germanWinsOverEnglish();
     void unknownTextDoesNothing();
+    void longItemTextIdentifiesItsItem();
     void missingLauncherOnlyWritesVersion();
     void documentWithoutLayersStartsNothing();
     void uncreatableTransferFileStartsNothing();
@@ -147,6 +148,17 @@ void TestMenuCommand::unknownTextDoesNothing()
     QVERIFY(w.writes().empty());
     QCOMPARE(readAll(w.iniPath(Edition::Base)), ini);
     QCOMPARE(w.os.now, 0LL);
+}
+
+void TestMenuCommand::longItemTextIdentifiesItsItem()
+{
+    // Menu text and lookups are cut alike to 255 bytes.
+    CommandWorld w;
+    w.setText(Edition::Base, 2000, 2702, std::string(300, 'x'));
+    QCOMPARE(w.choose(std::string(300, 'x')), kNoErr);
+    QCOMPARE(w.choose(std::string(255, 'x')), kNoErr);
+    QCOMPARE(w.os.starts.size(), std::size_t(2));
+    QCOMPARE(w.os.starts[1].application, w.launcher(702));
 }
 
 void TestMenuCommand::missingLauncherOnlyWritesVersion()
