@@ -1,0 +1,1 @@
+zolvane_add_fuzz_target(NAME fuzz_plotteranswer SOURCES fuzz_plotteranswer.cpp LIBS zolvane_usb)
