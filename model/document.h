@@ -6,6 +6,10 @@
 #include <QUuid>
 
 class Blade;
+class CuttingHead;
+class Pipe;
+class QImage;
+class ZVObject;
 class Material;
 class QDomDocument;
 class QDomElement;
@@ -182,6 +186,17 @@ public:
     bool LoadFromStream(QTextStream& stream, QString* error = nullptr);
     // Replaces the tree and the colour list and sets the settings one ZolvaneData element holds.
     void ReadXml(const QDomNode& root);
+
+    // --- job output (compiled into the output library) ---------------------------------------
+
+    // Lays out the whole job and queues it in pipe as blocks, then sets it started and consumes
+    // the one-shot offset. Returns a message (and queues nothing) only when the job is refused.
+    QString GenerateJob(Pipe* pipe);
+    // Feeds one object to the head, scaled, rotated and mirrored into the head's frame.
+    void AddObjectPath(ZVObject* object, bool mirrored, double width, double height, int rotation,
+                       double scaleX, double scaleY, CuttingHead* head) const;
+    // Writes the job as cut file(s) with this thumbnail; one file per stop when stopping.
+    void ExportLvx(const QString& fileName, const QImage& thumbnail) const;
 
     // --- members, in this order ---------------------------------------------------------------
 

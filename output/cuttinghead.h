@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class QDataStream;
+
 // The virtual cutting head: turns pen-up and pen-down moves in millimetres into plotter
 // command text (HP-GL plus the plotter's escape sequences, 40 units per mm, y before x)
 // and, on demand, records the knife-down runs as cut geometry.
@@ -77,6 +79,11 @@ public:
     QString name() const { return _name; }
     void setMatSize(int matSize) { _matSize = matSize; }
     int matSize() const { return _matSize; }
+
+    // Writes the last recorded piece as a cut file; a file that cannot be opened is not
+    // written, silently.
+    void saveLvx(const QString& path);
+    void writeLvx(QDataStream& stream);
 
     // Preview image for the cut file, assigned directly by the exporter.
     QImage _thumbnail;
