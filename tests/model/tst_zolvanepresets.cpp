@@ -33,7 +33,6 @@ QByteArray nested(int depth)
 struct Loaded
 {
     ZolvanePresets presets;
-    RecordingMessageService boxes;
 
     explicit Loaded(const QByteArray& file) { presets.loadFromData(file); }
     Material* material() { return presets.materials()->value(0); }
@@ -80,11 +79,16 @@ class TestZolvanePresets : public QObject
 {
     Q_OBJECT
 
+    // Installed for every test: no box may ever wait for a click.
+    RecordingMessageService _boxes;
+
 private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
     }
+
+    void init() { _boxes.clear(); }
 
     // --- attributes -------------------------------------------------------------------------
 
@@ -108,7 +112,7 @@ private slots:
         first.presets.loadFromData(inRoot("<Materials><Material/></Materials>"));
         QVERIFY(!first.material()->_uid.isNull());
         QVERIFY(first.material()->_uid != m->_uid);
-        QCOMPARE(first.boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void unreadableIntegersReadAsZero()
@@ -307,7 +311,7 @@ private slots:
         QCOMPARE(loaded.presets.blades()->size(), 0);
         QCOMPARE(loaded.presets.plotterTemplates()->size(), 1);
         QCOMPARE(loaded.plotter()->_name, QStringLiteral("P"));
-        QCOMPARE(loaded.boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void sectionsAppendInDocumentOrder()
@@ -323,7 +327,7 @@ private slots:
         QCOMPARE(loaded.presets.blades()->size(), 2);
         QCOMPARE(loaded.presets.blades()->at(0)->_id, 9);
         QCOMPARE(loaded.presets.blades()->at(1)->_id, 8);
-        QCOMPARE(loaded.boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void encodingComesFromTheDeclaration()
@@ -342,7 +346,7 @@ private slots:
                              + blanks + "\"/></Plotters>"));
         QCOMPARE(loaded.material()->_name.size(), longName.size());
         QCOMPARE(loaded.plotter()->_keys, QStringList{"A"});
-        QCOMPARE(loaded.boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     // --- whole files --------------------------------------------------------------------------
@@ -350,7 +354,6 @@ private slots:
     void missingFileKeepsRecords()
     {
         ScopedAppData appData;
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(shippedPresetsBytes());
         const QList<Material*> materials = *presets.materials();
@@ -359,11 +362,11 @@ private slots:
         QVERIFY(!materials.isEmpty() && !blades.isEmpty() && !plotters.isEmpty());
 
         presets.load();
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QCOMPARE(boxes.calls().at(0).text, openFailedText + "2");
-        QCOMPARE(boxes.calls().at(0).icon, QMessageBox::Information);
-        QCOMPARE(boxes.calls().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(_boxes.count(), 1);
+        QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
+        QCOMPARE(_boxes.calls().at(0).text, openFailedText + "2");
+        QCOMPARE(_boxes.calls().at(0).icon, QMessageBox::Information);
+        QCOMPARE(_boxes.calls().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(*presets.materials(), materials);
         QCOMPARE(*presets.blades(), blades);
         QCOMPARE(*presets.plotterTemplates(), plotters);
@@ -373,15 +376,14 @@ private slots:
     {
         ScopedAppData appData;
         QVERIFY(QDir().mkpath(presetsFilePath()));
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(inRoot("<Blades><Blade/></Blades>"));
         Blade* blade = presets.blades()->value(0);
 
         presets.load();
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QCOMPARE(boxes.calls().at(0).text, openFailedText + "21");
+        QCOMPARE(_boxes.count(), 1);
+        QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
+        QCOMPARE(_boxes.calls().at(0).text, openFailedText + "21");
         QCOMPARE(*presets.blades(), QList<Blade*>{blade});
     }
 
@@ -423,15 +425,14 @@ private slots:
 
         ScopedAppData appData;
         QVERIFY(appData.writePresets(file));
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(shippedPresetsBytes());   // earlier records must go
-        boxes.clear();
+        _boxes.clear();
 
         presets.load();
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QVERIFY2(boxes.calls().at(0).text.startsWith(textStart), qPrintable(boxes.calls().at(0).text));
+        QCOMPARE(_boxes.count(), 1);
+        QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
+        QVERIFY2(_boxes.calls().at(0).text.startsWith(textStart), qPrintable(_boxes.calls().at(0).text));
         QCOMPARE(QStringLiteral("%1/%2/%3")
                      .arg(presets.blades()->size())
                      .arg(presets.materials()->size())
@@ -441,33 +442,30 @@ private slots:
 
     void depthGuardMessage()
     {
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(inRoot(nested(60000)));
-        QCOMPARE(boxes.count(), 1);
-        QVERIFY2(boxes.calls().at(0).text.endsWith(": XML nested deeper than 1000 levels"),
-                 qPrintable(boxes.calls().at(0).text));
+        QCOMPARE(_boxes.count(), 1);
+        QVERIFY2(_boxes.calls().at(0).text.endsWith(": XML nested deeper than 1000 levels"),
+                 qPrintable(_boxes.calls().at(0).text));
     }
 
     void thousandLevelsParse()
     {
         // The root is level 1: 999 more levels reach exactly the limit.
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(inRoot("<Blades><Blade/></Blades>" + nested(999)));
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
         QCOMPARE(presets.blades()->size(), 1);
     }
 
     void parseErrorGivesPosition()
     {
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData("<ZolvanePresets>\n<Blades>\n<Blade ID=\"1\"/>\n</Blades>\n<Oops>\n"
                              "</ZolvanePresets>\n");
-        QCOMPARE(boxes.count(), 1);
-        QVERIFY2(boxes.calls().at(0).text.startsWith(readFailedText + "Zeile 6, Spalte "),
-                 qPrintable(boxes.calls().at(0).text));
+        QCOMPARE(_boxes.count(), 1);
+        QVERIFY2(_boxes.calls().at(0).text.startsWith(readFailedText + "Zeile 6, Spalte "),
+                 qPrintable(_boxes.calls().at(0).text));
         QCOMPARE(presets.blades()->size(), 1);
     }
 
@@ -475,11 +473,10 @@ private slots:
     {
         ScopedAppData appData;
         QVERIFY(appData.writePresets("<?xml version=\"1.0\"?>\n<Foo/>\n"));
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(shippedPresetsBytes());
         presets.load();
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
         QVERIFY(presets.blades()->isEmpty());
         QVERIFY(presets.materials()->isEmpty());
         QVERIFY(presets.plotterTemplates()->isEmpty());
@@ -491,11 +488,10 @@ private slots:
     {
         ScopedAppData appData;
         QVERIFY(appData.writePresets(shippedPresetsBytes()));
-        RecordingMessageService boxes;
         auto* presets = new ZolvanePresets;
         ZolvanePresets::setInstance(presets);
         presets->load();
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
 
         Material* material = presets->materials()->at(1);
         Blade* blade = presets->blades()->at(5);
@@ -533,7 +529,6 @@ private slots:
     {
         ScopedAppData appData;
         QVERIFY(appData.writePresets(shippedPresetsBytes()));
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.load();
         const QString first = describeAll(&presets);
@@ -570,13 +565,12 @@ private slots:
 
         presets.load();
         QCOMPARE(describeAll(&presets), first);
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void saveWritesOtherProtocolsAsGpgl()
     {
         ScopedAppData appData;
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(inRoot("<Plotters><Plotter Protocol=\"HPGL\" Keys=\"a b\"/></Plotters>"));
         presets.plotterTemplates()->at(0)->_protocol = 5;
@@ -677,13 +671,12 @@ private slots:
         }
         const QByteArray saved = qgetenv("APPDATA");
         qputenv("APPDATA", QFile::encodeName(file));
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.loadFromData(shippedPresetsBytes());
         const bool result = presets.save();
         qputenv("APPDATA", saved);
         QVERIFY(!result);
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
         QVERIFY(QFileInfo(file).isFile());
     }
 
@@ -754,14 +747,13 @@ private slots:
         QVERIFY(last.isComment());
         QVERIFY(last.nodeValue().contains(QLatin1Char(';')));
 
-        RecordingMessageService boxes;
         ZolvanePresets fromShipped;
         fromShipped.loadFromData(shippedPresetsBytes());
         ZolvanePresets fromWritten;
         fromWritten.load();
         // Fresh UUIDs would differ; the shipped materials all carry one.
         QCOMPARE(describeAll(&fromWritten), describeAll(&fromShipped));
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void writeHelperDeclaresWhatItWrites()
@@ -778,7 +770,6 @@ private slots:
         QCOMPARE(written.count("<?xml"), 1);
         QVERIFY(written.contains("gr\xc3\xbcn"));
 
-        RecordingMessageService boxes;
         ZolvanePresets presets;
         presets.load();
         QCOMPARE(presets.materials()->value(0)->_name, QStringLiteral("grün"));
