@@ -1,6 +1,7 @@
 #include "output/plotter.h"
 
 #include "model/plottertemplate.h"
+#include "model/zolvanepresets.h"
 #include "output/escapesettings.h"
 #include "support/fakeusbfixture.h"
 #include "support/logcapture.h"
@@ -382,6 +383,26 @@ private slots:
         QCOMPARE(plotter->_template, b);
         QCOMPARE(plotter->protocol(), 1);
         QCOMPARE(plotter->usbDevice(), device);
+    }
+
+    // Without templates given, the process-wide presets identify the plotter.
+    void createdFromThePresets()
+    {
+        QCOMPARE(presetPlotterTemplates(), QList<PlotterTemplate*>());
+        FakeUsbFixture bus;
+        ZolvanePresets presets;
+        presets.loadFromData(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZolvanePresets><Plotters>"
+            "<Plotter Name=\"Alder 24 S\" Protocol=\"1\" Keys=\"\"/></Plotters></ZolvanePresets>");
+        ZolvanePresets::setInstance(&presets);
+        QCOMPARE(presetPlotterTemplates().size(), 1);
+        SimulatedPlotter machine;
+        USBDevice* device = bus.plotterDevice(&machine);
+        QScopedPointer<Plotter> plotter(Plotter::createPlotter(3, device));
+        ZolvanePresets::setInstance(nullptr);
+        QCOMPARE(plotter->id(), 3);
+        QCOMPARE(plotter->_template, presets.plotterTemplates()->first());
+        QCOMPARE(bus.messages.count(), 0);
     }
 
     void unknownPlotterKeepsDefaults()
