@@ -1,0 +1,16 @@
+# Runs genjob on one job file and compares its output with the expected file byte for byte.
+#   cmake -DGENJOB=... -DJOB=... -DEXPECTED=... -DOUT=... [-DBLOCKS=ON] -P comparegolden.cmake
+set(args)
+if(BLOCKS)
+  list(APPEND args --blocks)
+endif()
+execute_process(COMMAND ${GENJOB} ${args} ${JOB} ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "genjob failed (${result}) on ${JOB}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${EXPECTED} RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  file(READ ${OUT} actual)
+  file(READ ${EXPECTED} expected)
+  message(FATAL_ERROR "${JOB}: output differs\n actual:   ${actual}\n expected: ${expected}")
+endif()
