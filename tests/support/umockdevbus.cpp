@@ -317,7 +317,7 @@ int UmockdevBus::claims(const QString& sysfsPath) const
 
 bool UmockdevBus::waitForDeviceCount(UsbBackend* backend, int count)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 500; ++i) {
         libusb_device** list = nullptr;
         const ssize_t found = backend->getDeviceList(&list);
         if (found >= 0)

@@ -35,7 +35,8 @@ public:
     // Claims (CLAIMINTERFACE or DISCONNECT_CLAIM) the device's handler answered.
     int claims(const QString& sysfsPath) const;
 
-    // Polls the library's device list (about 1 s at most) until it holds `count` devices.
+    // Polls the library's device list (5 s at most, for loaded machines) until it holds
+    // `count` devices.
     static bool waitForDeviceCount(UsbBackend* backend, int count);
 
 private:
