@@ -1,4 +1,4 @@
-// The whole job in memory: GenerateJob into a Pipe and the drain, on a synthetic document of
+// The whole job in memory: GenerateJob into a Pipe and the drain (as generateAndDrain does), on a synthetic document of
 // 400 objects (60 nodes each) cut in 10 x 10 copies, 2 passes and 3 segments with overcut.
 // Argument 0: smoke size (1 copy, 1 pass, 1 segment); 1: full size; 2: smoke size with the
 // output category's debug lines on (formatted, then discarded).
@@ -7,7 +7,7 @@
 
 #include "benchsizes.h"
 #include "model/document.h"
-#include "output/jobdump.h"
+#include "output/pipe.h"
 #include "support/jobfixture.h"
 #include "support/treebuilder.h"
 
@@ -90,20 +90,29 @@ void BM_GenerateJob(benchmark::State& state)
                                              : QStringLiteral("zolvane.*=false"));
     const QtMessageHandler previous = logging ? qInstallMessageHandler(discard) : nullptr;
     qint64 bytes = 0;
+    qint64 blocks = 0;
     for (auto _ : state) {
-        const QByteArray all = generateAndDrain(d, false, nullptr);
+        // The drain of generateAndDrain, counting the pops: no block exceeds the limit, so
+        // every pop takes one block.
+        Pipe pipe;
+        d.GenerateJob(&pipe);
+        pipe.setFinished();
+        QByteArray all;
+        blocks = 0;
+        while (!(pipe.isFinished() && pipe.isEmpty())) {
+            pipe.pop(&all, 10000000);
+            ++blocks;
+        }
         bytes = all.size();
         benchmark::DoNotOptimize(all.constData());
     }
     if (logging)
         qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
-    // Blocks: one per object, copy, pass and segment, and the closing block.
-    const double blocks = 400.0 * (full ? 100 * 2 * 3 : 1) + 1;
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["bytes"] = double(bytes);
-    state.counters["blocks"] = blocks;
+    state.counters["blocks"] = double(blocks);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
     state.SetBytesProcessed(state.iterations() * bytes);
 }
