@@ -140,7 +140,9 @@ bool USBDevice::write(const unsigned char* data, int length, const CancelPredica
         left -= transferred;
         if (result == LIBUSB_SUCCESS || left == 0)
             break;
-        if (cancel && cancel()) {
+        // A write that is still moving is finished, so the plotter never holds half a
+        // command; only a slice that moved nothing lets the caller abandon it.
+        if (transferred == 0 && cancel && cancel()) {
             qCDebug(lcUsb) << "USB write cancelled," << left << "of" << length << "bytes unsent";
             return false;
         }

@@ -21,7 +21,8 @@ public:
 
     bool open();
     // Sends all bytes in slices of at most 500 ms each; a slice that times out is no failure.
-    // Between slices `cancel` (when given) is asked; true ends the write with false, quietly.
+    // After a slice that moved no byte, `cancel` (when given) is asked; true ends the write
+    // with false, quietly. A write whose slices still move bytes is always finished.
     bool write(const unsigned char* data, int length, const CancelPredicate& cancel = {});
     // One transfer of at most `length` bytes within 200 ms: the count received (0 when nothing
     // came), or -1 on failure.

@@ -1,5 +1,7 @@
 #include "support/recordingmessageservice.h"
 
+#include <QEventLoop>
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -23,7 +25,36 @@ QMessageBox::StandardButton RecordingMessageService::show(QMessageBox::Icon icon
 {
     QMutexLocker lock(&_mutex);
     _calls.append({icon, title, text, buttons, defaultButton, QThread::currentThread()});
-    return _answers.isEmpty() ? defaultButton : _answers.dequeue();
+    const QMessageBox::StandardButton answer =
+        _answers.isEmpty() ? defaultButton : _answers.dequeue();
+    if (_holdOpen) {
+        QEventLoop loop;
+        _openLoop = &loop;
+        lock.unlock();
+        loop.exec();
+        lock.relock();
+        _openLoop = nullptr;
+    }
+    return answer;
+}
+
+void RecordingMessageService::setHoldOpen(bool on)
+{
+    QMutexLocker lock(&_mutex);
+    _holdOpen = on;
+}
+
+bool RecordingMessageService::isOpen() const
+{
+    QMutexLocker lock(&_mutex);
+    return _openLoop != nullptr;
+}
+
+void RecordingMessageService::dismiss()
+{
+    QMutexLocker lock(&_mutex);
+    if (_openLoop)
+        QMetaObject::invokeMethod(_openLoop, "quit", Qt::QueuedConnection);
 }
 
 void RecordingMessageService::enqueueAnswer(QMessageBox::StandardButton answer)

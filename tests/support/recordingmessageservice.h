@@ -7,11 +7,15 @@
 #include <QQueue>
 #include <QScopedPointer>
 
+class QEventLoop;
 class QThread;
 
 // Records every message box request instead of showing it. Thread-safe; answers from a
 // scripted queue (the default button when the queue is empty). Installs itself on construction
 // and restores the default service on destruction.
+//
+// With holdOpen set, a request keeps its box "open" in a nested event loop, like a real modal
+// box, until dismiss() is called.
 class RecordingMessageService : public MessageService
 {
 public:
@@ -37,8 +41,16 @@ public:
     int count() const;
     void clear();
 
+    void setHoldOpen(bool on);
+    // True while a request waits in its nested event loop.
+    bool isOpen() const;
+    // Closes the box that is held open (from any thread).
+    void dismiss();
+
 private:
     mutable QMutex _mutex;
     QList<Call> _calls;
     QQueue<QMessageBox::StandardButton> _answers;
+    bool _holdOpen = false;
+    QEventLoop* _openLoop = nullptr;
 };

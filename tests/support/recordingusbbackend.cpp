@@ -112,6 +112,13 @@ int RecordingUsbBackend::bulkTransfer(libusb_device_handle* handle, unsigned cha
                                       unsigned char* data, int length, int* transferred,
                                       unsigned int timeout)
 {
+    std::function<void(unsigned char, int)> hook;
+    {
+        QMutexLocker lock(&_mutex);
+        hook = _beforeTransfer;
+    }
+    if (hook)
+        hook(endpoint, length);
     QByteArray sent;
     if (!(endpoint & LIBUSB_ENDPOINT_IN))
         sent = QByteArray(reinterpret_cast<const char*>(data), qMax(0, length));
@@ -122,6 +129,12 @@ int RecordingUsbBackend::bulkTransfer(libusb_device_handle* handle, unsigned cha
                                  : sent.left(count);
     record(Kind::Transfer, endpoint, result, bytes, *transferred);
     return result;
+}
+
+void RecordingUsbBackend::setBeforeTransfer(std::function<void(unsigned char, int)> hook)
+{
+    QMutexLocker lock(&_mutex);
+    _beforeTransfer = std::move(hook);
 }
 
 const char* RecordingUsbBackend::errorName(int code)

@@ -32,6 +32,9 @@ public:
     QList<Event> events(Kind kind) const;
     int count(Kind kind) const;
     void clear();
+    // Called on the transferring thread before every transfer, with no lock held; a test can
+    // act at an exact moment of a write.
+    void setBeforeTransfer(std::function<void(unsigned char endpoint, int length)> hook);
 
     int init() override;
     ssize_t getDeviceList(libusb_device*** list) override;
@@ -57,4 +60,5 @@ private:
     std::function<qint64()> _clock;
     mutable QMutex _mutex;
     QList<Event> _events;
+    std::function<void(unsigned char, int)> _beforeTransfer;
 };

@@ -363,6 +363,9 @@ private slots:
                                         << true << 11 << QString();
         QTest::newRow("stalled, cancelled") << 3000 << 0 << qint64(0) << true << 3 << false
                                             << false << 3 << QString();
+        QTest::newRow("moving, cancel asked for: finished") << 10000 << 1000 << qint64(0) << false
+                                                             << 0 << false << true << 10
+                                                             << QString();
         QTest::newRow("pipe") << 100 << 0 << qint64(0) << false << -1 << true << false << 1
                               << withUsbError(kWrite, LIBUSB_ERROR_PIPE);
     }
