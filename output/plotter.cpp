@@ -57,7 +57,7 @@ bool Plotter::write(const char* data, int length, const CancelPredicate& cancel)
            && _usbDevice->write(reinterpret_cast<const unsigned char*>(data), length, cancel);
 }
 
-void Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int)
+bool Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int)
 {
     QByteArray command;
     command += "\x1b.C1;20;";
@@ -66,7 +66,7 @@ void Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int)
     command += digit(edgeSmoothing);
     command += ':';
     qCDebug(lcPlotter).noquote() << "CMD: " + QString::fromLatin1(command);
-    write(command.constData(), command.size());
+    return write(command.constData(), command.size());
 }
 
 bool Plotter::sendReportedSettings()
@@ -75,8 +75,7 @@ bool Plotter::sendReportedSettings()
         qCDebug(lcPlotter) << "Settings not reported by the plotter; nothing written back";
         return false;
     }
-    sendSettings(0, unrollMedia(), edgeSmoothing(), mediaType());
-    return true;
+    return sendSettings(0, unrollMedia(), edgeSmoothing(), mediaType());
 }
 
 QString Plotter::answerText(const char* bytes, int length)

@@ -58,10 +58,10 @@ public:
     // Sends the bytes; the device must be open. `cancel` is asked between the write's slices.
     bool write(const char* data, int length, const CancelPredicate& cancel = {});
     // Sends the unroll-media and edge-smoothing settings in one write; the device must be open.
-    // The first argument and the media type are not sent.
-    void sendSettings(int, bool unrollMedia, bool edgeSmoothing, int mediaType);
+    // The first argument and the media type are not sent. Returns the write's result.
+    bool sendSettings(int, bool unrollMedia, bool edgeSmoothing, int mediaType);
     // Writes back the settings the machine reported, but only when it did report them;
-    // returns whether anything was sent.
+    // returns whether they were sent and written.
     bool sendReportedSettings();
     // Asks the machine for model, settings and cutting area; opens and closes the device itself.
     bool queryConfiguration();

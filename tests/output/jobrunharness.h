@@ -1,0 +1,94 @@
+#pragma once
+
+// A job run over the fake bus with the pieces every job-run test needs: the Document, the
+// plotter rig (with its message recorder), the fast sleeper, a generator that can be held at a
+// gate, the dialog and its scripted user.
+
+#include "model/document.h"
+#include "output/jobrun/jobactivity.h"
+#include "output/jobrun/statusdialog.h"
+#include "output/escapesettings.h"
+#include "output/plotter.h"
+#include "support/fastsleeper.h"
+#include "support/jobrundriver.h"
+#include "support/jobrunfixture.h"
+#include "support/plotterrig.h"
+#include "support/recordingmessageservice.h"
+#include "support/warningguard.h"
+
+#include <QAtomicInt>
+#include <QAtomicPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+
+// Generates with the real job layout; records its thread; with `held` it first waits until the
+// gate is released.
+class GatedGenerator
+{
+public:
+    bool held = false;
+    QSemaphore gate;
+    QAtomicPointer<QThread> thread;
+    QAtomicInt entered;
+
+    JobGenerator function()
+    {
+        return [this](Document* document, Pipe* pipe) {
+            thread.storeRelease(QThread::currentThread());
+            entered.storeRelease(1);
+            if (held)
+                gate.acquire();
+            return generateDocumentJob(document, pipe);
+        };
+    }
+};
+
+struct JobRunHarness
+{
+    explicit JobRunHarness(const QString& plotterName = QStringLiteral("Alder 24 S"),
+                           bool settingsAnswer = true, int layers = 2, bool stops = true)
+        : rig(plotterName, settingsAnswer)
+    {
+        buildLayerJob(document, layers, stops);
+    }
+
+    // Generates the expected blocks, then builds the dialog and its driver and starts
+    // recording the bus.
+    void createDialog(int closeDelayMilliseconds = 1)
+    {
+        blocks = generatedBlocks(document, useEscapeSettings(rig.plotter()->name()));
+        JobRunSeams seams;
+        seams.generator = generator.function();
+        seams.sleeper = &sleeper;
+        seams.closeDelayMilliseconds = closeDelayMilliseconds;
+        dialog.reset(new StatusDialog(&document, rig.plotter(), nullptr, seams));
+        driver.reset(new JobRunDriver(dialog.get()));
+        activity.reset(new QSignalSpy(JobActivity::instance(), &JobActivity::runningChanged));
+        rig.startRecording();
+    }
+
+    // A failed check can leave the job layout held at the gate: let it go before the dialog
+    // waits for its threads.
+    ~JobRunHarness()
+    {
+        generator.gate.release(1000);
+        driver.reset();
+        dialog.reset();
+    }
+
+    // The boxes the USB layer and the job run asked for.
+    RecordingMessageService& boxes() { return rig.messages(); }
+
+    PlotterRig rig;
+    Document document;
+    FastSleeper sleeper;
+    GatedGenerator generator;
+    WarningGuard warnings;
+    QList<QByteArray> blocks;
+    std::unique_ptr<StatusDialog> dialog;
+    std::unique_ptr<JobRunDriver> driver;
+    std::unique_ptr<QSignalSpy> activity;
+};
