@@ -255,13 +255,13 @@ public:
         const int y0 = key(std::min(a.y, b.y) - reach), y1 = key(std::max(a.y, b.y) + reach);
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
-                _grid[qint64(x) << 32 | quint32(y)].append(i);
+                _grid[cellKey(x, y)].append(i);
     }
 
     // Calls f(segment, distance) for the segments bucketed with p.
     template<typename F> void near(const Pt& p, F f) const
     {
-        const auto it = _grid.constFind(qint64(key(p.x)) << 32 | quint32(key(p.y)));
+        const auto it = _grid.constFind(cellKey(key(p.x), key(p.y)));
         if (it == _grid.constEnd())
             return;
         for (int i : *it)
@@ -270,10 +270,11 @@ public:
 
 private:
     int key(double v) const { return int(std::floor(v / _cell)); }
+    static quint64 cellKey(int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); }
 
     double _cell;
     QVector<Seg> _segs;
-    QHash<qint64, QVector<int>> _grid;
+    QHash<quint64, QVector<int>> _grid;
 };
 
 QString fmt(const Pt& p)
