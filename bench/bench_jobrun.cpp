@@ -1,11 +1,15 @@
 // The job run's two workers wired as the status dialog wires them, over the fake bus with a
 // plotter that only counts bytes and a sleeper that makes the polls free.
+// BM_LargeJob argument 0: the benchmark document at smoke size; 1: full size (10 x 10 copies,
+// 2 passes, 3 segments). Run the full sizes by hand:
+//   ZOLVANE_BENCH_FULL=1 bench_jobrun
 
+#include "benchjobdocument.h"
+#include "benchsizes.h"
 #include "model/document.h"
 #include "output/jobrun/worker.h"
 #include "output/pipe.h"
 #include "support/fastsleeper.h"
-#include "support/jobrunfixture.h"
 #include "support/plotterrig.h"
 #include "support/simulatedplotter.h"
 
@@ -109,7 +113,7 @@ void BM_LargeJob(benchmark::State& state)
     PlotterRig rig;
     rig.device()->setCountOnly(true);
     Document document;
-    buildBenchmarkJob(document);
+    buildBenchmarkDocument(document, state.range(0) == 1);
     RunResult last;
     for (auto _ : state) {
         last = runWorkers(rig, &document, generateDocumentJob);
@@ -121,7 +125,8 @@ void BM_LargeJob(benchmark::State& state)
         benchmark::Counter(double(last.bytes) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_rss_kb"] = peakRssKb();
 }
-BENCHMARK(BM_LargeJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_LargeJob)->ArgsProduct({benchSizes(0, {0, 1})})->Unit(benchmark::kMillisecond)
+    ->UseManualTime()->Iterations(1);
 
 void BM_ManySmallBlocks(benchmark::State& state)
 {
@@ -144,8 +149,8 @@ void BM_ManySmallBlocks(benchmark::State& state)
     state.counters["ns_per_block"] = double(last.wallNs) / blocks;
     state.counters["positions"] = double(last.positions);
 }
-BENCHMARK(BM_ManySmallBlocks)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()
-    ->Iterations(2);
+BENCHMARK(BM_ManySmallBlocks)->ArgsProduct({benchSizes(100000, {100000})})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -109,6 +109,7 @@ private slots:
     void completedRunShowsLayers();
     void escapeSettingsReachThePlotter_data();
     void escapeSettingsReachThePlotter();
+    void refusedJobIsNotCompleted();
     void escapeWhileFailureBoxIsOpen();
     void deletedWhileThreadsRun();
     void realTime();
@@ -374,6 +375,22 @@ void TestJobRun::escapeSettingsReachThePlotter()
         QVERIFY(firstBlock.contains("TO0.250;SP1;\x1b.C1;16;2:\x1b.C1;22;80:\x1b.C1;0;:"));
     else
         QVERIFY(!firstBlock.contains("\x1b.C1;16;"));
+    checkRunInvariants(run);
+}
+
+void TestJobRun::refusedJobIsNotCompleted()
+{
+    JobRunHarness run;
+    run.document._materialWidth = 0;   // the job layout refuses to generate
+    run.createDialog();
+    QVERIFY(run.blocks.isEmpty());
+
+    QCOMPARE(run.driver->exec(), int(QDialog::Rejected));
+    QCOMPARE(run.dialog->outcome(), JobOutcome::Cancelled);
+    QCOMPARE(run.rig.received(), settingsBytes);
+    QCOMPARE(run.boxes().count(), 1);
+    QCOMPARE(run.boxes().calls().first().text,
+             QStringLiteral("Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen."));
     checkRunInvariants(run);
 }
 

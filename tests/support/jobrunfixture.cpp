@@ -6,9 +6,6 @@
 #include "support/treebuilder.h"
 
 #include <QColor>
-#include <QPointF>
-
-#include <cmath>
 
 void buildLayerJob(Document& document, int layers, bool stops)
 {
@@ -25,41 +22,6 @@ void buildLayerJob(Document& document, int layers, bool stops)
     document._stopBetweenLayers = stops;
     jobfixture::setCuttingParameters(document);
     document._oneShotYOffset = 0.0;
-}
-
-void buildBenchmarkJob(Document& document)
-{
-    TreeBuilder build(document);
-    build.layer(QStringLiteral("Ebene 1"));
-    const int nodes = 60;
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < 400; ++i) {
-        const QPointF centre(1.25 + 2.5 * (i % 20), 1.25 + 2.5 * (i / 20));
-        build.object(QColor(i % 256, 0, 0)).subPath(true);
-        for (int k = 0; k < nodes; ++k) {
-            const double a0 = 2 * pi * k / nodes;
-            const double a1 = 2 * pi * (k + 1) / nodes;
-            const auto at = [&](double angle, double radius) {
-                return centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-            };
-            build.cubic(at(a0, 1.0), at(a0 + (a1 - a0) / 3, 1.02), at(a1 - (a1 - a0) / 3, 1.02),
-                        at(a1, 1.0));
-        }
-    }
-    document.UpdateJobSize();
-    document._materialWidth = 600;
-    document._materialHeight = 1000;
-    document._copiesHorz = 10;
-    document._copiesVert = 10;
-    document._horzDistance = 5;
-    document._vertDistance = 5;
-    document._passes = 2;
-    document._overcut = true;
-    document._overcutDistance = 0.5;
-    document._segmentation = true;
-    document._segmentHeight = 200;
-    document._selection = 2;
-    jobfixture::setCuttingParameters(document);
 }
 
 QList<QByteArray> generatedBlocks(Document& document, bool escapeSettings)

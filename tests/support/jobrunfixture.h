@@ -12,10 +12,6 @@ class Document;
 // 0.25 mm, no offset correction, the job's own settings (not the plotter's).
 void buildLayerJob(Document& document, int layers = 2, bool stops = true);
 
-// A large job for benchmarks: 400 objects of 60 curve nodes each, 10 x 10 copies, 2 passes,
-// overcut on, split into 3 segments.
-void buildBenchmarkJob(Document& document);
-
 // The blocks the job layout gives for the Document, one entry per block as the sender pops it, generated with a
 // one-shot offset of 0 into a Pipe of its own.
 QList<QByteArray> generatedBlocks(Document& document, bool escapeSettings);
