@@ -157,14 +157,17 @@ void TestStatusDialog::positionTexts_data()
     QTest::addColumn<int>("nextSegment");
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("next");
-    QTest::newRow("layers") << 2 << 0 << 1 << "Ebene 0: A" << "Ebene 1: B";
+    QTest::addColumn<bool>("withArtwork");
+    QTest::newRow("layers") << 2 << 0 << 1 << "Ebene 0: A" << "Ebene 1: B" << true;
     QTest::newRow("rgb entry") << 3 << 1 << 0 << "Farbe 1: Rot (RGB 255, 0, 0)"
-                               << "Farbe 0: Grau (RGB 10, 20, 30)";
+                               << "Farbe 0: Grau (RGB 10, 20, 30)" << true;
     QTest::newRow("cmyk entry") << 3 << 2 << 1 << "Farbe 2: Cyan (CMYK 255, 0, 0, 0)"
-                                << "Farbe 1: Rot (RGB 255, 0, 0)";
-    QTest::newRow("layer index outside") << 2 << 2 << -1 << "" << "";
-    QTest::newRow("colour index outside") << 3 << 3 << -1 << "" << "";
-    QTest::newRow("selection neither layers nor colours") << 0 << 0 << 1 << "" << "";
+                                << "Farbe 1: Rot (RGB 255, 0, 0)" << true;
+    QTest::newRow("layer index outside") << 2 << 2 << -1 << "" << "" << true;
+    QTest::newRow("colour index outside") << 3 << 3 << -1 << "" << "" << true;
+    QTest::newRow("selection neither layers nor colours") << 0 << 0 << 1 << "" << "" << true;
+    QTest::newRow("no artwork, layers") << 2 << 0 << 0 << "" << "" << false;
+    QTest::newRow("no artwork, colours") << 3 << 0 << 0 << "" << "" << false;
 }
 
 void TestStatusDialog::positionTexts()
@@ -174,16 +177,19 @@ void TestStatusDialog::positionTexts()
     QFETCH(int, nextSegment);
     QFETCH(QString, actual);
     QFETCH(QString, next);
+    QFETCH(bool, withArtwork);
 
     Document document;
-    TreeBuilder build(document);
-    build.layer(QStringLiteral("A")).object(QColor(10, 20, 30)).rectangle(0, 0, 1, 1);
-    build.currentEntry()->setName(QStringLiteral("Grau"));
-    build.layer(QStringLiteral("B")).object(QColor(255, 0, 0)).rectangle(0, 0, 1, 1);
-    build.currentEntry()->setName(QStringLiteral("Rot"));
-    build.object(QColor::fromCmyk(255, 0, 0, 0)).rectangle(0, 0, 1, 1);
-    build.currentEntry()->setName(QStringLiteral("Cyan"));
-    QVERIFY(build.currentEntry()->isCMYK());
+    if (withArtwork) {
+        TreeBuilder build(document);
+        build.layer(QStringLiteral("A")).object(QColor(10, 20, 30)).rectangle(0, 0, 1, 1);
+        build.currentEntry()->setName(QStringLiteral("Grau"));
+        build.layer(QStringLiteral("B")).object(QColor(255, 0, 0)).rectangle(0, 0, 1, 1);
+        build.currentEntry()->setName(QStringLiteral("Rot"));
+        build.object(QColor::fromCmyk(255, 0, 0, 0)).rectangle(0, 0, 1, 1);
+        build.currentEntry()->setName(QStringLiteral("Cyan"));
+        QVERIFY(build.currentEntry()->isCMYK());
+    }
     document._selection = selection;
 
     PlotterRig rig;
