@@ -8,20 +8,20 @@
 
 bool ColorEntryIndex::Key::operator==(const Key& o) const
 {
-    return spec == o.spec && v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && v[3] == o.v[3]
+    return model == o.model && v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && v[3] == o.v[3]
         && v[4] == o.v[4];
 }
 
 uint qHash(const ColorEntryIndex::Key& key, uint seed)
 {
-    return qHashBits(key.v, sizeof(key.v), seed ^ uint(key.spec));
+    return qHashBits(key.v, sizeof(key.v), seed ^ uint(key.model));
 }
 
 // QColor keeps 16 bits per component; the key holds exactly the values its operator== compares.
 bool ColorEntryIndex::keyFor(const QColor& color, Key* key)
 {
     const auto to16 = [](qreal f) { return quint16(std::lround(f * 65535.0)); };
-    key->spec = int(color.spec());
+    key->model = int(color.spec());
     switch (color.spec()) {
     case QColor::Invalid:
         return true;

@@ -18,7 +18,7 @@ public:
 private:
     struct Key
     {
-        int spec = 0;
+        int model = 0;
         quint16 v[5] = {0, 0, 0, 0, 0};
         bool operator==(const Key& o) const;
     };

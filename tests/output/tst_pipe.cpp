@@ -11,16 +11,16 @@ namespace {
 
 constexpr int kHangGuardMs = 10000;
 
-struct BlockSpec
+struct BlockDef
 {
     QString text;
     bool pause;
     int segment;
 };
 
-Block* makeBlock(const BlockSpec& spec)
+Block* makeBlock(const BlockDef& def)
 {
-    return new Block(spec.text, spec.pause, spec.segment, -1, -1, -1, -1);
+    return new Block(def.text, def.pause, def.segment, -1, -1, -1, -1);
 }
 
 // One pop's expected state: the whole output array after it and the pipe's flags.
@@ -58,7 +58,7 @@ int scanNextSegment(const QVector<Pipe::BlockState>& queue, int lastSegment)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QVector<BlockSpec>)
+Q_DECLARE_METATYPE(QVector<BlockDef>)
 Q_DECLARE_METATYPE(QVector<PopResult>)
 
 class TestPipe : public QObject
@@ -117,49 +117,49 @@ private slots:
 
     void popSequence_data()
     {
-        QTest::addColumn<QVector<BlockSpec>>("blocks");
+        QTest::addColumn<QVector<BlockDef>>("blocks");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QVector<PopResult>>("pops");
 
         QTest::newRow("two pops concatenate")
-            << QVector<BlockSpec>{{"PU1,1;", false, 0}, {"PD2,2;", false, 1}} << 100
+            << QVector<BlockDef>{{"PU1,1;", false, 0}, {"PD2,2;", false, 1}} << 100
             << QVector<PopResult>{{"PU1,1;", false, 0, false}, {"PU1,1;PD2,2;", false, 1, true}};
         QTest::newRow("no separator: dropped, flags updated")
-            << QVector<BlockSpec>{{"xxxx", true, 2}} << 100
+            << QVector<BlockDef>{{"xxxx", true, 2}} << 100
             << QVector<PopResult>{{"", true, 2, true}};
         QTest::newRow("closing segment keeps lastSegment")
-            << QVector<BlockSpec>{{"A;", false, 3}, {"B;", false, -1}} << 100
+            << QVector<BlockDef>{{"A;", false, 3}, {"B;", false, -1}} << 100
             << QVector<PopResult>{{"A;", false, 3, false}, {"A;B;", false, 3, true}};
         QTest::newRow("split block: flags with the last piece")
-            << QVector<BlockSpec>{{"AAA;BBB;CC;", true, 3}} << 5
+            << QVector<BlockDef>{{"AAA;BBB;CC;", true, 3}} << 5
             << QVector<PopResult>{{"AAA;", false, 0, false},
                                   {"AAA;BBB;", false, 0, false},
                                   {"AAA;BBB;CC;", true, 3, true}};
         QTest::newRow("pause cleared by the first piece of a split block")
-            << QVector<BlockSpec>{{"P;", true, 1}, {"AAA;BBB;", false, 2}} << 5
+            << QVector<BlockDef>{{"P;", true, 1}, {"AAA;BBB;", false, 2}} << 5
             << QVector<PopResult>{{"P;", true, 1, false},
                                   {"P;AAA;", false, 1, false},
                                   {"P;AAA;BBB;", false, 2, true}};
         QTest::newRow("trailing bytes without separator dropped")
-            << QVector<BlockSpec>{{"AAA;BB", false, 1}} << 100
+            << QVector<BlockDef>{{"AAA;BB", false, 1}} << 100
             << QVector<PopResult>{{"AAA;", false, 1, true}};
         QTest::newRow("no separator within the limit")
-            << QVector<BlockSpec>{{"AAAA;", true, 4}} << 3
+            << QVector<BlockDef>{{"AAAA;", true, 4}} << 3
             << QVector<PopResult>{{"", true, 4, true}};
         QTest::newRow("rest without separator within the next limit")
-            << QVector<BlockSpec>{{"A;BBBBBB;", false, 1}} << 3
+            << QVector<BlockDef>{{"A;BBBBBB;", false, 1}} << 3
             << QVector<PopResult>{{"A;", false, 0, false}, {"A;", false, 1, true}};
     }
 
     void popSequence()
     {
-        QFETCH(QVector<BlockSpec>, blocks);
+        QFETCH(QVector<BlockDef>, blocks);
         QFETCH(int, limit);
         QFETCH(QVector<PopResult>, pops);
 
         Pipe pipe;
-        for (const BlockSpec& spec : blocks)
-            pipe.push(makeBlock(spec));
+        for (const BlockDef& def : blocks)
+            pipe.push(makeBlock(def));
         pipe.setFinished();
         QByteArray out;
         for (int i = 0; i < pops.size(); ++i) {
