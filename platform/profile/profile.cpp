@@ -182,13 +182,20 @@ std::optional<std::string> ProfileText::value(std::string_view section, std::str
     return std::string(lines[static_cast<std::size_t>(line)].value);
 }
 
+// Line break that ends an unterminated last line: a trailing CR only needs its LF, otherwise
+// CR CR LF would make the CR part of the line's text.
+static const char* lineBreakAfter(const std::string& bytes)
+{
+    return !bytes.empty() && bytes.back() == '\r' ? "\n" : "\r\n";
+}
+
 void ProfileText::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::vector<Line> lines = splitLines(m_bytes);
     const long header = findSection(lines, section);
     if (header < 0) {
         if (!m_bytes.empty() && m_bytes.back() != '\n')
-            m_bytes += "\r\n";
+            m_bytes += lineBreakAfter(m_bytes);
         m_bytes.append("[").append(section).append("]\r\n");
         m_bytes.append(key).append("=").append(value).append("\r\n");
         return;
@@ -208,7 +215,7 @@ void ProfileText::setValue(std::string_view section, std::string_view key, std::
     }
     std::string insertion;
     if (!lines[last].terminated)
-        insertion = "\r\n";
+        insertion = lineBreakAfter(m_bytes);
     insertion.append(key).append("=").append(value).append("\r\n");
     m_bytes.insert(lines[last].end, insertion);
 }

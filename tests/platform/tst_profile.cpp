@@ -162,6 +162,10 @@ void TestProfile::writes_data()
         << QByteArray("[S]\n[T]\nx=1\n") << "S" << "b" << "2" << QByteArray("[S]\nb=2\r\n[T]\nx=1\n");
     QTest::newRow("add after unterminated last line")
         << QByteArray("[S]\na=1") << "S" << "b" << "2" << QByteArray("[S]\na=1\r\nb=2\r\n");
+    QTest::newRow("add after last line ending in a lone CR")
+        << QByteArray("[S\r") << "S" << "b" << "2" << QByteArray("[S\r\nb=2\r\n");
+    QTest::newRow("append section after a lone CR")
+        << QByteArray("; c\r") << "T" << "b" << "2" << QByteArray("; c\r\n[T]\r\nb=2\r\n");
     QTest::newRow("append section") << QByteArray("[S]\na=1\n") << "T" << "b" << "2"
                                     << QByteArray("[S]\na=1\n[T]\r\nb=2\r\n");
     QTest::newRow("append section after unterminated line")
