@@ -33,12 +33,15 @@ void LogCapture::filter(QLoggingCategory* category)
     }
 }
 
-void LogCapture::handler(QtMsgType, const QMessageLogContext&, const QString& text)
+void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (!current)
-        return;
-    QMutexLocker lock(&current->_mutex);
-    current->_lines.append(text);
+    if (current) {
+        QMutexLocker lock(&current->_mutex);
+        current->_lines.append(text);
+    }
+    // Handed on, so that a handler installed before (a WarningGuard) still sees every message.
+    if (previousHandler)
+        previousHandler(type, context, text);
 }
 
 QStringList LogCapture::lines() const

@@ -6,8 +6,8 @@
 class QLoggingCategory;
 
 // Captures log lines while it lives: switches every level of the program's categories
-// ("zolvane.*") on, whatever the rules say, and records each message's text. One at a time;
-// thread-safe.
+// ("zolvane.*") on, whatever the rules say, records each message's text and hands the message
+// on to the handler installed before it. One at a time; thread-safe.
 class LogCapture
 {
 public:

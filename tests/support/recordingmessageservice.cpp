@@ -6,6 +6,7 @@
 #include <QThread>
 
 RecordingMessageService::RecordingMessageService()
+    : _previous(messageService())
 {
     setMessageService(this);
 }
@@ -13,7 +14,7 @@ RecordingMessageService::RecordingMessageService()
 RecordingMessageService::~RecordingMessageService()
 {
     if (messageService() == this)
-        setMessageService(nullptr);
+        setMessageService(_previous);
 }
 
 QMessageBox::StandardButton RecordingMessageService::show(QMessageBox::Icon icon,

@@ -12,7 +12,7 @@ class QThread;
 
 // Records every message box request instead of showing it. Thread-safe; answers from a
 // scripted queue (the default button when the queue is empty). Installs itself on construction
-// and restores the default service on destruction.
+// and restores the service it replaced on destruction, so recorders nest.
 //
 // With holdOpen set, a request keeps its box "open" in a nested event loop, like a real modal
 // box, until dismiss() is called.
@@ -48,6 +48,7 @@ public:
     void dismiss();
 
 private:
+    MessageService* _previous;
     mutable QMutex _mutex;
     QList<Call> _calls;
     QQueue<QMessageBox::StandardButton> _answers;
