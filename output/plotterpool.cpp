@@ -7,6 +7,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlotter)
 
+namespace {
+Plotterpool* installedPool = nullptr;   // see setInstance
+}
+
 Plotterpool::Plotterpool(USBDevices* devices, PlotterTemplateSource templates, QObject* parent)
     : QObject(parent)
     , _devices(devices)
@@ -18,13 +22,22 @@ Plotterpool::Plotterpool(USBDevices* devices, PlotterTemplateSource templates, Q
 
 Plotterpool::~Plotterpool()
 {
+    if (installedPool == this)
+        installedPool = nullptr;
     qDeleteAll(_owned);
 }
 
 Plotterpool* Plotterpool::instance()
 {
+    if (installedPool)
+        return installedPool;
     static Plotterpool pool(USBDevices::instance(), &presetPlotterTemplates);
     return &pool;
+}
+
+void Plotterpool::setInstance(Plotterpool* pool)
+{
+    installedPool = pool;
 }
 
 void Plotterpool::init()

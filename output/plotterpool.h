@@ -19,8 +19,12 @@ public:
     Plotterpool(USBDevices* devices, PlotterTemplateSource templates, QObject* parent = nullptr);
     ~Plotterpool() override;
 
-    // The process-wide pool over USBDevices::instance() and the presets' templates.
+    // The process-wide pool: the one set with setInstance, else (built on first use) one over
+    // USBDevices::instance() and the presets' templates.
     static Plotterpool* instance();
+    // Makes pool the process-wide one (not owned; a pool that is destroyed while set clears it);
+    // nullptr goes back to the built-in pool.
+    static void setInstance(Plotterpool* pool);
 
     void init();
     void rescan();

@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(idsOf(added), QList<int>{-1});
         QCOMPARE(rig.bus.messages.count(), 1);
     }
+
+    // A set pool is the process-wide one until it is replaced, unset or destroyed.
+    void setInstanceReplacesTheProcessWidePool()
+    {
+        QScopedPointer<PoolRig> first(new PoolRig);
+        PoolRig second;
+        Plotterpool::setInstance(&first->pool);
+        QCOMPARE(Plotterpool::instance(), &first->pool);
+        Plotterpool::setInstance(&second.pool);
+        QCOMPARE(Plotterpool::instance(), &second.pool);
+        Plotterpool::setInstance(&first->pool);
+        first.reset();
+        Plotterpool* builtIn = Plotterpool::instance();
+        QVERIFY(builtIn != &second.pool);
+        QCOMPARE(Plotterpool::instance(), builtIn);
+        Plotterpool::setInstance(&second.pool);
+        QCOMPARE(Plotterpool::instance(), &second.pool);
+        Plotterpool::setInstance(nullptr);
+        QCOMPARE(Plotterpool::instance(), builtIn);
+    }
 };
 
 QTEST_MAIN(TestPlotterpool)
