@@ -9,6 +9,457 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zolvane</source>
+        <translation>Zolvane</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Ausgabegerät</source>
+        <translation>Ausgabegerät</translation>
+    </message>
+    <message>
+        <source>Vinyl-Folie</source>
+        <translation>Vinyl-Folie</translation>
+    </message>
+    <message>
+        <source>Flock-Folie</source>
+        <translation>Flock-Folie</translation>
+    </message>
+    <message>
+        <source>Flex-Folie</source>
+        <translation>Flex-Folie</translation>
+    </message>
+    <message>
+        <source>Papier</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Erneuern</source>
+        <translation>Erneuern</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Materialgröße</source>
+        <translation>Materialgröße</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>12&apos;&apos;</source>
+        <translation>12&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>24&apos;&apos;</source>
+        <translation>24&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Jobgröße</source>
+        <translation>Jobgröße</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation>Proportional</translation>
+    </message>
+    <message>
+        <source>An Materialbreite anpassen</source>
+        <translation>An Materialbreite anpassen</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Manuell positionieren</source>
+        <translation>Manuell positionieren</translation>
+    </message>
+    <message>
+        <source>unten rechts</source>
+        <translation>unten rechts</translation>
+    </message>
+    <message>
+        <source>unten links</source>
+        <translation>unten links</translation>
+    </message>
+    <message>
+        <source>Horizontal zentriert</source>
+        <translation>Horizontal zentriert</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Lage</source>
+        <translation>Lage</translation>
+    </message>
+    <message>
+        <source>Keine Rotation</source>
+        <translation>Keine Rotation</translation>
+    </message>
+    <message>
+        <source>90° rechts</source>
+        <translation>90° rechts</translation>
+    </message>
+    <message>
+        <source>90° links</source>
+        <translation>90° links</translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>Spiegeln</source>
+        <translation>Spiegeln</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Kopien</source>
+        <translation>Kopien</translation>
+    </message>
+    <message>
+        <source>Vert. Abstand</source>
+        <translation>Vert. Abstand</translation>
+    </message>
+    <message>
+        <source>Horiz. Abstand</source>
+        <translation>Horiz. Abstand</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertikal</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Automatisch verteilen</source>
+        <translation>Automatisch verteilen</translation>
+    </message>
+    <message>
+        <source>Gleiche Abstände</source>
+        <translation>Gleiche Abstände</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Entgitterrahmen</source>
+        <translation>Entgitterrahmen</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Entgittern / Überschrift / Qualität</source>
+        <translation>Entgittern / Überschrift / Qualität</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Überschnitt</source>
+        <translation>Überschnitt</translation>
+    </message>
+    <message>
+        <source>Hohe Qualität</source>
+        <translation>Hohe Qualität</translation>
+    </message>
+    <message>
+        <source>Produktionsmodus</source>
+        <translation>Produktionsmodus</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>Grad</source>
+        <translation>Grad</translation>
+    </message>
+    <message>
+        <source>Endposition des Kopfes (Werkzeughalter) nach dem Schneiden</source>
+        <translation>Endposition des Kopfes (Werkzeughalter) nach dem Schneiden</translation>
+    </message>
+    <message>
+        <source>Vorschub nach dem Plotten</source>
+        <translation>Vorschub nach dem Plotten</translation>
+    </message>
+    <message>
+        <source>Startposition</source>
+        <translation>Startposition</translation>
+    </message>
+    <message>
+        <source>Hinter dem Job</source>
+        <translation>Hinter dem Job</translation>
+    </message>
+    <message>
+        <source>Links neben dem Job</source>
+        <translation>Links neben dem Job</translation>
+    </message>
+    <message>
+        <source>Parameter für Flock-Folie</source>
+        <translation>Parameter für Flock-Folie</translation>
+    </message>
+    <message>
+        <source>Musterlänge</source>
+        <translation>Musterlänge</translation>
+    </message>
+    <message>
+        <source>Linientyp</source>
+        <translation>Linientyp</translation>
+    </message>
+    <message>
+        <source>cm/s</source>
+        <translation>cm/s</translation>
+    </message>
+    <message>
+        <source>Andruck</source>
+        <translation>Andruck</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>Durchgänge</source>
+        <translation>Durchgänge</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Testschnitt ein/aus</source>
+        <translation>Testschnitt ein/aus</translation>
+    </message>
+    <message>
+        <source>Plottereinstellungen benutzen</source>
+        <translation>Plottereinstellungen benutzen</translation>
+    </message>
+    <message>
+        <source>Werkzeugauswahl</source>
+        <translation>Werkzeugauswahl</translation>
+    </message>
+    <message>
+        <source>Offset Korrektur</source>
+        <translation>Offset Korrektur</translation>
+    </message>
+    <message>
+        <source>Objektauswahl</source>
+        <translation>Objektauswahl</translation>
+    </message>
+    <message>
+        <source>Parameter für</source>
+        <translation>Parameter für</translation>
+    </message>
+    <message>
+        <source>Medium-Vorauswahl</source>
+        <translation>Medium-Vorauswahl</translation>
+    </message>
+    <message>
+        <source>Alle Objekte</source>
+        <translation>Alle Objekte</translation>
+    </message>
+    <message>
+        <source>Jobgröße an Auswahl anpassen</source>
+        <translation>Jobgröße an Auswahl anpassen</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte</source>
+        <translation>Nur in Editor markierte Objekte</translation>
+    </message>
+    <message>
+        <source>Passermarken benutzen</source>
+        <translation>Passermarken benutzen</translation>
+    </message>
+    <message>
+        <source>PM X Korrektur:</source>
+        <translation>PM X Korrektur:</translation>
+    </message>
+    <message>
+        <source>PM Y Korrektur:</source>
+        <translation>PM Y Korrektur:</translation>
+    </message>
+    <message>
+        <source>Unterschiedliche Schneideparameter für jede Ebene/Farbe</source>
+        <translation>Unterschiedliche Schneideparameter für jede Ebene/Farbe</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentierung</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Ebenen</source>
+        <translation>Auswahl nach Ebenen</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Farben</source>
+        <translation>Auswahl nach Farben</translation>
+    </message>
+    <message>
+        <source>Segmenthöhe</source>
+        <translation>Segmenthöhe</translation>
+    </message>
+    <message>
+        <source>Pause zwischen Ebenen/Farben</source>
+        <translation>Pause zwischen Ebenen/Farben</translation>
+    </message>
+    <message>
+        <source>Plotmedium: Blatt</source>
+        <translation>Plotmedium: Blatt</translation>
+    </message>
+    <message>
+        <source>Plotter</source>
+        <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Weitere Funktionen</source>
+        <translation>Weitere Funktionen</translation>
+    </message>
+    <message>
+        <source>Messer-Initialisierung</source>
+        <translation>Messer-Initialisierung</translation>
+    </message>
+    <message>
+        <source>Aktuelle Einstellungen im Plotter</source>
+        <translation>Aktuelle Einstellungen im Plotter</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Gerät</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Nur im Plotter gespeicherte Werte</source>
+        <translation>Nur im Plotter gespeicherte Werte</translation>
+    </message>
+    <message>
+        <source>Blatt</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Medientyp</source>
+        <translation>Medientyp</translation>
+    </message>
+    <message>
+        <source>Kanten glätten</source>
+        <translation>Kanten glätten</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Rand</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Medium abrollen</source>
+        <translation>Medium abrollen</translation>
+    </message>
+    <message>
+        <source>Rolle</source>
+        <translation>Rolle</translation>
+    </message>
+    <message>
+        <source>Diese Standardwerte werden von den aktuellen Einstellungen des Auftrages Überschrieben.</source>
+        <translation>Diese Standardwerte werden von den aktuellen Einstellungen des Auftrages Überschrieben.</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Testdata</source>
+        <translation>Testdata</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Plotten</source>
+        <translation>Plotten</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

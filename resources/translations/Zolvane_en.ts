@@ -9,6 +9,457 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zolvane</source>
+        <translation>Zolvane</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Ausgabegerät</source>
+        <translation>Output device</translation>
+    </message>
+    <message>
+        <source>Vinyl-Folie</source>
+        <translation>Vinyl film</translation>
+    </message>
+    <message>
+        <source>Flock-Folie</source>
+        <translation>Flock film</translation>
+    </message>
+    <message>
+        <source>Flex-Folie</source>
+        <translation>Flex film</translation>
+    </message>
+    <message>
+        <source>Papier</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>Erneuern</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Materialgröße</source>
+        <translation>Material size</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>12&apos;&apos;</source>
+        <translation>12&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>24&apos;&apos;</source>
+        <translation>24&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Jobgröße</source>
+        <translation>Job size</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation>Proportional</translation>
+    </message>
+    <message>
+        <source>An Materialbreite anpassen</source>
+        <translation>Fit to material width</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Manuell positionieren</source>
+        <translation>Position manually</translation>
+    </message>
+    <message>
+        <source>unten rechts</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <source>unten links</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>Horizontal zentriert</source>
+        <translation>Centred horizontally</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Lage</source>
+        <translation>Placement</translation>
+    </message>
+    <message>
+        <source>Keine Rotation</source>
+        <translation>No rotation</translation>
+    </message>
+    <message>
+        <source>90° rechts</source>
+        <translation>90° right</translation>
+    </message>
+    <message>
+        <source>90° links</source>
+        <translation>90° left</translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>Spiegeln</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Kopien</source>
+        <translation>Copies</translation>
+    </message>
+    <message>
+        <source>Vert. Abstand</source>
+        <translation>Vert. distance</translation>
+    </message>
+    <message>
+        <source>Horiz. Abstand</source>
+        <translation>Horiz. distance</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Automatisch verteilen</source>
+        <translation>Distribute automatically</translation>
+    </message>
+    <message>
+        <source>Gleiche Abstände</source>
+        <translation>Equal distances</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Entgitterrahmen</source>
+        <translation>Weeding frame</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Entgittern / Überschrift / Qualität</source>
+        <translation>Weeding / Overcut / Quality</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Überschnitt</source>
+        <translation>Overcut</translation>
+    </message>
+    <message>
+        <source>Hohe Qualität</source>
+        <translation>High quality</translation>
+    </message>
+    <message>
+        <source>Produktionsmodus</source>
+        <translation>Production mode</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Grad</source>
+        <translation>degrees</translation>
+    </message>
+    <message>
+        <source>Endposition des Kopfes (Werkzeughalter) nach dem Schneiden</source>
+        <translation>End position of the head (tool holder) after cutting</translation>
+    </message>
+    <message>
+        <source>Vorschub nach dem Plotten</source>
+        <translation>Feed after plotting</translation>
+    </message>
+    <message>
+        <source>Startposition</source>
+        <translation>Start position</translation>
+    </message>
+    <message>
+        <source>Hinter dem Job</source>
+        <translation>Behind the job</translation>
+    </message>
+    <message>
+        <source>Links neben dem Job</source>
+        <translation>Left of the job</translation>
+    </message>
+    <message>
+        <source>Parameter für Flock-Folie</source>
+        <translation>Parameters for flock film</translation>
+    </message>
+    <message>
+        <source>Musterlänge</source>
+        <translation>Pattern length</translation>
+    </message>
+    <message>
+        <source>Linientyp</source>
+        <translation>Line type</translation>
+    </message>
+    <message>
+        <source>cm/s</source>
+        <translation>cm/s</translation>
+    </message>
+    <message>
+        <source>Andruck</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>Durchgänge</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Testschnitt ein/aus</source>
+        <translation>Test cut on/off</translation>
+    </message>
+    <message>
+        <source>Plottereinstellungen benutzen</source>
+        <translation>Use plotter settings</translation>
+    </message>
+    <message>
+        <source>Werkzeugauswahl</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <source>Offset Korrektur</source>
+        <translation>Offset correction</translation>
+    </message>
+    <message>
+        <source>Objektauswahl</source>
+        <translation>Object selection</translation>
+    </message>
+    <message>
+        <source>Parameter für</source>
+        <translation>Parameters for</translation>
+    </message>
+    <message>
+        <source>Medium-Vorauswahl</source>
+        <translation>Media preselection</translation>
+    </message>
+    <message>
+        <source>Alle Objekte</source>
+        <translation>All objects</translation>
+    </message>
+    <message>
+        <source>Jobgröße an Auswahl anpassen</source>
+        <translation>Fit job size to selection</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte</source>
+        <translation>Only objects selected in the editor</translation>
+    </message>
+    <message>
+        <source>Passermarken benutzen</source>
+        <translation>Use registration marks</translation>
+    </message>
+    <message>
+        <source>PM X Korrektur:</source>
+        <translation>RM X correction:</translation>
+    </message>
+    <message>
+        <source>PM Y Korrektur:</source>
+        <translation>RM Y correction:</translation>
+    </message>
+    <message>
+        <source>Unterschiedliche Schneideparameter für jede Ebene/Farbe</source>
+        <translation>Separate cutting parameters for each layer/colour</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentation</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Ebenen</source>
+        <translation>Select by layers</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Farben</source>
+        <translation>Select by colours</translation>
+    </message>
+    <message>
+        <source>Segmenthöhe</source>
+        <translation>Segment height</translation>
+    </message>
+    <message>
+        <source>Pause zwischen Ebenen/Farben</source>
+        <translation>Pause between layers/colours</translation>
+    </message>
+    <message>
+        <source>Plotmedium: Blatt</source>
+        <translation>Plot media: sheet</translation>
+    </message>
+    <message>
+        <source>Plotter</source>
+        <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Weitere Funktionen</source>
+        <translation>Further functions</translation>
+    </message>
+    <message>
+        <source>Messer-Initialisierung</source>
+        <translation>Blade initialisation</translation>
+    </message>
+    <message>
+        <source>Aktuelle Einstellungen im Plotter</source>
+        <translation>Current settings in the plotter</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Gerät</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Nur im Plotter gespeicherte Werte</source>
+        <translation>Values stored only in the plotter</translation>
+    </message>
+    <message>
+        <source>Blatt</source>
+        <translation>Sheet</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Medientyp</source>
+        <translation>Media type</translation>
+    </message>
+    <message>
+        <source>Kanten glätten</source>
+        <translation>Edge smoothing</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Edge</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Medium abrollen</source>
+        <translation>Unroll media</translation>
+    </message>
+    <message>
+        <source>Rolle</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>Diese Standardwerte werden von den aktuellen Einstellungen des Auftrages Überschrieben.</source>
+        <translation>These default values are overridden by the current settings of the job.</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Testdata</source>
+        <translation>Test data</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Plotten</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

@@ -9,6 +9,457 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Zolvane</source>
+        <translation>Zolvane</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Matériau</translation>
+    </message>
+    <message>
+        <source>Ausgabegerät</source>
+        <translation>Périphérique</translation>
+    </message>
+    <message>
+        <source>Vinyl-Folie</source>
+        <translation>Film vinyle</translation>
+    </message>
+    <message>
+        <source>Flock-Folie</source>
+        <translation>Film floqué</translation>
+    </message>
+    <message>
+        <source>Flex-Folie</source>
+        <translation>Film flex</translation>
+    </message>
+    <message>
+        <source>Papier</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Erneuern</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Materialgröße</source>
+        <translation>Taille du matériau</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>12&apos;&apos;</source>
+        <translation>12&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>24&apos;&apos;</source>
+        <translation>24&apos;&apos;</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Jobgröße</source>
+        <translation>Taille du travail</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation>Proportions</translation>
+    </message>
+    <message>
+        <source>An Materialbreite anpassen</source>
+        <translation>Adapter à la largeur</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Manuell positionieren</source>
+        <translation>Positionner manuellement</translation>
+    </message>
+    <message>
+        <source>unten rechts</source>
+        <translation>en bas à droite</translation>
+    </message>
+    <message>
+        <source>unten links</source>
+        <translation>en bas à gauche</translation>
+    </message>
+    <message>
+        <source>Horizontal zentriert</source>
+        <translation>Centré horizontalement</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Lage</source>
+        <translation>Placement</translation>
+    </message>
+    <message>
+        <source>Keine Rotation</source>
+        <translation>Aucune rotation</translation>
+    </message>
+    <message>
+        <source>90° rechts</source>
+        <translation>90° à droite</translation>
+    </message>
+    <message>
+        <source>90° links</source>
+        <translation>90° à gauche</translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <source>Spiegeln</source>
+        <translation>Miroir</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Kopien</source>
+        <translation>Copies</translation>
+    </message>
+    <message>
+        <source>Vert. Abstand</source>
+        <translation>Écart vert.</translation>
+    </message>
+    <message>
+        <source>Horiz. Abstand</source>
+        <translation>Écart horiz.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Automatisch verteilen</source>
+        <translation>Répartition auto.</translation>
+    </message>
+    <message>
+        <source>Gleiche Abstände</source>
+        <translation>Écarts égaux</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Divers</translation>
+    </message>
+    <message>
+        <source>Entgitterrahmen</source>
+        <translation>Cadre d&apos;échenillage</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Entgittern / Überschrift / Qualität</source>
+        <translation>Échenillage / Surcoupe / Qualité</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Überschnitt</source>
+        <translation>Surcoupe</translation>
+    </message>
+    <message>
+        <source>Hohe Qualität</source>
+        <translation>Haute qualité</translation>
+    </message>
+    <message>
+        <source>Produktionsmodus</source>
+        <translation>Mode production</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Grad</source>
+        <translation>degrés</translation>
+    </message>
+    <message>
+        <source>Endposition des Kopfes (Werkzeughalter) nach dem Schneiden</source>
+        <translation>Position finale de la tête (porte-outil) après la découpe</translation>
+    </message>
+    <message>
+        <source>Vorschub nach dem Plotten</source>
+        <translation>Avance après la découpe</translation>
+    </message>
+    <message>
+        <source>Startposition</source>
+        <translation>Position de départ</translation>
+    </message>
+    <message>
+        <source>Hinter dem Job</source>
+        <translation>Derrière le travail</translation>
+    </message>
+    <message>
+        <source>Links neben dem Job</source>
+        <translation>À gauche du travail</translation>
+    </message>
+    <message>
+        <source>Parameter für Flock-Folie</source>
+        <translation>Paramètres pour film floqué</translation>
+    </message>
+    <message>
+        <source>Musterlänge</source>
+        <translation>Long. motif</translation>
+    </message>
+    <message>
+        <source>Linientyp</source>
+        <translation>Type ligne</translation>
+    </message>
+    <message>
+        <source>cm/s</source>
+        <translation>cm/s</translation>
+    </message>
+    <message>
+        <source>Andruck</source>
+        <translation>Pression</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>Durchgänge</source>
+        <translation>Passages</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Testschnitt ein/aus</source>
+        <translation>Coupe d&apos;essai oui/non</translation>
+    </message>
+    <message>
+        <source>Plottereinstellungen benutzen</source>
+        <translation>Réglages du traceur</translation>
+    </message>
+    <message>
+        <source>Werkzeugauswahl</source>
+        <translation>Outil</translation>
+    </message>
+    <message>
+        <source>Offset Korrektur</source>
+        <translation>Correction du décalage</translation>
+    </message>
+    <message>
+        <source>Objektauswahl</source>
+        <translation>Choix des objets</translation>
+    </message>
+    <message>
+        <source>Parameter für</source>
+        <translation>Paramètres pour</translation>
+    </message>
+    <message>
+        <source>Medium-Vorauswahl</source>
+        <translation>Présélection</translation>
+    </message>
+    <message>
+        <source>Alle Objekte</source>
+        <translation>Tous les objets</translation>
+    </message>
+    <message>
+        <source>Jobgröße an Auswahl anpassen</source>
+        <translation>Taille selon la sélection</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte</source>
+        <translation>Sélection de l&apos;éditeur</translation>
+    </message>
+    <message>
+        <source>Passermarken benutzen</source>
+        <translation>Repères de calage</translation>
+    </message>
+    <message>
+        <source>PM X Korrektur:</source>
+        <translation>Corr. X RC :</translation>
+    </message>
+    <message>
+        <source>PM Y Korrektur:</source>
+        <translation>Corr. Y RC :</translation>
+    </message>
+    <message>
+        <source>Unterschiedliche Schneideparameter für jede Ebene/Farbe</source>
+        <translation>Paramètres de découpe différents par calque/couleur</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentation</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Ebenen</source>
+        <translation>Choix par calques</translation>
+    </message>
+    <message>
+        <source>Auswahl nach Farben</source>
+        <translation>Choix par couleurs</translation>
+    </message>
+    <message>
+        <source>Segmenthöhe</source>
+        <translation>Haut. segment</translation>
+    </message>
+    <message>
+        <source>Pause zwischen Ebenen/Farben</source>
+        <translation>Pause entre calques/couleurs</translation>
+    </message>
+    <message>
+        <source>Plotmedium: Blatt</source>
+        <translation>Support : feuille</translation>
+    </message>
+    <message>
+        <source>Plotter</source>
+        <translation>Traceur</translation>
+    </message>
+    <message>
+        <source>Weitere Funktionen</source>
+        <translation>Autres fonctions</translation>
+    </message>
+    <message>
+        <source>Messer-Initialisierung</source>
+        <translation>Initialisation de la lame</translation>
+    </message>
+    <message>
+        <source>Aktuelle Einstellungen im Plotter</source>
+        <translation>Réglages actuels du traceur</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Micrologiciel</translation>
+    </message>
+    <message>
+        <source>Gerät</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Nur im Plotter gespeicherte Werte</source>
+        <translation>Valeurs enregistrées seulement dans le traceur</translation>
+    </message>
+    <message>
+        <source>Blatt</source>
+        <translation>Feuille</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Medientyp</source>
+        <translation>Type de support</translation>
+    </message>
+    <message>
+        <source>Kanten glätten</source>
+        <translation>Lissage des bords</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Bord</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Medium abrollen</source>
+        <translation>Dérouler le support</translation>
+    </message>
+    <message>
+        <source>Rolle</source>
+        <translation>Rouleau</translation>
+    </message>
+    <message>
+        <source>Diese Standardwerte werden von den aktuellen Einstellungen des Auftrages Überschrieben.</source>
+        <translation>Ces valeurs par défaut sont remplacées par les réglages actuels du travail.</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Disposition</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Testdata</source>
+        <translation>Données de test</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Plotten</source>
+        <translation>Découper</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

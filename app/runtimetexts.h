@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class Document;
+class Material;
+class Ui_MainWindow;
+
+// Texts the main window sets at run time. They are plain texts, never passed through the
+// translation: the material name is already in the chosen language.
+
+// "Parameter für " + the material's name: the title of the parameter group.
+QString parameterGroupTitle(const Material& material);
+
+// "Anzahl" under automatic placement, else "Horizontal": the label of the first copies box.
+QString copiesLabelText(bool autoPlacement);
+
+// Sets both texts again from the Document, after retranslateUi has put back the form's texts.
+// Without a current material the group title stays as it is. Changes nothing else.
+void applyRunTimeTexts(Ui_MainWindow& ui, const Document& document);
