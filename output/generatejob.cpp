@@ -7,6 +7,7 @@
 #include "output/pipe.h"
 #include "platform/logging.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,21 +64,25 @@ QString Document::GenerateJob(Pipe* pipe)
                .arg(_passerXCorrection)
                .arg(_passerYCorrection);
 
-    // The start move with the marks ignores the one-shot offset; the windows follow the move.
+    // The start move places the job origin, where the cut of the job begins (the frame, or the
+    // artwork when there is no frame). With the marks it is the mark origin, and the one-shot
+    // offset is ignored.
     const double offset = marks ? 0.0 : _oneShotYOffset;
-    if (marks)
-        head.lineTo(0.5 * _passerThickness + _passerXCorrection,
-                    _passerYLength + _passerYCorrection);
-    else
-        head.lineTo(l.startX, l.startY + offset);
-    Q_ASSERT(std::isfinite(l.startX) && std::isfinite(l.startY + offset));
+    const double originX = marks ? 0.5 * _passerThickness + _passerXCorrection : l.startX;
+    const double feedStart = marks ? _passerYLength + _passerYCorrection : l.startY;
+    head.lineTo(originX, feedStart + offset);
+    Q_ASSERT(marks || (std::isfinite(originX) && std::isfinite(feedStart + offset)));
     head.pushPosition();
 
+    // The segment windows cover the job from its origin on, so that no cut lies outside all of
+    // them; across they span the material, and with the marks also an origin before its edge.
+    const double windowX = marks ? std::min(0.0, originX) : 0.0;
     const auto window = [&](int s) {
         if (!l.segmented)
             return;
         const double h = s == l.segments - 1 ? l.segmentHeight + 1 : l.segmentHeight;
-        head.setInputWindow(0, s * l.segmentHeight + _positionBottom + offset, _materialWidth, h);
+        head.setInputWindow(windowX, s * l.segmentHeight + feedStart + offset,
+                            _materialWidth - windowX, h);
     };
 
     if (!l.empty && _selection == 2) {

@@ -2,6 +2,7 @@
 #include "model/zvlayer.h"
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
+#include "output/jobdump.h"
 #include "support/jobcheck.h"
 #include "support/jobfixture.h"
 #include "support/treebuilder.h"
@@ -179,6 +180,83 @@ private slots:
         runChecks(d, true);
     }
 
+    // A frame cut from before the first window: the check finds its knife-down points there.
+    void windowCheckFindsCutsOutside()
+    {
+        const HpglResult r = HpglReader::read(QByteArray(
+            "IN;PU-120,10;IW240,0,4240,10000;PD-120,2280;PD2550,2280;PD2550,10;PD-120,10;PU;"));
+        QVERIFY(r.ok());
+        const QVector<QPointF> expected{{0.25, -3}, {57, -3}, {0.25, -3}};
+        QCOMPARE(jobcheck::pointsOutsideWindows(r), expected);
+        QCOMPARE(jobcheck::pointsOutsideWindows(r, 9.0), QVector<QPointF>());
+        QCOMPARE(jobcheck::pointsOutsideWindows(HpglReader::read(QByteArray(
+                     "IN;PU-120,10;PD-120,2280;PU;"))),
+                 QVector<QPointF>());
+    }
+
+    // The committed job with registration marks, frames, a turn, copies, segments and a bottom
+    // offset, as genjob runs it (one-shot offset 10), also with mark corrections the file cannot
+    // carry: every knife-down point lies in a window, and the mark sequences, the initialisation
+    // and the start move stay as they are.
+    void markedJobInSegments_data()
+    {
+        QTest::addColumn<double>("xCorrection");
+        QTest::addColumn<double>("yCorrection");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("firstWindow");
+        QTest::newRow("as committed") << 0.0 << 0.0 << 6 << QByteArray("PU-120,10;")
+                                      << QByteArray("IW-120,0,3880,10000;");
+        QTest::newRow("larger bottom offset") << 0.0 << 0.0 << 80 << QByteArray("PU-120,10;")
+                                              << QByteArray("IW-120,0,3880,10000;");
+        QTest::newRow("corrections") << -1.0 << 2.5 << 6 << QByteArray("PU-20,-30;")
+                                     << QByteArray("IW-20,-30,3980,10000;");
+    }
+
+    void markedJobInSegments()
+    {
+        QFETCH(double, xCorrection);
+        QFETCH(double, yCorrection);
+        QFETCH(int, bottom);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, firstWindow);
+
+        const QString base =
+            QStringLiteral(ZOLVANE_JOB_FIXTURES "/marks-frames-turned-segments");
+        Document d;
+        QString error;
+        QVERIFY2(d.LoadFromFile(base + QStringLiteral(".zvf"), &error), qPrintable(error));
+        QVERIFY(d._usePassermarks && d._passerFound && d._segmentation && d._grid);
+        setCuttingParameters(d);
+        d._passerXCorrection = xCorrection;
+        d._passerYCorrection = yCorrection;
+        d._positionBottom = bottom;
+        d._oneShotYOffset = 10;
+
+        QList<QByteArray> blocks;
+        HpglResult result;
+        const QStringList failures = jobcheck::checkStream(d, false, &blocks, &result);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QCOMPARE(result.windows.size(), 2);
+
+        QByteArray text;
+        for (const QByteArray& b : blocks)
+            text += b;
+        const QByteArray prefix = "\x1b.D2;2400;2010;1700;1210:\x1b.D3;2;3;0:\x1b.D4;0;0;800:"
+                                  "\x1b.D1;2400;2010:IN;VS10;FS80;AS0.2;TO0.250;SP1;";
+        QVERIFY2(text.startsWith(prefix + start + firstWindow), text.left(200).constData());
+
+        if (QTest::currentDataTag() == QByteArray("as committed")) {
+            // The plotter text genjob gives for the file (pinned byte for byte beside it).
+            QFile committed(base + QStringLiteral(".hpgl"));
+            QVERIFY(committed.open(QIODevice::ReadOnly));
+            const QByteArray golden = committed.readAll();
+            QCOMPARE(text, golden);
+            QCOMPARE(jobcheck::pointsOutsideWindows(HpglReader::read(golden)),
+                     QVector<QPointF>());
+        }
+    }
+
     // Random documents with degenerate artwork and random settings.
     void property()
     {
@@ -265,6 +343,23 @@ private slots:
             d._usePlotterSettings = rnd.bounded(5) == 0;
             d._bladeInitRequest = rnd.bounded(4) == 0;
             const bool escape = rnd.bounded(2);
+            // A job file carries the offsets whatever the placement.
+            if (rnd.bounded(2))
+                d._positionBottom = rnd.bounded(1, 60);
+            if (rnd.bounded(3) == 0) {
+                d._usePassermarks = d._passerFound = true;
+                d._passerThickness = rnd.bounded(1, 11) / 10.0;
+                d._passerYLength = -rnd.bounded(0, 41) / 4.0;
+                d._passerMarkLength = rnd.bounded(5, 30);
+                d._passerXDistance = rnd.bounded(50, 400);
+                d._passerYDistance = rnd.bounded(50, 1500);
+                d._passerSegmentXDistance = rnd.bounded(2) ? rnd.bounded(100) : 0;
+                d._passerSegmentYDistance = rnd.bounded(2) ? rnd.bounded(100) : 0;
+                d._passerXCorrection = (rnd.bounded(41) - 20) / 10.0;
+                d._passerYCorrection = (rnd.bounded(41) - 20) / 10.0;
+                if (rnd.bounded(2))
+                    d._segmentation = true;
+            }
 
             const double oneShot = d._oneShotYOffset;
             const bool geometry = !d._overcut && jobcheck::layoutFits(d);

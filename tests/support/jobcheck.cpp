@@ -284,6 +284,26 @@ QString fmt(const Pt& p)
 
 } // namespace
 
+QVector<QPointF> pointsOutsideWindows(const HpglResult& result, double tolerance)
+{
+    QVector<QPointF> outside;
+    if (result.windows.isEmpty())
+        return outside;
+    for (const HpglPolyline& line : result.polylines) {
+        if (!line.anchored || line.relative)
+            continue;
+        for (const QPointF& p : line.points) {
+            const bool inside = std::any_of(result.windows.cbegin(), result.windows.cend(),
+                                            [&](const HpglWindow& w) {
+                                                return w.contains(p, tolerance);
+                                            });
+            if (!inside)
+                outside.append(p);
+        }
+    }
+    return outside;
+}
+
 bool layoutFits(const Document& d)
 {
     if (d._usePassermarks && d._passerFound)
@@ -387,7 +407,20 @@ QStringList checkStream(Document& d, bool escapeSettings, QList<QByteArray>* blo
             }
         }
     }
-    // 6. a second run on an equal document gives the same bytes
+    // 6. with input windows, every knife-down point lies in one of them. An overcut may pass
+    // the job by its distance (and a unit of rounding); without registration marks a cut before
+    // the material's edge across is lost whatever the windows, and is left out.
+    const bool marks = d._usePassermarks && d._passerFound;
+    const double overcutReach = d._overcut ? d._overcutDistance + 1 / 40.0 : 0.0;
+    QVector<QPointF> outside;
+    for (const QPointF& p : pointsOutsideWindows(r, overcutReach))
+        if (marks || p.x() >= 0)
+            outside.append(p);
+    if (!outside.isEmpty())
+        failures << QStringLiteral("%1 knife-down points outside every window, the first %2")
+                        .arg(outside.size())
+                        .arg(fmt({outside.first().x(), outside.first().y()}));
+    // 7. a second run on an equal document gives the same bytes
     d._oneShotYOffset = oneShot;
     QList<QByteArray> again;
     QVector<Pipe::BlockState> againStates;

@@ -42,7 +42,8 @@ QVector<JobGolden> jobGoldens()
     using Setup = std::function<void(Document&)>;
     // Loading a job file recomputes the artwork size and the marks and cannot express these.
     static const QSet<QString> apiOnly{
-        "E6 selection 0", "E7 segments", "segment height 0", "windows follow the one-shot offset",
+        "E6 selection 0", "E7 segments", "E7 segments, bottom offset left from manual placement",
+        "segment height 0", "windows follow the one-shot offset",
         "M registration marks", "M turned, segment distance", "M turned, one-shot offset ignored",
         "D curve", "D curve, overcut"};
     QVector<JobGolden> goldens;
@@ -165,6 +166,13 @@ QVector<JobGolden> jobGoldens()
     add("E7 segments", Setup([](Document& d) {
             d._segmentation = true;
             d._segmentHeight = 5;
+        }), false,
+        e7);
+    // The windows start where the job starts, not at an offset the placement does not use.
+    add("E7 segments, bottom offset left from manual placement", Setup([](Document& d) {
+            d._segmentation = true;
+            d._segmentHeight = 5;
+            d._positionBottom = 20;
         }), false,
         e7);
     add("segment height 0", Setup([](Document& d) {

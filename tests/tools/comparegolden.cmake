@@ -1,8 +1,16 @@
 # Runs genjob on one job file and compares its output with the expected file byte for byte.
-#   cmake -DGENJOB=... -DJOB=... -DEXPECTED=... -DOUT=... [-DBLOCKS=ON] -P comparegolden.cmake
+#   cmake -DGENJOB=... -DJOB=... -DEXPECTED=... -DOUT=... [-DBLOCKS=ON] [-DARGS_FILE=...]
+#         -P comparegolden.cmake
+# ARGS_FILE, when it exists, holds further genjob options separated by blanks.
 set(args)
 if(BLOCKS)
   list(APPEND args --blocks)
+endif()
+if(ARGS_FILE AND EXISTS ${ARGS_FILE})
+  file(READ ${ARGS_FILE} extra)
+  string(STRIP "${extra}" extra)
+  separate_arguments(extra UNIX_COMMAND "${extra}")
+  list(APPEND args ${extra})
 endif()
 execute_process(COMMAND ${GENJOB} ${args} ${JOB} ${OUT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
