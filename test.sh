@@ -5,38 +5,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-# Debian packages the build and the tests need (the one list of them).
-PACKAGES=(
-  cmake
-  g++
-  make
-  pkg-config
-  qtbase5-dev
-  qttools5-dev
-  qttools5-dev-tools
-  libusb-1.0-0-dev
-  umockdev
-  libumockdev-dev
-  libglib2.0-dev
-  libbenchmark-dev
-  fonts-dejavu-core
-  locales
-)
-
-install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" != "install ok installed" ]; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-}
+source ./packages.sh
 
 # Locale tests need a German locale (decimal comma) to prove that command text ignores it.
 ensure_german_locale() {

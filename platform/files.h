@@ -8,3 +8,12 @@
 // EACCES without read permission, EISDIR for a directory, EINVAL for any other kind of file
 // that is not a regular file (a FIFO or a device would block or never end).
 bool readWholeFile(const QString& path, QByteArray* out, int* osError);
+
+// True when path names a regular file owned by the effective user; a symbolic link (even to
+// such a file), a folder, a FIFO or someone else's file does not count. Files of the shared
+// temporary folder that the program reads pass this test first.
+bool isOwnRegularFile(const QString& path);
+
+// As readWholeFile, for a file that must be our own: opens without following a symbolic link
+// (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
+bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError);

@@ -34,15 +34,29 @@ QString environmentValueIgnoringCase(const QString& name)
     return QString();
 }
 
+namespace {
+
+QString userConfigFolder()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return cleaned(config);
+}
+
+} // namespace
+
 QString GetAppDataPath()
 {
     const QString fromEnv = environmentValueIgnoringCase(QStringLiteral("APPDATA"));
     if (!fromEnv.isEmpty())
         return cleaned(fromEnv);
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return cleaned(config);
+    return userConfigFolder();
+}
+
+QString inkscapePreferencesPath()
+{
+    return QDir(userConfigFolder()).filePath(QStringLiteral("inkscape/preferences.xml"));
 }
 
 QString perUserFolder()

@@ -18,6 +18,9 @@ QString presetsFilePath();
 // The temporary folder (honours TMPDIR).
 QString tempFolder();
 
+// The drawing program's preferences file: <user configuration folder>/inkscape/preferences.xml.
+QString inkscapePreferencesPath();
+
 // Value of the environment variable whose name equals `name` ignoring case; the exact
 // spelling wins, then the upper-case one, then the first other spelling in sorted order.
 // Empty values count as unset.

@@ -2,10 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="de">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Zolvane</source>
+        <translation>About Zolvane</translation>
+    </message>
+    <message>
+        <source>USB Treiber deinstallieren</source>
+        <translation>USB Treiber deinstallieren</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version für:</source>
+        <translation>Version für:</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Zolvane 5.6.0.0</source>
+        <translation>Zolvane 5.6.0.0</translation>
+    </message>
+    <message>
+        <source>info@zolvane.invalid</source>
+        <translation>info@zolvane.invalid</translation>
+    </message>
+    <message>
+        <source>© Zolvane Werkstatt. Alle Rechte vorbehalten.</source>
+        <translation>© Zolvane Werkstatt. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>Macintosh</source>
+        <translation>Macintosh</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallpluginsDialog</name>
+    <message>
+        <source>Zolvane Plugininstall</source>
+        <translation>Zolvane Plugininstall</translation>
     </message>
 </context>
 <context>
@@ -457,6 +503,107 @@
     <message>
         <source>Beenden</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>NewMaterialDialog</name>
+    <message>
+        <source>Neues Material anlegen</source>
+        <translation>Neues Material anlegen</translation>
+    </message>
+    <message>
+        <source>Durchgänge:</source>
+        <translation>Durchgänge:</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit:</source>
+        <translation>Geschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Andruck:</source>
+        <translation>Andruck:</translation>
+    </message>
+    <message>
+        <source>Messer:</source>
+        <translation>Messer:</translation>
+    </message>
+</context>
+<context>
+    <name>PassermarkenDialog</name>
+    <message>
+        <source>Konfiguration der Passermarken</source>
+        <translation>Konfiguration der Passermarken</translation>
+    </message>
+    <message>
+        <source>Erscheinungsbild</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Strichstärke</source>
+        <translation>Strichstärke</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentierung</translation>
+    </message>
+    <message>
+        <source>Vert. Segmentierung benutzen</source>
+        <translation>Vert. Segmentierung benutzen</translation>
+    </message>
+    <message>
+        <source>Hor. Segmentierung benutzen</source>
+        <translation>Hor. Segmentierung benutzen</translation>
+    </message>
+    <message>
+        <source>X-Abstand (Breite)</source>
+        <translation>X-Abstand (Breite)</translation>
+    </message>
+    <message>
+        <source>Y-Abstand (Höhe)</source>
+        <translation>Y-Abstand (Höhe)</translation>
+    </message>
+    <message>
+        <source>Marken entfernen</source>
+        <translation>Marken entfernen</translation>
+    </message>
+    <message>
+        <source>Marken setzen</source>
+        <translation>Marken setzen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei konnte nicht gefunden werden.</source>
+        <translation>Die Übertragungsdatei konnte nicht gefunden werden.</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Zolvane</source>
+        <translation>About Zolvane</translation>
+    </message>
+    <message>
+        <source>USB Treiber deinstallieren</source>
+        <translation>Uninstall USB driver</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version für:</source>
+        <translation>Version for:</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Zolvane 5.6.0.0</source>
+        <translation>Zolvane 5.6.0.0</translation>
+    </message>
+    <message>
+        <source>info@zolvane.invalid</source>
+        <translation>info@zolvane.invalid</translation>
+    </message>
+    <message>
+        <source>© Zolvane Werkstatt. Alle Rechte vorbehalten.</source>
+        <translation>© Zolvane Werkstatt. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Macintosh</source>
+        <translation>Macintosh</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>The material size must be at least 1 mm in both directions.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallpluginsDialog</name>
+    <message>
+        <source>Zolvane Plugininstall</source>
+        <translation>Zolvane plug-in installation</translation>
     </message>
 </context>
 <context>
@@ -457,6 +503,107 @@
     <message>
         <source>Beenden</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>NewMaterialDialog</name>
+    <message>
+        <source>Neues Material anlegen</source>
+        <translation>Create new material</translation>
+    </message>
+    <message>
+        <source>Durchgänge:</source>
+        <translation>Passes:</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Andruck:</source>
+        <translation>Force:</translation>
+    </message>
+    <message>
+        <source>Messer:</source>
+        <translation>Blade:</translation>
+    </message>
+</context>
+<context>
+    <name>PassermarkenDialog</name>
+    <message>
+        <source>Konfiguration der Passermarken</source>
+        <translation>Konfiguration der Passermarken</translation>
+    </message>
+    <message>
+        <source>Erscheinungsbild</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Strichstärke</source>
+        <translation>Line thickness</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentation</translation>
+    </message>
+    <message>
+        <source>Vert. Segmentierung benutzen</source>
+        <translation>Use vertical segmentation</translation>
+    </message>
+    <message>
+        <source>Hor. Segmentierung benutzen</source>
+        <translation>Use horizontal segmentation</translation>
+    </message>
+    <message>
+        <source>X-Abstand (Breite)</source>
+        <translation>X spacing (width)</translation>
+    </message>
+    <message>
+        <source>Y-Abstand (Höhe)</source>
+        <translation>Y spacing (height)</translation>
+    </message>
+    <message>
+        <source>Marken entfernen</source>
+        <translation>Remove marks</translation>
+    </message>
+    <message>
+        <source>Marken setzen</source>
+        <translation>Set marks</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei konnte nicht gefunden werden.</source>
+        <translation>The transfer file could not be found.</translation>
     </message>
 </context>
 <context>

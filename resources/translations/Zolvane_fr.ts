@@ -2,10 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="de">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Zolvane</source>
+        <translation>À propos de Zolvane</translation>
+    </message>
+    <message>
+        <source>USB Treiber deinstallieren</source>
+        <translation>Désinstaller le pilote USB</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Version für:</source>
+        <translation>Version pour :</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Zolvane 5.6.0.0</source>
+        <translation>Zolvane 5.6.0.0</translation>
+    </message>
+    <message>
+        <source>info@zolvane.invalid</source>
+        <translation>info@zolvane.invalid</translation>
+    </message>
+    <message>
+        <source>© Zolvane Werkstatt. Alle Rechte vorbehalten.</source>
+        <translation>© Zolvane Werkstatt. Tous droits réservés.</translation>
+    </message>
+    <message>
+        <source>Macintosh</source>
+        <translation>Macintosh</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>La taille du support doit être d&apos;au moins 1 mm dans les deux directions.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallpluginsDialog</name>
+    <message>
+        <source>Zolvane Plugininstall</source>
+        <translation>Installation des plug-ins Zolvane</translation>
     </message>
 </context>
 <context>
@@ -457,6 +503,107 @@
     <message>
         <source>Beenden</source>
         <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>NewMaterialDialog</name>
+    <message>
+        <source>Neues Material anlegen</source>
+        <translation>Créer un nouveau matériau</translation>
+    </message>
+    <message>
+        <source>Durchgänge:</source>
+        <translation>Passages :</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit:</source>
+        <translation>Vitesse :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Andruck:</source>
+        <translation>Pression :</translation>
+    </message>
+    <message>
+        <source>Messer:</source>
+        <translation>Lame :</translation>
+    </message>
+</context>
+<context>
+    <name>PassermarkenDialog</name>
+    <message>
+        <source>Konfiguration der Passermarken</source>
+        <translation>Konfiguration der Passermarken</translation>
+    </message>
+    <message>
+        <source>Erscheinungsbild</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Abstand</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>1/10 mm</source>
+        <translation>1/10 mm</translation>
+    </message>
+    <message>
+        <source>Strichstärke</source>
+        <translation>Épaisseur du trait</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>Segmentierung</source>
+        <translation>Segmentation</translation>
+    </message>
+    <message>
+        <source>Vert. Segmentierung benutzen</source>
+        <translation>Utiliser la segmentation verticale</translation>
+    </message>
+    <message>
+        <source>Hor. Segmentierung benutzen</source>
+        <translation>Utiliser la segmentation horizontale</translation>
+    </message>
+    <message>
+        <source>X-Abstand (Breite)</source>
+        <translation>Espacement X (largeur)</translation>
+    </message>
+    <message>
+        <source>Y-Abstand (Höhe)</source>
+        <translation>Espacement Y (hauteur)</translation>
+    </message>
+    <message>
+        <source>Marken entfernen</source>
+        <translation>Supprimer les repères</translation>
+    </message>
+    <message>
+        <source>Marken setzen</source>
+        <translation>Placer les repères</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei konnte nicht gefunden werden.</source>
+        <translation>Le fichier de transfert est introuvable.</translation>
     </message>
 </context>
 <context>

@@ -5,13 +5,12 @@
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
 #include "support/presetsfixtures.h"
+#include "support/filesizelimit.h"
 #include "support/recordingmessageservice.h"
 
 #include <QDomDocument>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -47,31 +46,6 @@ QDomElement firstElement(const QDomDocument& document, const QString& path)
         element = element.firstChildElement(name);
     return element;
 }
-
-// Restores the file size limit and SIGXFSZ on scope exit.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        _ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _savedHandler);
-    }
-    bool ok() const { return _ok; }
-
-private:
-    rlimit _saved;
-    void (*_savedHandler)(int);
-    bool _ok = false;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestFiles : public QObject
 {
@@ -71,6 +72,58 @@ private slots:
         int error = 0;
         QVERIFY(!readWholeFile(QString(), &read, &error));
         QCOMPARE(error, ENOENT);
+    }
+
+    void ownRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file") << "file" << true << 0;
+        QTest::newRow("link to own file") << "link" << false << ELOOP;
+        QTest::newRow("missing") << "missing" << false << ENOENT;
+        QTest::newRow("fifo") << "fifo" << false << EINVAL;
+        QTest::newRow("directory") << "directory" << false << EISDIR;
+        QTest::newRow("another user's file") << "foreign" << false << EPERM;
+    }
+
+    void ownRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, own);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("file");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("data");
+        }
+        const QString path = dir.filePath(kind);
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == "link")
+            QCOMPARE(::symlink(QFile::encodeName(file).constData(), name.constData()), 0);
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == "directory")
+            QVERIFY(QDir(dir.path()).mkdir(kind));
+        else if (kind == "foreign") {
+            if (::geteuid() != 0)
+                QSKIP("changing a file's owner needs root");
+            QVERIFY(QFile::copy(file, path));
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(isOwnRegularFile(path), own);
+        QByteArray read("old");
+        int osError = -1;
+        QCOMPARE(readOwnRegularFile(path, &read, &osError), own);
+        QCOMPARE(osError, error);
+        QCOMPARE(read, own ? QByteArray("data") : QByteArray());
+        // The plain read follows the link.
+        if (kind == "link") {
+            QVERIFY(readWholeFile(path, &read, &osError));
+            QCOMPARE(read, QByteArray("data"));
+        }
     }
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+
+// Edits of the material list in a presets file: the file is read whole, changed in its tree and
+// replaced whole (atomically), so blades, plotter models, comments and unknown attributes stay.
+// A file that does not parse is never written back.
+
+#include <QString>
+#include <QStringList>
+
+class QDomElement;
+
+struct MaterialFileResult
+{
+    enum Outcome {
+        Ok,           // changed and written
+        OpenFailed,   // the file could not be read; nothing written
+        ParseFailed,  // not well-formed (or too deep); nothing written
+        NoMaterials,  // no Materials under a ZolvanePresets root; written back unchanged
+        WriteFailed   // the new file could not be written; the old one is intact
+    };
+
+    Outcome outcome = Ok;
+    bool added = false;   // add: a material was appended (Ok or WriteFailed)
+    int newId = 0;        // add: the id given to it (the last one with several Materials)
+};
+
+struct NewMaterialValues
+{
+    QString name;            // made XML-safe before it is stored
+    int speed = 0;
+    int force = 0;
+    int passes = 0;
+    int bladeId = 0;
+    QStringList languages;   // one Name per language code, each with the name
+};
+
+struct StoredMaterialValues
+{
+    int speed = 0;
+    int force = 0;
+    int passes = 0;
+    bool hasBlade = false;   // without a blade, Blade stays as it is
+    int bladeId = 0;
+};
+
+// Appends a material to every Materials element; its id is the larger of NextId and the highest
+// id there + 1, and NextId becomes id + 1.
+MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValues& values);
+
+// Removes, in every Materials element, the last Material with the id.
+MaterialFileResult removeMaterialFromFile(const QString& path, int id);
+
+// Writes speed, force, passes (and blade) into every Material with the id.
+MaterialFileResult storeMaterialInFile(const QString& path, int id, const StoredMaterialValues& values);
+
+// The id of a Material element: ID as a decimal integer, 0 when missing or no number.
+int materialElementId(const QDomElement& material);

@@ -1,0 +1,371 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+#include "app/buildsettings.h"
+#include "app/installpluginsdialog.h"
+#include "app/passermarkendialog.h"
+#include "app/startupwindow.h"
+#include "app/translators.h"
+#include "model/inputguard.h"
+#include "model/presetsxml.h"
+#include "model/transfertext.h"
+#include "model/zolvanepresets.h"
+#include "platform/applicationcontrol.h"
+#include "platform/files.h"
+#include "platform/logging.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/sleeper.h"
+
+StartMode ModeFlags::mode() const
+{
+    if (passermarks)
+        return StartMode::Passermarks;
+    if (cut)
+        return StartMode::Cut;
+    if (install)
+        return StartMode::Install;
+    if (remove)
+        return StartMode::Remove;
+    return StartMode::Normal;
+}
+
+ModeFlags modeFor(const QString& s)
+{
+    ModeFlags flags;
+    flags.passermarks = s.toLower().trimmed().endsWith(QLatin1String("passermarks"));
+    flags.corel = s.toLower().contains(QLatin1String("corel"));
+    flags.cut = s == QLatin1String("/cut") || s == QLatin1String("/Cut") || s == QLatin1String("/CUT");
+    flags.install = s == QLatin1String("/installplugins") || s == QLatin1String("installplugins");
+    flags.remove = s == QLatin1String("/deinstallplugins");
+    return flags;
+}
+
+QStringList settingsFileNames()
+{
+    return {QStringLiteral("ZolvanePresets.xml"), QStringLiteral("1000.txt"), QStringLiteral("2000.txt"),
+            QStringLiteral("3000.txt"), QStringLiteral("Zolvane.ini")};
+}
+
+bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFolder)
+{
+    const QString from = QFileInfo(programFolder).absoluteFilePath();
+    const QStringList names = settingsFileNames();
+    for (const QString& name : names) {
+        if (!QFileInfo::exists(QDir(from).filePath(name)))
+            return false;
+    }
+    if (!QDir().mkpath(userFolder)) {
+        qCWarning(lcApp) << "Cannot create the settings folder" << userFolder;
+        return true;
+    }
+    for (const QString& name : names) {
+        const QString target = QDir(userFolder).filePath(name);
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        // QFile::copy never replaces an existing file.
+        if (!QFile::copy(QDir(from).filePath(name), target))
+            qCWarning(lcApp) << "Cannot copy" << name << "into" << userFolder;
+    }
+    return true;
+}
+
+QStringList transferFileCandidates()
+{
+    QStringList folders{tempFolder()};
+    for (const char* name : {"TEMP", "TMP"}) {
+        const QString value = environmentValueIgnoringCase(QLatin1String(name));
+        if (!value.isEmpty())
+            folders << value;
+    }
+    QStringList candidates;
+    for (const QString& folder : qAsConst(folders)) {
+        candidates << QDir(folder).filePath(QStringLiteral("orbek.zvj"))
+                   << QDir(folder).filePath(QStringLiteral("orbek.svg"));
+    }
+    return candidates;
+}
+
+QString newestTransferFile(const QStringList& candidates)
+{
+    QString chosen;
+    QDateTime chosenTime;
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (!isOwnRegularFile(candidate)) {
+            if (info.exists() || info.isSymLink())
+                qCWarning(lcApp) << "Ignoring" << candidate << "(not a regular file of this user)";
+            continue;
+        }
+        const QDateTime time = info.lastModified();
+        if (chosen.isEmpty() || time > chosenTime) {
+            chosen = info.absoluteFilePath();
+            chosenTime = time;
+        }
+    }
+    return chosen;
+}
+
+namespace {
+
+QByteArray readOwnFile(const QString& path)
+{
+    QByteArray bytes;
+    int error = 0;
+    if (!readOwnRegularFile(path, &bytes, &error) && error != ENOENT)
+        qCWarning(lcApp) << "Cannot read" << path << "error" << error;
+    return bytes;
+}
+
+} // namespace
+
+TransferData readTransferData(const QString& fileName)
+{
+    TransferData result;
+    if (fileName.endsWith(QLatin1String(".zvj"))) {
+        result.data = prepareTransferLines(readOwnFile(fileName));
+    } else if (fileName.endsWith(QLatin1String(".svg"))) {
+        QString text = QString::fromUtf8(readOwnFile(fileName));
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        result.data << text;
+        result.isSvg = true;
+    }
+    return result;
+}
+
+QString normalStartDataPath()
+{
+    return QDir(tempFolder()).filePath(QStringLiteral("Zolvane-Daten.txt"));
+}
+
+QStringList readNormalStartData(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!isOwnRegularFile(path)) {
+        qCWarning(lcApp) << "Ignoring" << path << "(not a regular file of this user)";
+        return {};
+    }
+    QByteArray bytes = readOwnFile(path);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return prepareTransferLines(bytes);
+}
+
+void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        out.append(child);
+        CollectDomNodes(child, out);
+    }
+}
+
+bool inkscapePathsAbsolute(const QDomDocument& preferences)
+{
+    QList<QDomNode> nodes;
+    CollectDomNodes(preferences.documentElement(), nodes);
+    for (const QString& attribute : {QStringLiteral("pathstring_format"), QStringLiteral("allowrelativecoordinates")}) {
+        bool found = false;
+        bool right = false;
+        for (const QDomNode& node : qAsConst(nodes)) {
+            if (node.nodeName() != QLatin1String("group") || !node.isElement())
+                continue;
+            const QDomElement element = node.toElement();
+            if (!element.hasAttribute(attribute))
+                continue;
+            found = true;
+            if (InputGuard::toInt(element.attribute(attribute)) == 0)
+                right = true;
+        }
+        if (found)
+            return right;
+    }
+    return false;
+}
+
+QString inkscapeHint()
+{
+    const QStringList lines{
+        QStringLiteral("Sie müssen bei Inkscape 0.91 unter 'Bearbeiten ->Einstellungen->Eingabe/Ausgabe->SVG Ausgabe' "),
+        QStringLiteral("die Einstellung für Pfad-Zeichenkettenformat auf 'Absolut' setzen und Inkscape neu starten !!!"),
+        QString(),
+        QStringLiteral("Sie müssen bei Inkscape 0.47+0.48 unter 'Datei ->Inkscape Einstellungen->SVG Ausgabe' "),
+        QStringLiteral("das Häckchen bei "),
+        QStringLiteral("'relative Koordinaten erlauben' "),
+        QStringLiteral("entfernen und Inkscape neu starten !!!"),
+        QStringLiteral("( Diese Einstellung braucht nur einmal vorgenommen werden. )"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QStringList corelArguments(int action, const PassermarkenParameters& p)
+{
+    if (action == 1) {
+        return {QStringLiteral("CreateRegMarks"), QStringLiteral("1000"), QString::number(p.length),
+                QString::number(p.thickness), QString::number(p.margin), QString::number(p.xStep),
+                QString::number(p.yStep)};
+    }
+    if (action == 2)
+        return {QStringLiteral("DeleteRegMarks")};
+    return {};
+}
+
+ProcessStart corelHandoffStart(const QString& programFolder, int action, const PassermarkenParameters& parameters)
+{
+    ProcessStart start;
+    // The 32-bit program; the 64-bit one serves only a 32-bit process on a 64-bit system.
+    start.program = programFolder + QStringLiteral("/Varnolink32Bit.exe");
+    start.workingDirectory = programFolder;
+    start.arguments = corelArguments(action, parameters);
+    start.show = ProcessStart::Show::Normal;
+    return start;
+}
+
+int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff)
+{
+    PassermarkenDialog dialog(nullptr);
+    dialog.show();
+    const int result = QApplication::exec();
+    handoff(dialog);
+    return result;
+}
+
+namespace {
+
+// English name of the language of a "Zolvane_<code>.qm" file ("German" for "de").
+QString languageOfTranslationFile(const QString& fileName)
+{
+    QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+    code = code.mid(code.indexOf(QLatin1Char('_')) + 1);
+    return QLocale::languageToString(QLocale(code).language());
+}
+
+// The installer modes have no language box: the translator of the stored language answers first.
+void preferStoredLanguage()
+{
+    const QString language = QSettings().value(QStringLiteral("Language"), QStringLiteral("German")).toString();
+    const QMap<QString, QTranslator*>& map = translatorMap();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (languageOfTranslationFile(it.key()) != language)
+            continue;
+        QCoreApplication::removeTranslator(it.value());
+        QCoreApplication::installTranslator(it.value());
+        return;
+    }
+}
+
+int runCutMode(const StartupServices& services, QWidget** window)
+{
+    const QString fileName = newestTransferFile(transferFileCandidates());
+    qCDebug(lcApp).noquote() << QStringLiteral("Filename: %1").arg(fileName);
+
+    if (fileName.endsWith(QLatin1String("svg"))) {
+        const PresetsXmlReadResult read = readPresetsXml(inkscapePreferencesPath());
+        if (read.status == PresetsXmlReadResult::OpenFailed) {
+            Messages::information(QStringLiteral("Information"),
+                                  QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gefunden werden"));
+        } else if (read.status == PresetsXmlReadResult::ParseFailed) {
+            Messages::information(QStringLiteral("Information"),
+                                  QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gelesen werden."));
+        } else if (!inkscapePathsAbsolute(read.document)) {
+            Messages::information(QStringLiteral("Hinweis"), inkscapeHint());
+            return 0;
+        }
+    }
+
+    for (int i = 0; i < 25 && !isOwnRegularFile(fileName); ++i)
+        services.sleeper->sleep(200);
+    if (!isOwnRegularFile(fileName)) {
+        Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
+                              QCoreApplication::translate("QMessageBox",
+                                                          "Die Übertragungsdatei konnte nicht gefunden werden."));
+        return -1;
+    }
+
+    const TransferData transfer = readTransferData(fileName);
+    *window = createMainWindow(transfer.data, transfer.isSvg);
+    (*window)->show();
+    return QApplication::exec();
+}
+
+int runMode(const StartupServices& services, const ModeFlags& flags, const QString& programFolder)
+{
+    switch (flags.mode()) {
+    case StartMode::Passermarks:
+        return runPassermarkenMode([&](const PassermarkenDialog& dialog) {
+            if (flags.corel) {
+                const ProcessResult run = services.processStarter->run(
+                    corelHandoffStart(programFolder, dialog.action(), dialog.parameters()));
+                if (!run.started)
+                    qCWarning(lcApp) << "Cannot start the data-transfer program in" << programFolder;
+            } else if (!WritePassermarkenHandoff(passermarkenIniPath(), dialog.action(), dialog.parameters())) {
+                qCWarning(lcApp) << "Cannot write the registration marks into" << passermarkenIniPath();
+            }
+        });
+    case StartMode::Cut: {
+        QWidget* window = nullptr;
+        const int result = runCutMode(services, &window);
+        delete window;
+        return result;
+    }
+    case StartMode::Install:
+    case StartMode::Remove: {
+        InstallpluginsDialog dialog(flags.install, nullptr);
+        dialog.show();
+        return QApplication::exec();
+    }
+    case StartMode::Normal:
+        break;
+    }
+    QWidget* window = createMainWindow(readNormalStartData(normalStartDataPath()), false);
+    window->show();
+    const int result = QApplication::exec();
+    delete window;
+    return result;
+}
+
+} // namespace
+
+int runStartup(const StartupServices& services)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral(ZOLVANE_ORGANIZATION_NAME));
+    QCoreApplication::setOrganizationDomain(QStringLiteral(ZOLVANE_ORGANIZATION_DOMAIN));
+    QCoreApplication::setApplicationName(QStringLiteral("Zolvane"));
+
+    const QStringList arguments = services.application->arguments();
+    const ModeFlags flags = modeFor(arguments.isEmpty() ? QString() : arguments.last());
+    const QString programFolder = services.application->applicationDirPath();
+
+    CopyIniFilesIfNotExists(programFolder, perUserFolder());
+
+    auto* presets = new ZolvanePresets();
+    ZolvanePresets::setInstance(presets);
+    // The marks dialog never reads the presets; a broken file must not delay it with a box.
+    if (!flags.passermarks)
+        presets->load();
+
+    loadTranslators(programFolder, !flags.passermarks);
+    if (flags.mode() == StartMode::Install || flags.mode() == StartMode::Remove)
+        preferStoredLanguage();
+
+    const int result = runMode(services, flags, programFolder);
+
+    deleteTranslators();
+    ZolvanePresets::setInstance(nullptr);
+    delete presets;
+    return result;
+}

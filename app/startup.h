@@ -1,0 +1,97 @@
+#pragma once
+
+// Start-up of the program: the per-user settings files, the presets, the translations and the
+// one mode chosen by the last command-line argument.
+
+#include <QDomNode>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "app/passermarkenhandoff.h"
+#include "platform/processstarter.h"
+
+class ApplicationControl;
+class PassermarkenDialog;
+class QDomDocument;
+class QWidget;
+class Sleeper;
+
+enum class StartMode { Normal, Cut, Passermarks, Install, Remove };
+
+struct ModeFlags
+{
+    bool passermarks = false;   // ends with "passermarks" (any case, blanks around ignored)
+    bool corel = false;         // contains "corel" (any case); used in marks mode only
+    bool cut = false;           // exactly "/cut", "/Cut" or "/CUT"
+    bool install = false;       // exactly "/installplugins" or "installplugins"
+    bool remove = false;        // exactly "/deinstallplugins"
+
+    // First match wins: marks, cut, install, remove, else the normal start.
+    StartMode mode() const;
+};
+
+ModeFlags modeFor(const QString& lastArgument);
+
+// The five files that must be in the per-user folder, in the order they are checked.
+QStringList settingsFileNames();
+
+// When all five files lie in programFolder, copies each one missing in userFolder there
+// (creating the folder) and returns true; a file already there is never replaced. When one is
+// missing in programFolder, returns false and copies nothing.
+bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFolder);
+
+// Transfer-file candidates in order: orbek.zvj and orbek.svg in the temporary folder, then in
+// TEMP and in TMP (names in any letter case; unset ones are skipped).
+QStringList transferFileCandidates();
+
+// The newest candidate that is our own regular file (a later one only when strictly newer), as
+// an absolute path; empty when there is none.
+QString newestTransferFile(const QStringList& candidates);
+
+struct TransferData
+{
+    QStringList data;
+    bool isSvg = false;
+};
+
+// Cut mode's reading step: a .zvj becomes prepared lines, an .svg its whole text. A file that is
+// not our own regular file, or cannot be read, gives no data.
+TransferData readTransferData(const QString& fileName);
+
+// The normal start's data file tempFolder()/Zolvane-Daten.txt, read like a .zvj up to its first
+// zero byte; no lines when it is absent or not our own regular file.
+QString normalStartDataPath();
+QStringList readNormalStartData(const QString& path);
+
+// Appends every descendant of node in pre-order; node itself is not appended.
+void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out);
+
+// The drawing program's preferences: true when some "group" carries pathstring_format 0 or, when
+// no group carries that attribute at all, allowrelativecoordinates 0.
+bool inkscapePathsAbsolute(const QDomDocument& preferences);
+
+// The hint shown when the drawing program writes relative path data.
+QString inkscapeHint();
+
+// The registration-mark hand-off to the other host: the data-transfer program beside the program,
+// started directly (no shell) and waited for.
+QStringList corelArguments(int action, const PassermarkenParameters& parameters);
+ProcessStart corelHandoffStart(const QString& programFolder, int action, const PassermarkenParameters& parameters);
+
+// Marks mode: shows the dialog, runs the event loop until it has closed, then calls handoff
+// while the dialog (hidden, its native window alive) still exists, and only then destroys it.
+// Returns the loop's result.
+int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff);
+
+struct StartupServices
+{
+    ApplicationControl* application = nullptr;
+    Sleeper* sleeper = nullptr;
+    ProcessStarter* processStarter = nullptr;
+};
+
+// Everything after the application object exists: returns the exit code of the chosen mode.
+int runStartup(const StartupServices& services);

@@ -1,0 +1,633 @@
+// Start-up: modes, per-user files, transfer-file pick and reading, the drawing program's
+// preferences, the registration-mark mode and the installer's language.
+
+#include "app/buildsettings.h"
+#include "app/passermarkendialog.h"
+#include "app/startup.h"
+#include "app/translators.h"
+#include "model/zolvanepresets.h"
+#include "platform/paths.h"
+#include "plugin/transferwriter.h"
+#include "platform/pluginos/pluginos.h"
+#include "support/environmentguard.h"
+#include "support/recordingmessageservice.h"
+#include "support/recordingplatform.h"
+#include "support/virtualclock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void setModified(const QString& path, time_t seconds)
+{
+    struct utimbuf times = {seconds, seconds};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+// Records the title (and, for the marks dialog, the cancel button's text) of every top-level
+// window that is shown, and closes it right after.
+class WindowCloser : public QObject
+{
+public:
+    WindowCloser() { qApp->installEventFilter(this); }
+    ~WindowCloser() override { qApp->removeEventFilter(this); }
+
+    QStringList titles;
+    QStringList cancelTexts;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(object);
+            if (widget->isWindow()) {
+                titles << widget->windowTitle();
+                if (auto* cancel = widget->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
+                    cancelTexts << cancel->text();
+                QTimer::singleShot(0, widget, &QWidget::close);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void modes_data();
+    void modes();
+
+    void newestPick_data();
+    void newestPick();
+    void candidatesWithoutTempOrTmp();
+    void refusedCandidates();
+    void pluginWritesToACandidate_data();
+    void pluginWritesToACandidate();
+
+    void linesOfTransferAndDataFile();
+    void svgIsOneElement();
+    void dataFileRefusedWhenLinked();
+
+    void missingTransferFile();
+
+    void inkscape_data();
+    void inkscape();
+    void inkscapeFiles_data();
+    void inkscapeFiles();
+    void collectDomNodesInPreOrder();
+
+    void copyNeedsAllFiveBesideTheProgram();
+    void copyCreatesTheFolder();
+    void copyKeepsUserFiles();
+
+    void marksModeShowsGermanDialogWithoutPresets();
+    void marksHandOffWhileTheWindowExists();
+    void corelArguments_data();
+    void corelArguments();
+    void corelModeStartsTheProgram();
+
+    void installerSpeaksTheStoredLanguage_data();
+    void installerSpeaksTheStoredLanguage();
+
+private:
+    // A program folder holding the five settings files (and, when asked, the .qm files).
+    QString programFolder(bool withTranslations = false);
+    int startup(const QStringList& arguments);
+
+    QTemporaryDir _dir;
+    VirtualClock _clock;
+    RecordingProcessStarter _starter;
+    RecordingMessageService* _boxes = nullptr;
+    EnvironmentGuard* _env = nullptr;
+    QString _programFolder;
+};
+
+void TestStartup::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    QVERIFY(_dir.isValid());
+    // The settings scope start-up sets.
+    QCoreApplication::setOrganizationName(QStringLiteral(ZOLVANE_ORGANIZATION_NAME));
+    QCoreApplication::setOrganizationDomain(QStringLiteral(ZOLVANE_ORGANIZATION_DOMAIN));
+    QCoreApplication::setApplicationName(QStringLiteral("Zolvane"));
+}
+
+void TestStartup::init()
+{
+    _env = new EnvironmentGuard{"TEMP", "TMP", "Temp", "Tmp", "APPDATA", "TMPDIR"};
+    _env->unset("TEMP");
+    _env->unset("TMP");
+    // Fresh per-user and temporary folders for every test.
+    static int n = 0;
+    const QString root = _dir.filePath(QString::number(++n));
+    QDir().mkpath(root + "/appdata");
+    QDir().mkpath(root + "/tmp");
+    _env->set("APPDATA", QFile::encodeName(root + "/appdata"));
+    _env->set("TMPDIR", QFile::encodeName(root + "/tmp"));
+    _boxes = new RecordingMessageService;
+    _programFolder = root + "/program";
+    QSettings().clear();
+}
+
+void TestStartup::cleanup()
+{
+    delete _boxes;
+    _boxes = nullptr;
+    delete _env;
+    _env = nullptr;
+    deleteTranslators();
+}
+
+QString TestStartup::programFolder(bool withTranslations)
+{
+    QDir().mkpath(_programFolder);
+    for (const QString& name : settingsFileNames())
+        QFile::copy(QStringLiteral(ZOLVANE_PROGRAM_DIR "/") + name, _programFolder + "/" + name);
+    if (withTranslations) {
+        for (const QString& name : QDir(QStringLiteral(ZOLVANE_PROGRAM_DIR)).entryList({"*.qm"}))
+            QFile::copy(QStringLiteral(ZOLVANE_PROGRAM_DIR "/") + name, _programFolder + "/" + name);
+    }
+    return _programFolder;
+}
+
+int TestStartup::startup(const QStringList& arguments)
+{
+    RecordingApplicationControl application(arguments, _programFolder);
+    StartupServices services;
+    services.application = &application;
+    services.sleeper = &_clock;
+    services.processStarter = &_starter;
+    return runStartup(services);
+}
+
+// --- modes -------------------------------------------------------------------------------------
+
+void TestStartup::modes_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("corel");
+    const int normal = int(StartMode::Normal), cut = int(StartMode::Cut), marks = int(StartMode::Passermarks);
+    const int install = int(StartMode::Install), remove = int(StartMode::Remove);
+    QTest::newRow("/cut") << "/cut" << cut << false;
+    QTest::newRow("/Cut") << "/Cut" << cut << false;
+    QTest::newRow("/CUT") << "/CUT" << cut << false;
+    QTest::newRow("/cUt") << "/cUt" << normal << false;
+    QTest::newRow("-cut") << "-cut" << normal << false;
+    QTest::newRow("cut") << "cut" << normal << false;
+    QTest::newRow("passermarks.exe") << "passermarks.exe" << normal << false;
+    QTest::newRow("/INSTALLPLUGINS") << "/INSTALLPLUGINS" << normal << false;
+    QTest::newRow("deinstallplugins") << "deinstallplugins" << normal << false;
+    QTest::newRow("program path") << "/opt/zolvane/zolvane" << normal << false;
+    QTest::newRow("empty") << "" << normal << false;
+    QTest::newRow("ZVPassermarks") << "ZVPassermarks" << marks << false;
+    QTest::newRow("trailing blanks") << "/PASSERMARKS  " << marks << false;
+    QTest::newRow("install then marks") << "/installpluginspassermarks" << marks << false;
+    QTest::newRow("/corelpassermarks") << "/corelpassermarks" << marks << true;
+    QTest::newRow("/CorelPassermarks") << "/CorelPassermarks" << marks << true;
+    QTest::newRow("/installplugins") << "/installplugins" << install << false;
+    QTest::newRow("installplugins") << "installplugins" << install << false;
+    QTest::newRow("/deinstallplugins") << "/deinstallplugins" << remove << false;
+}
+
+void TestStartup::modes()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, mode);
+    QFETCH(bool, corel);
+    const ModeFlags flags = modeFor(argument);
+    QCOMPARE(int(flags.mode()), mode);
+    if (flags.mode() == StartMode::Passermarks)
+        QCOMPARE(flags.corel, corel);
+}
+
+// --- transfer-file pick ----------------------------------------------------------------------
+
+void TestStartup::newestPick_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("expected");   // relative to the test root
+    QTest::newRow("svg newer") << "zvj@100 svg@101" << "tmp/orbek.svg";
+    QTest::newRow("equal times") << "zvj@100 svg@100" << "tmp/orbek.zvj";
+    QTest::newRow("zvj newer") << "zvj@101 svg@100" << "tmp/orbek.zvj";
+    QTest::newRow("only in TEMP") << "TEMP temp/zvj@100" << "temp/orbek.zvj";
+    QTest::newRow("only in TMP") << "TMP tmp2/zvj@100" << "tmp2/orbek.zvj";
+    QTest::newRow("TEMP newer than temp folder") << "zvj@100 TEMP temp/svg@200" << "temp/orbek.svg";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestStartup::newestPick()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expected);
+    const QString root = QFileInfo(qEnvironmentVariable("TMPDIR")).absolutePath();
+    QString folder = "tmp";
+    for (const QString& step : setup.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "TEMP" || step == "TMP")
+            continue;
+        const QStringList parts = step.split('@');
+        QString file = parts[0];
+        if (file.contains('/')) {
+            folder = file.section('/', 0, 0);
+            file = file.section('/', 1);
+        }
+        const QString path = root + "/" + folder + "/orbek." + file;
+        writeFile(path, "ZVEbene\nx\n");
+        setModified(path, parts[1].toInt());
+    }
+    if (setup.contains("TEMP "))
+        _env->set("TEMP", QFile::encodeName(root + "/temp"));
+    if (setup.contains("TMP "))
+        _env->set("TMP", QFile::encodeName(root + "/tmp2"));
+
+    const QString chosen = newestTransferFile(transferFileCandidates());
+    QCOMPARE(chosen, expected.isEmpty() ? QString() : root + "/" + expected);
+}
+
+void TestStartup::candidatesWithoutTempOrTmp()
+{
+    const QStringList candidates = transferFileCandidates();
+    QCOMPARE(candidates, QStringList({tempFolder() + "/orbek.zvj", tempFolder() + "/orbek.svg"}));
+    _env->set("Temp", "/x/temp");
+    _env->set("TMP", "/x/tmp");
+    QCOMPARE(transferFileCandidates().mid(2),
+             QStringList({"/x/temp/orbek.zvj", "/x/temp/orbek.svg", "/x/tmp/orbek.zvj", "/x/tmp/orbek.svg"}));
+}
+
+void TestStartup::refusedCandidates()
+{
+    // A symbolic link to a good file counts as absent, and so does another user's file.
+    const QString good = _dir.filePath("good.zvj");
+    writeFile(good, "ZVEbene\nx\n");
+    const QString link = tempFolder() + "/orbek.zvj";
+    QCOMPARE(::symlink(QFile::encodeName(good).constData(), QFile::encodeName(link).constData()), 0);
+    QCOMPARE(newestTransferFile(transferFileCandidates()), QString());
+    QVERIFY(readTransferData(link).data.isEmpty());
+
+    if (::geteuid() != 0)
+        QSKIP("changing a file's owner needs root");
+    const QString svg = tempFolder() + "/orbek.svg";
+    writeFile(svg, "<svg/>");
+    QCOMPARE(::chown(QFile::encodeName(svg).constData(), 65534, 65534), 0);
+    QCOMPARE(newestTransferFile(transferFileCandidates()), QString());
+    QVERIFY(readTransferData(svg).data.first().isEmpty());
+}
+
+void TestStartup::pluginWritesToACandidate_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("TMPDIR alone") << "";
+    QTest::newRow("TEMP") << "TEMP";
+    QTest::newRow("Tmp") << "Tmp";
+}
+
+void TestStartup::pluginWritesToACandidate()
+{
+    QFETCH(QString, variable);
+    if (!variable.isEmpty())
+        _env->set(variable.toLatin1().constData(), QFile::encodeName(_dir.filePath("plugin-" + variable)));
+    zvos::setPluginOs(nullptr);
+    const QString written = QString::fromStdString(TransferFilePath());
+    QVERIFY2(transferFileCandidates().contains(written), qPrintable(written));
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+void TestStartup::linesOfTransferAndDataFile()
+{
+    const QByteArray bytes("ZVKoordinaten\r\n  12,5   7,25  \r\nLayer: \xc3\xa4\xff\n");
+    const QStringList expected{"ZVKoordinaten\n", "12.5 7.25\n", QString::fromUtf8("Layer: \xc3\xa4\xef\xbf\xbd\n")};
+    const QString zvj = tempFolder() + "/orbek.zvj";
+    writeFile(zvj, bytes);
+    const TransferData transfer = readTransferData(zvj);
+    QCOMPARE(transfer.data, expected);
+    QVERIFY(!transfer.isSvg);
+
+    // The normal start's data file gives the same lines, up to its first zero byte.
+    writeFile(normalStartDataPath(), bytes + QByteArray("\0ZVEbene\n", 9));
+    QCOMPARE(normalStartDataPath(), tempFolder() + "/Zolvane-Daten.txt");
+    QCOMPARE(readNormalStartData(normalStartDataPath()), expected);
+    QVERIFY(readNormalStartData(_dir.filePath("absent.txt")).isEmpty());
+}
+
+void TestStartup::svgIsOneElement()
+{
+    const QString svg = tempFolder() + "/orbek.svg";
+    writeFile(svg, "\xef\xbb\xbf<svg>\n<path d=\"M 1,2\"/>\n</svg>\n");
+    const TransferData transfer = readTransferData(svg);
+    QVERIFY(transfer.isSvg);
+    QCOMPARE(transfer.data, QStringList{"<svg>\n<path d=\"M 1,2\"/>\n</svg>\n"});
+}
+
+void TestStartup::dataFileRefusedWhenLinked()
+{
+    const QString target = _dir.filePath("secret.txt");
+    writeFile(target, "ZVEbene\nx\n");
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(normalStartDataPath()).constData()), 0);
+    QVERIFY(readNormalStartData(normalStartDataPath()).isEmpty());
+}
+
+void TestStartup::missingTransferFile()
+{
+    programFolder();
+    const int result = startup({"zolvane", "/cut"});
+    QCOMPARE(result, -1);
+    const QList<int> sleeps = _clock.sleeps();
+    QVERIFY2(sleeps.size() == 24 || sleeps.size() == 25, qPrintable(QString::number(sleeps.size())));
+    for (int ms : sleeps)
+        QCOMPARE(ms, 200);
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, QStringLiteral("Information"));
+    QCOMPARE(_boxes->calls().first().text, QStringLiteral("Die Übertragungsdatei konnte nicht gefunden werden."));
+    QCOMPARE(_boxes->calls().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(ZolvanePresets::instance() == nullptr);
+}
+
+// --- the drawing program's preferences ---------------------------------------------------------
+
+void TestStartup::inkscape_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("only 1") << "<inkscape><group pathstring_format=\"1\"/></inkscape>" << false;
+    QTest::newRow("1 and 0") << "<inkscape><group pathstring_format=\"1\"/><group id=\"x\"><group pathstring_format=\"0\"/></group></inkscape>" << true;
+    QTest::newRow("relative off") << "<inkscape><group allowrelativecoordinates=\"0\"/></inkscape>" << true;
+    QTest::newRow("first pass wins") << "<inkscape><group pathstring_format=\"1\"/><group allowrelativecoordinates=\"0\"/></inkscape>" << false;
+    QTest::newRow("neither") << "<inkscape><group id=\"options\"/></inkscape>" << false;
+    QTest::newRow("no number") << "<inkscape><group pathstring_format=\"abc\"/></inkscape>" << true;
+    QTest::newRow("not a group") << "<inkscape><option pathstring_format=\"0\"/></inkscape>" << false;
+    QTest::newRow("root is not looked at") << "<group pathstring_format=\"0\"/>" << false;
+}
+
+void TestStartup::inkscape()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, absolute);
+    QDomDocument document;
+    QVERIFY(document.setContent(xml));
+    QCOMPARE(inkscapePathsAbsolute(document), absolute);
+}
+
+void TestStartup::inkscapeFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");      // the box before the wait for the file
+    QTest::addColumn<int>("result");
+    const QString notFound = "Die Inkspace-Einstellungsdatei konnte nicht gefunden werden";
+    const QString notRead = "Die Inkspace-Einstellungsdatei konnte nicht gelesen werden.";
+    QTest::newRow("hint") << "relative" << "Hinweis" << 0;
+    QTest::newRow("absolute") << "absolute" << "" << 0;
+    QTest::newRow("missing") << "missing" << notFound << 0;
+    QTest::newRow("fifo") << "fifo" << notFound << 0;
+    QTest::newRow("not xml") << "garbage" << notRead << 0;
+    QTest::newRow("1001 levels") << "deep" << notRead << 0;
+}
+
+void TestStartup::inkscapeFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    QFETCH(int, result);
+    programFolder();
+    EnvironmentGuard config{"XDG_CONFIG_HOME"};
+    config.set("XDG_CONFIG_HOME", QFile::encodeName(_dir.filePath("config-" + kind)));
+    const QString preferences = inkscapePreferencesPath();
+    QCOMPARE(preferences, _dir.filePath("config-" + kind) + "/inkscape/preferences.xml");
+    QDir().mkpath(QFileInfo(preferences).absolutePath());
+    if (kind == "relative")
+        writeFile(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>");
+    else if (kind == "absolute")
+        writeFile(preferences, "<inkscape><group pathstring_format=\"0\"/></inkscape>");
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(preferences).constData(), 0600), 0);
+    else if (kind == "garbage")
+        writeFile(preferences, "<inkscape><group");
+    else if (kind == "deep")
+        writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
+    writeFile(tempFolder() + "/orbek.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "/cut"}), result);
+    if (kind == "relative") {
+        QCOMPARE(_boxes->count(), 1);
+        QCOMPARE(_boxes->calls().first().title, QStringLiteral("Hinweis"));
+        QCOMPARE(_boxes->calls().first().text.toUtf8(),
+                 QByteArray("Sie m\xc3\xbcssen bei Inkscape 0.91 unter 'Bearbeiten ->Einstellungen->Eingabe/Ausgabe->SVG Ausgabe' \r\n"
+                            "die Einstellung f\xc3\xbcr Pfad-Zeichenkettenformat auf 'Absolut' setzen und Inkscape neu starten !!!\r\n"
+                            "\r\n"
+                            "Sie m\xc3\xbcssen bei Inkscape 0.47+0.48 unter 'Datei ->Inkscape Einstellungen->SVG Ausgabe' \r\n"
+                            "das H\xc3\xa4""ckchen bei \r\n"
+                            "'relative Koordinaten erlauben' \r\n"
+                            "entfernen und Inkscape neu starten !!!\r\n"
+                            "( Diese Einstellung braucht nur einmal vorgenommen werden. )"));
+        QVERIFY(closer.titles.isEmpty());
+        return;
+    }
+    // Otherwise cut mode goes on and opens its window.
+    QCOMPARE(_boxes->count(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(_boxes->calls().first().title, QStringLiteral("Information"));
+        QCOMPARE(_boxes->calls().first().text, box);
+    }
+    QCOMPARE(closer.titles.size(), 1);
+}
+
+void TestStartup::collectDomNodesInPreOrder()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral("<r><a><b/>t</a><c/></r>")));
+    QList<QDomNode> nodes;
+    CollectDomNodes(document.documentElement(), nodes);
+    QStringList names;
+    for (const QDomNode& node : nodes)
+        names << node.nodeName();
+    QCOMPARE(names, QStringList({"a", "b", "#text", "c"}));
+}
+
+// --- per-user files ----------------------------------------------------------------------------
+
+void TestStartup::copyNeedsAllFiveBesideTheProgram()
+{
+    const QString from = programFolder();
+    QVERIFY(QFile::remove(from + "/3000.txt"));
+    const QString user = _dir.filePath("user-missing-one");
+    QVERIFY(!CopyIniFilesIfNotExists(from, user));
+    QVERIFY(!QFileInfo::exists(user));
+    QVERIFY(QDir().mkpath(user));
+    QVERIFY(!CopyIniFilesIfNotExists(from, user));
+    QVERIFY(QDir(user).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestStartup::copyCreatesTheFolder()
+{
+    const QString from = programFolder();
+    const QString user = _dir.filePath("fresh/deeper/Zolvane");
+    QVERIFY(CopyIniFilesIfNotExists(from, user));
+    for (const QString& name : settingsFileNames())
+        QCOMPARE(readFile(user + "/" + name), readFile(from + "/" + name));
+    QCOMPARE(QDir(user).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+void TestStartup::copyKeepsUserFiles()
+{
+    const QString from = programFolder();
+    const QString user = _dir.filePath("edited");
+    QVERIFY(CopyIniFilesIfNotExists(from, user));
+    const QByteArray edited = "<?xml version=\"1.0\"?>\n<ZolvanePresets><!-- mine --></ZolvanePresets>\n";
+    writeFile(user + "/ZolvanePresets.xml", edited);
+    writeFile(user + "/1000.txt", "[1000]\r\n1701=Eigen\r\n");
+    QVERIFY(QFile::remove(user + "/Zolvane.ini"));
+    QVERIFY(CopyIniFilesIfNotExists(from, user));
+    QCOMPARE(readFile(user + "/Zolvane.ini"), QByteArray("[State]\r\nInstallGridPlotter=1\r\n"));
+    QCOMPARE(readFile(user + "/ZolvanePresets.xml"), edited);
+    QCOMPARE(readFile(user + "/1000.txt"), QByteArray("[1000]\r\n1701=Eigen\r\n"));
+}
+
+// --- registration-mark mode --------------------------------------------------------------------
+
+void TestStartup::marksModeShowsGermanDialogWithoutPresets()
+{
+    programFolder(true);
+    QVERIFY(QFileInfo::exists(_programFolder + "/Zolvane_en.qm"));
+    writeFile(perUserFolder() + "/ZolvanePresets.xml", "<ZolvanePresets><Materials");
+    QSettings().setValue("Language", "English");
+
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "passermarks"}), 0);
+    QCOMPARE(_boxes->count(), 0);
+    QVERIFY(!closer.titles.isEmpty());
+    QCOMPARE(closer.titles.first(), QStringLiteral("Konfiguration der Passermarken"));
+    QCOMPARE(closer.cancelTexts, QStringList{"Abbrechen"});
+    QVERIFY(translatorMap().isEmpty());
+    // The copy step ran; the user's broken file stayed.
+    QVERIFY(QFileInfo::exists(perUserFolder() + "/Zolvane.ini"));
+    QCOMPARE(readFile(perUserFolder() + "/ZolvanePresets.xml"), QByteArray("<ZolvanePresets><Materials"));
+    // Cancelled: nothing written.
+    QCOMPARE(readFile(perUserFolder() + "/Zolvane.ini"), QByteArray("[State]\r\nInstallGridPlotter=1\r\n"));
+}
+
+void TestStartup::marksHandOffWhileTheWindowExists()
+{
+    bool windowAlive = false;
+    bool hidden = false;
+    int action = -1;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<PassermarkenDialog*>(w))
+                QTest::keyClick(dialog, Qt::Key_Return);
+        }
+    });
+    const int result = runPassermarkenMode([&](const PassermarkenDialog& dialog) {
+        action = dialog.action();
+        hidden = dialog.isHidden();
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            if (window->title() == QLatin1String("Konfiguration der Passermarken"))
+                windowAlive = true;
+        }
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(action, 1);
+    QVERIFY(hidden);
+    QVERIFY(windowAlive);
+    for (QWindow* window : QGuiApplication::allWindows())
+        QVERIFY(window->title() != QLatin1String("Konfiguration der Passermarken"));
+}
+
+void TestStartup::corelArguments_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set") << 1 << QStringList{"CreateRegMarks", "1000", "20", "10", "15", "500", "500"};
+    QTest::newRow("remove") << 2 << QStringList{"DeleteRegMarks"};
+    QTest::newRow("cancel") << 0 << QStringList();
+}
+
+void TestStartup::corelArguments()
+{
+    QFETCH(int, action);
+    QFETCH(QStringList, arguments);
+    const ProcessStart start = corelHandoffStart("/opt/z", action, PassermarkenParameters());
+    QCOMPARE(start.program, QStringLiteral("/opt/z/Varnolink32Bit.exe"));
+    QCOMPARE(start.workingDirectory, QStringLiteral("/opt/z"));
+    QCOMPARE(start.verb, QStringLiteral("open"));
+    QVERIFY(start.show == ProcessStart::Show::Normal);
+    QCOMPARE(start.arguments, arguments);
+}
+
+void TestStartup::corelModeStartsTheProgram()
+{
+    programFolder();
+    WindowCloser closer;   // closing the window is a cancel: the program is started all the same
+    QCOMPARE(startup({"zolvane", "/CorelPassermarks"}), 0);
+    QCOMPARE(_starter.starts().size(), 1);
+    QCOMPARE(_starter.starts().first().program, _programFolder + "/Varnolink32Bit.exe");
+    QCOMPARE(_starter.starts().first().arguments, QStringList());
+    QCOMPARE(readFile(perUserFolder() + "/Zolvane.ini"), QByteArray("[State]\r\nInstallGridPlotter=1\r\n"));
+}
+
+// --- installer modes -------------------------------------------------------------------------
+
+void TestStartup::installerSpeaksTheStoredLanguage_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("language");   // empty: nothing stored
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << "/installplugins" << "English" << "Zolvane plug-in installation";
+    QTest::newRow("nothing stored") << "installplugins" << "" << "Zolvane Plugininstall";
+    QTest::newRow("German") << "/deinstallplugins" << "German" << "Zolvane Plugininstall";
+    QTest::newRow("French") << "/installplugins" << "French" << "Installation des plug-ins Zolvane";
+    QTest::newRow("no such file") << "/installplugins" << "Italian" << "Installation des plug-ins Zolvane";
+}
+
+void TestStartup::installerSpeaksTheStoredLanguage()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    programFolder(true);
+    if (!language.isEmpty())
+        QSettings().setValue("Language", language);
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", argument}), 0);
+    QCOMPARE(closer.titles, QStringList{title});
+    QVERIFY(translatorMap().isEmpty());
+    QVERIFY(ZolvanePresets::instance() == nullptr);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
