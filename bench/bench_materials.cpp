@@ -1,0 +1,83 @@
+// One material add as the main window does it: read the presets file, append the material,
+// replace the file, reload the presets; on files with n materials.
+
+#include "app/materialfile.h"
+#include "benchsizes.h"
+#include "model/zolvanepresets.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A presets file with the shipped blades and plotters and n materials.
+QByteArray presetsWith(long n)
+{
+    QFile shipped(QStringLiteral(ZOLVANE_PROGRAM_DIR "/ZolvanePresets.xml"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        qFatal("no shipped presets");
+    QByteArray bytes = shipped.readAll();
+    const int start = bytes.indexOf("<Materials");
+    const int end = bytes.indexOf("</Materials>") + int(qstrlen("</Materials>"));
+    QByteArray materials = "<Materials NextId=\"" + QByteArray::number(qlonglong(n + 1)) + "\">\n";
+    for (long i = 1; i <= n; ++i) {
+        materials += "  <Material ID=\"" + QByteArray::number(qlonglong(i))
+                     + "\" IsDefault=\"0\" UId=\"{00000000-0000-0000-0000-000000000000}\" Speed=\"20\" Force=\"80\""
+                       " Passages=\"1\" Linetype=\"0\" PatternLength=\"0\" Blade=\"0\">\n   <Names>\n"
+                       "    <Name Language=\"de\" Value=\"Folie " + QByteArray::number(qlonglong(i)) + "\"/>\n"
+                       "    <Name Language=\"en\" Value=\"Film " + QByteArray::number(qlonglong(i)) + "\"/>\n"
+                       "    <Name Language=\"fr\" Value=\"Film " + QByteArray::number(qlonglong(i)) + "\"/>\n"
+                       "   </Names>\n  </Material>\n";
+    }
+    materials += " </Materials>";
+    return bytes.left(start) + materials + bytes.mid(end);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void BM_MaterialAdd(benchmark::State& state)
+{
+    QDir().mkpath(perUserFolder());
+    const QString path = presetsFilePath();
+    const QByteArray file = presetsWith(state.range(0));
+    ZolvanePresets presets;
+    NewMaterialValues values;
+    values.name = QStringLiteral("Testfolie");
+    values.speed = 40;
+    values.force = 100;
+    values.passes = 2;
+    values.languages = QStringList{"de", "en", "fr"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(path, file);
+        state.ResumeTiming();
+        const MaterialFileResult result = addMaterialToFile(path, values);
+        presets.load();
+        if (result.outcome != MaterialFileResult::Ok || presets.materials()->size() != state.range(0) + 1)
+            state.SkipWithError("the material was not added");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MaterialAdd)->ArgsProduct({benchSizes(50, {50, 500})})->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
