@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <climits>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcPlotter, "zolvane.plotter")
@@ -25,6 +26,33 @@ int number(const QString& field)
     bool ok = false;
     const int value = field.toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+// A field of digits only that fits an int, else -1.
+int decimalField(const QString& field)
+{
+    if (field.isEmpty())
+        return -1;
+    for (const QChar c : field) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    bool ok = false;
+    const int value = field.toInt(&ok, 10);
+    return ok ? value : -1;
+}
+
+// Fields 1 to 7 of a settings answer: speed, force, offset and quality of at least 0, edge
+// smoothing and unroll media 0 or 1, media type 0, 1 or 2.
+bool wellFormedSettings(const QStringList& fields)
+{
+    static const int maximum[8] = {0, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1, 1, 2};
+    for (int i = 1; i <= 7; ++i) {
+        const int value = decimalField(fields[i]);
+        if (value < 0 || value > maximum[i])
+            return false;
+    }
+    return true;
 }
 
 char digit(bool on)
@@ -57,7 +85,8 @@ bool Plotter::write(const char* data, int length, const CancelPredicate& cancel)
            && _usbDevice->write(reinterpret_cast<const unsigned char*>(data), length, cancel);
 }
 
-bool Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int)
+bool Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int,
+                           const CancelPredicate& cancel)
 {
     QByteArray command;
     command += "\x1b.C1;20;";
@@ -66,16 +95,16 @@ bool Plotter::sendSettings(int, bool unrollMedia, bool edgeSmoothing, int)
     command += digit(edgeSmoothing);
     command += ':';
     qCDebug(lcPlotter).noquote() << "CMD: " + QString::fromLatin1(command);
-    return write(command.constData(), command.size());
+    return write(command.constData(), command.size(), cancel);
 }
 
-bool Plotter::sendReportedSettings()
+bool Plotter::sendReportedSettings(const CancelPredicate& cancel)
 {
     if (!_settingsKnown) {
         qCDebug(lcPlotter) << "Settings not reported by the plotter; nothing written back";
         return false;
     }
-    return sendSettings(0, unrollMedia(), edgeSmoothing(), mediaType());
+    return sendSettings(0, unrollMedia(), edgeSmoothing(), mediaType(), cancel);
 }
 
 QString Plotter::answerText(const char* bytes, int length)
@@ -92,7 +121,10 @@ bool Plotter::takeAnswer(const QString& answer, QueryFlags& flags)
     const QLatin1String end(";");
     if (answer.startsWith(QLatin1String("OR4")) && answer.endsWith(end)) {
         const QStringList f = answer.split(QLatin1Char(','));
-        if (f.size() > 5) {
+        if (f.size() > 5 && f[1].trimmed().isEmpty() && f[2].trimmed().isEmpty()) {
+            qCDebug(lcPlotter).noquote()
+                << QStringLiteral("Model answer without a name ignored: %1").arg(answer);
+        } else if (f.size() > 5) {
             _deviceName = QStringLiteral("%1 / %2").arg(f[1], f[2]);
             _firmware = QStringLiteral("%1 / %2 %3").arg(f[3], f[4], f[5]);
             flags.model = true;
@@ -100,7 +132,10 @@ bool Plotter::takeAnswer(const QString& answer, QueryFlags& flags)
     }
     if (answer.startsWith(QLatin1String("OR1")) && answer.endsWith(end)) {
         const QStringList f = answer.split(QLatin1Char(','));
-        if (f.size() > 7) {
+        if (f.size() > 7 && !wellFormedSettings(f)) {
+            qCDebug(lcPlotter).noquote()
+                << QStringLiteral("Malformed settings answer ignored: %1").arg(answer);
+        } else if (f.size() > 7) {
             _speed = number(f[1]);
             _force = number(f[2]);
             _offset = number(f[3]);

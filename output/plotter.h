@@ -49,7 +49,7 @@ public:
     int mediaWidth() const { return _mediaWidth; }
     int mediaHeight() const { return _mediaHeight; }
     int protocol() const { return _protocol; }
-    // True once the machine has reported its settings (a full settings answer).
+    // True once the machine has reported its settings in a well-formed answer.
     bool settingsKnown() const { return _settingsKnown; }
     USBDevice* usbDevice() const { return _usbDevice; }
 
@@ -58,18 +58,22 @@ public:
     // Sends the bytes; the device must be open. `cancel` is asked between the write's slices.
     bool write(const char* data, int length, const CancelPredicate& cancel = {});
     // Sends the unroll-media and edge-smoothing settings in one write; the device must be open.
-    // The first argument and the media type are not sent. Returns the write's result.
-    bool sendSettings(int, bool unrollMedia, bool edgeSmoothing, int mediaType);
+    // The first argument and the media type are not sent. Returns the write's result; `cancel`
+    // is asked while the write is stalled.
+    bool sendSettings(int, bool unrollMedia, bool edgeSmoothing, int mediaType,
+                      const CancelPredicate& cancel = {});
     // Writes back the settings the machine reported, but only when it did report them;
     // returns whether they were sent and written.
-    bool sendReportedSettings();
+    bool sendReportedSettings(const CancelPredicate& cancel = {});
     // Asks the machine for model, settings and cutting area; opens and closes the device itself.
     bool queryConfiguration();
 
     // The answer text of the bytes read: up to the first zero byte, UTF-8, without CR and LF,
     // trimmed.
     static QString answerText(const char* bytes, int length);
-    // Takes the values of one answer; true when it completes the query.
+    // Takes the values of one answer; true when it completes the query. A settings answer
+    // whose fields are not all decimal integers in range, and a model answer without a name,
+    // count as no answer.
     bool takeAnswer(const QString& answer, QueryFlags& flags);
     // Takes id, name and protocol of the template that matches the identification text.
     void identify(int id, const QList<PlotterTemplate*>& templates);

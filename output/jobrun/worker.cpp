@@ -17,6 +17,29 @@ QString generateDocumentJob(Document* document, Pipe* pipe)
     return document->GenerateJob(pipe);
 }
 
+int commandChunkLength(const char* data, int size, int maxBytes)
+{
+    if (size <= maxBytes)
+        return size;
+    bool escape = false;
+    int lastEnd = 0;
+    for (int i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (escape) {
+            escape = c != ':';
+        } else if (c == '\x1b') {
+            escape = true;
+        } else if (c == ';') {
+            lastEnd = i + 1;
+            if (i >= maxBytes)
+                return lastEnd;   // the first command end behind the limit
+        }
+        if (i + 1 == maxBytes && lastEnd > 0)
+            return lastEnd;
+    }
+    return size;
+}
+
 Worker::Worker(Pipe* pipe) : _pipe(pipe) {}
 
 Worker::~Worker() = default;
@@ -89,10 +112,10 @@ JobOutcome WorkerPlotter::send()
     if (_plotter->settingsKnown()) {
         if (isCancelled())
             return JobOutcome::Cancelled;
-        if (!_plotter->sendReportedSettings()) {
-            qCWarning(lcOutput) << "Job run failed: the settings could not be written";
-            return JobOutcome::Failed;
-        }
+        bool abandoned = false;
+        const auto stop = [this, &abandoned] { return abandoned = isCancelled(); };
+        if (!_plotter->sendReportedSettings(stop))
+            return failedWrite(abandoned, "the settings could not be written");
     }
     _plotter->close();
     if (!_plotter->open()) {
@@ -122,17 +145,9 @@ JobOutcome WorkerPlotter::send()
             return JobOutcome::Cancelled;
         if (wasEmpty && bytes.isEmpty())
             continue;
-        if (!bytes.isEmpty()) {
-            // A write that stalls while cancel is set is abandoned; that is no failure.
-            bool abandoned = false;
-            const auto stop = [this, &abandoned] { return abandoned = isCancelled(); };
-            if (!_plotter->write(bytes.constData(), bytes.size(), stop)) {
-                if (abandoned)
-                    return JobOutcome::Cancelled;
-                qCWarning(lcOutput) << "Job run failed: a block could not be written";
-                return JobOutcome::Failed;
-            }
-        }
+        const JobOutcome written = writePiece(bytes);
+        if (written != JobOutcome::Completed)
+            return written;
         emit Position(_pipe->lastSegment(), _pipe->nextSegment());
         if (_pipe->isPause()) {
             emit pause();
@@ -141,6 +156,32 @@ JobOutcome WorkerPlotter::send()
         if (isCancelled())
             return JobOutcome::Cancelled;
     }
+}
+
+JobOutcome WorkerPlotter::writePiece(const QByteArray& bytes)
+{
+    for (int from = 0; from < bytes.size();) {
+        // The chunk before has been written whole; nothing more goes out after a cancel.
+        if (from > 0 && isCancelled())
+            return JobOutcome::Cancelled;
+        const int length =
+            commandChunkLength(bytes.constData() + from, bytes.size() - from, MaxBytesPerWrite);
+        // A write that stalls while cancel is set is abandoned; that is no failure.
+        bool abandoned = false;
+        const auto stop = [this, &abandoned] { return abandoned = isCancelled(); };
+        if (!_plotter->write(bytes.constData() + from, length, stop))
+            return failedWrite(abandoned, "a block could not be written");
+        from += length;
+    }
+    return JobOutcome::Completed;
+}
+
+JobOutcome WorkerPlotter::failedWrite(bool abandoned, const char* what)
+{
+    if (abandoned)
+        return JobOutcome::Cancelled;
+    qCWarning(lcOutput).noquote() << "Job run failed:" << what;
+    return JobOutcome::Failed;
 }
 
 void WorkerPlotter::waitForContinue()

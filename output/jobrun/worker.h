@@ -25,6 +25,12 @@ using JobGenerator = std::function<QString(Document* document, Pipe* pipe)>;
 // The default generator: Document::GenerateJob.
 QString generateDocumentJob(Document* document, Pipe* pipe);
 
+// The length of the next piece of command text to hand to the device: up to and including the
+// last command end (";" outside an escape sequence, which runs from ESC to ":") within the first
+// `maxBytes` bytes; without one there, up to the first command end after them; without any, all
+// `size` bytes.
+int commandChunkLength(const char* data, int size, int maxBytes);
+
 // A step of the job run that works on its own thread. The GUI thread sets the flags; the
 // worker's thread reads and clears them. The worker's mutex is never held together with the
 // Pipe's.
@@ -85,6 +91,9 @@ class WorkerPlotter : public Worker
 public:
     // Pop limit per block piece.
     static constexpr int MaxBytesPerPop = 10000000;
+    // A piece goes to the device in chunks of at most this many bytes (unless one command is
+    // longer); cancel is looked at between them.
+    static constexpr int MaxBytesPerWrite = 4096;
     // Poll interval while waiting for the job and while paused.
     static constexpr int PollMilliseconds = 1000;
 
@@ -102,6 +111,10 @@ protected:
 
 private:
     JobOutcome send();
+    // Sends a popped piece chunk by chunk; Completed when all of it was written.
+    JobOutcome writePiece(const QByteArray& bytes);
+    // The end of a write that returned false: Cancelled when a cancel abandoned it.
+    static JobOutcome failedWrite(bool abandoned, const char* what);
     // Sleeps one poll interval at a time until continue or cancel is set; clears continue.
     void waitForContinue();
 

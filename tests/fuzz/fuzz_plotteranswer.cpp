@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!done || (flags.model && flags.settings));
         check(plotter.mediaType() >= 0 && plotter.mediaType() <= 2);
         check(plotter.settingsKnown() == flags.settings);
+        // Only well-formed reports are taken: no negative value is ever held.
+        check(plotter.speed() >= 0 && plotter.force() >= 0 && plotter.offset() >= 0
+              && plotter.quality() >= 0);
         if (!answer.startsWith(QLatin1String("OR4")))
             check(plotter.deviceName() == nameBefore);
     } while (offset < size);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A job run over the fake bus with the pieces every job-run test needs: the Document, the
+// A job run over the fake bus (or a real one) with the pieces every job-run test needs: the Document, the
 // plotter rig (with its message recorder), the fast sleeper, a generator that can be held at a
 // gate, the dialog and its scripted user.
 
@@ -26,10 +26,12 @@
 
 // Generates with the real job layout; records its thread; with `held` it first waits until the
 // gate is released.
+// With `job` set, that generator fills the Pipe in place of the real job layout.
 class GatedGenerator
 {
 public:
     bool held = false;
+    JobGenerator job;
     QSemaphore gate;
     QAtomicPointer<QThread> thread;
     QAtomicInt entered;
@@ -41,16 +43,37 @@ public:
             entered.storeRelease(1);
             if (held)
                 gate.acquire();
-            return generateDocumentJob(document, pipe);
+            return job ? job(document, pipe) : generateDocumentJob(document, pipe);
         };
+    }
+
+    // The pieces the sender pops from the generator's job.
+    QList<QByteArray> pieces(Document& document, bool escapeSettings) const
+    {
+        if (!job)
+            return generatedBlocks(document, escapeSettings);
+        Pipe pipe;
+        pipe.escapeSettings = escapeSettings;
+        job(&document, &pipe);
+        pipe.setFinished();
+        QList<QByteArray> popped;
+        while (!(pipe.isFinished() && pipe.isEmpty())) {
+            QByteArray piece;
+            pipe.pop(&piece, WorkerPlotter::MaxBytesPerPop);
+            if (!piece.isEmpty())
+                popped.append(piece);
+        }
+        return popped;
     }
 };
 
 struct JobRunHarness
 {
     explicit JobRunHarness(const QString& plotterName = QStringLiteral("Alder 24 S"),
-                           bool settingsAnswer = true, int layers = 2, bool stops = true)
-        : rig(plotterName, settingsAnswer)
+                           bool settingsAnswer = true, int layers = 2, bool stops = true,
+                           const PlotterRig::RealBus* realBus = nullptr,
+                           const std::function<void(SimulatedPlotter&)>& prepare = {})
+        : rig(plotterName, settingsAnswer, realBus, prepare)
     {
         buildLayerJob(document, layers, stops);
     }
@@ -59,7 +82,7 @@ struct JobRunHarness
     // recording the bus.
     void createDialog(int closeDelayMilliseconds = 1)
     {
-        blocks = generatedBlocks(document, useEscapeSettings(rig.plotter()->name()));
+        blocks = generator.pieces(document, useEscapeSettings(rig.plotter()->name()));
         JobRunSeams seams;
         seams.generator = generator.function();
         seams.sleeper = &sleeper;

@@ -1,6 +1,7 @@
 // Many randomised job runs: random jobs, plotter faults and user actions. Whatever happens,
 // the dialog ends, the threads finish, the device is closed as often as opened, at most one box
-// appears and the plotter received the job cut at a block boundary.
+// appears and the plotter received the job cut at a chunk boundary. A plotter that stalls (at
+// any byte, the settings write included) holds the run until it is cancelled or unplugged.
 
 #include "jobrunharness.h"
 
@@ -17,7 +18,7 @@ using Action = JobRunDriver::Action;
 
 namespace {
 
-enum class Knob { None, Throttled, Stalled, Unplugged, OpenFails, Count };
+enum class Knob { None, Throttled, Stalled, Unplugged, OpenFails, StalledThenUnplugged, Count };
 enum class User { ContinueAll, AtPause, AtByte, AtShow, Count };
 
 const QByteArray settingsBytes("\x1b.C1;20;0:\x1b.C1;19;1:");
@@ -50,7 +51,7 @@ void TestJobRunStress::initTestCase()
 void TestJobRunStress::randomRuns()
 {
     const quint32 base = 20261214;
-    for (quint32 i = 0; i < 100; ++i) {
+    for (quint32 i = 0; i < 200; ++i) {
         const quint32 seed = base + i;
         oneRun(seed);
         if (QTest::currentTestFailed()) {
@@ -74,10 +75,18 @@ void TestJobRunStress::oneRun(quint32 seed)
     QByteArray stream = settingsBytes;
     QList<qint64> boundaries{0, stream.size()};
     for (const QByteArray& block : run.blocks) {
+        for (int from = 0; from < block.size();) {
+            from += commandChunkLength(block.constData() + from, block.size() - from,
+                                       WorkerPlotter::MaxBytesPerWrite);
+            boundaries.append(stream.size() + from);
+        }
         stream += block;
-        boundaries.append(stream.size());
     }
-    const qint64 faultAt = qint64(random.bounded(stream.size() + 1));
+    const bool stalls = knob == Knob::Stalled || knob == Knob::StalledThenUnplugged;
+    // Half the stalls come inside the settings write.
+    const qint64 faultAt = stalls && random.bounded(2) == 0
+                               ? qint64(random.bounded(settingsBytes.size() + 1))
+                               : qint64(random.bounded(stream.size() + 1));
     const qint64 actAt = qint64(random.bounded(stream.size() + 1));
     const int pauseIndex = random.bounded(layers);
     JobRunDriver* driver = run.driver.get();
@@ -92,17 +101,26 @@ void TestJobRunStress::oneRun(quint32 seed)
     case Knob::OpenFails:
         run.rig.failOpen(LIBUSB_ERROR_NO_DEVICE);
         break;
+    case Knob::Stalled:
+    case Knob::StalledThenUnplugged:
+        run.rig.stallAfter(faultAt);
+        break;
     default:
         break;
     }
 
     bool acted = false;
-    if (knob == Knob::Stalled || user == User::AtByte) {
+    int stalledSlices = 0;
+    if (stalls || user == User::AtByte) {
         run.rig.setBeforeOut([&, knob, user](qint64 receivedSoFar) {
             bool actNow = user == User::AtByte && receivedSoFar >= actAt;
-            if (knob == Knob::Stalled && receivedSoFar >= faultAt) {
-                run.rig.stallForever(true);
-                actNow = true;   // a stalled plotter is only ever left by cancelling
+            // A stalled plotter is only ever left by cancelling or unplugging; both come
+            // after the write has waited through a few slices.
+            if (stalls && receivedSoFar >= faultAt && ++stalledSlices == 3) {
+                if (knob == Knob::StalledThenUnplugged)
+                    run.rig.unplugNow();
+                else
+                    actNow = true;
             }
             if (actNow && !acted) {
                 acted = true;
@@ -124,7 +142,9 @@ void TestJobRunStress::oneRun(quint32 seed)
 
     const QByteArray received = run.rig.received();
     QVERIFY(stream.startsWith(received));
-    const bool partialAllowed = knob == Knob::Stalled || knob == Knob::Unplugged;
+    const bool partialAllowed = stalls || knob == Knob::Unplugged;
+    if (stalls)
+        QVERIFY(received.size() <= faultAt);
     if (!partialAllowed)
         QVERIFY2(boundaries.contains(received.size()), qPrintable(QString::number(received.size())));
     const JobOutcome outcome = run.dialog->outcome();

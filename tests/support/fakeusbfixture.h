@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 // A USB layer message: the text, then "\nError: " and the library's name for the code.
 inline QString withUsbError(const char* text, int code)
 {
@@ -17,27 +19,25 @@ inline QString withUsbError(const char* text, int code)
            + QString::fromUtf8(libusb_error_name(code));
 }
 
-// A fake bus with everything the USB layer talks to replaced by recorders: the backend (a
-// recorder over FakeUsbBackend), the fake's virtual clock, the message service, the process
-// starter and the application control. Construct one per test.
-struct FakeUsbFixture
+// Everything the USB layer talks to, replaced by recorders over a bus backend: a recorder over
+// the backend, the message service, the process starter and the application control; and a
+// device list that uses them.
+struct RecordedUsb
 {
+    RecordedUsb(UsbBackend* backend, std::function<qint64()> clock, Sleeper* sleeper)
+        : recorder(backend, std::move(clock))
+        , devices(makeServices(sleeper))
+    {
+    }
+
     EventLog log;
-    FakeUsbBackend fake;
-    RecordingUsbBackend recorder{&fake, [this] { return fake.clock()->now(); }};
+    RecordingUsbBackend recorder;
     RecordingMessageService messages;
     RecordingProcessStarter processes{&log};
     RecordingApplicationControl application{{QStringLiteral("/opt/zolvane/zolvane")},
                                             QStringLiteral("/opt/zolvane"), &log};
     UsbServices services;
     USBDevices devices;
-
-    FakeUsbFixture()
-        : services(makeServices())
-        , devices(services)
-    {
-        fake.clock()->setEventLog(&log);
-    }
 
     // Initialises and scans; returns the devices found.
     QList<USBDevice*> scan()
@@ -47,23 +47,39 @@ struct FakeUsbFixture
         return devices.devices();
     }
 
+private:
+    const UsbServices& makeServices(Sleeper* sleeper)
+    {
+        services.backend = &recorder;
+        services.sleeper = sleeper;
+        services.messages = &messages;
+        services.processes = &processes;
+        services.application = &application;
+        return services;
+    }
+};
+
+struct FakeUsbBus
+{
+    FakeUsbBackend fake;
+};
+
+// A fake bus with everything the USB layer talks to replaced by recorders: the backend (a
+// recorder over FakeUsbBackend), the fake's virtual clock, the message service, the process
+// starter and the application control. Construct one per test.
+struct FakeUsbFixture : FakeUsbBus, RecordedUsb
+{
+    FakeUsbFixture()
+        : RecordedUsb(&fake, [this] { return fake.clock()->now(); }, fake.clock())
+    {
+        fake.clock()->setEventLog(&log);
+    }
+
     // One plotter on the bus, scanned: its USBDevice.
     USBDevice* plotterDevice(SimulatedPlotter* plotter, const UsbShape& shape = UsbShape::plotter())
     {
         fake.addPlotter(plotter, 0x0001, shape);
         const QList<USBDevice*> found = scan();
         return found.isEmpty() ? nullptr : found.last();
-    }
-
-private:
-    UsbServices makeServices()
-    {
-        UsbServices s;
-        s.backend = &recorder;
-        s.sleeper = fake.clock();
-        s.messages = &messages;
-        s.processes = &processes;
-        s.application = &application;
-        return s;
     }
 };

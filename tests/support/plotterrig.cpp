@@ -1,23 +1,59 @@
 #include "support/plotterrig.h"
 
+#include "model/manufacturer.h"
 #include "model/plottertemplate.h"
 #include "output/plotter.h"
 #include "support/fakeusbfixture.h"
 
+#include <QElapsedTimer>
 #include <QScopedPointer>
+
+namespace {
+
+struct RealUsbClocks
+{
+    RealUsbClocks() { elapsed.start(); }
+    QElapsedTimer elapsed;
+    VirtualClock sleeper;
+};
+
+// The real library's bus with everything else the USB layer talks to replaced by recorders,
+// like FakeUsbFixture; queries sleep on a virtual clock.
+struct RealUsb : RealUsbClocks, RecordedUsb
+{
+    explicit RealUsb(UsbBackend* backend)
+        : RecordedUsb(backend, [this] { return elapsed.elapsed(); }, &sleeper)
+    {
+    }
+};
+
+} // namespace
 
 struct PlotterRig::Parts
 {
     SimulatedPlotter machine;   // outlives the bus that refers to it
     PlotterTemplate model;
-    FakeUsbFixture usb;
+    std::unique_ptr<FakeUsbFixture> fake;
+    std::unique_ptr<RealUsb> real;
+    std::function<void()> detach;
+    RecordedUsb* usb = nullptr;   // the fake's or the real bus's recorders
     USBDevice* device = nullptr;
     QScopedPointer<Plotter> plotter;
     int eventBase = 0;
     qint64 receivedBase = 0;
+
+    ~Parts()
+    {
+        plotter.reset();
+        real.reset();   // closes and releases the device before it leaves the bus
+        if (detach)
+            detach();
+    }
 };
 
-PlotterRig::PlotterRig(const QString& modelName, bool settingsAnswer) : _parts(new Parts)
+PlotterRig::PlotterRig(const QString& modelName, bool settingsAnswer, const RealBus* realBus,
+                       const std::function<void(SimulatedPlotter&)>& prepare)
+    : _parts(new Parts)
 {
     Parts& p = *_parts;
     SimulatedPlotter::State state = p.machine.state();
@@ -25,12 +61,26 @@ PlotterRig::PlotterRig(const QString& modelName, bool settingsAnswer) : _parts(n
         state.model = modelName.toUtf8();
     p.machine.setState(state);
     p.machine.setAnswered(SimulatedPlotter::Settings, settingsAnswer);
+    if (prepare)
+        prepare(p.machine);
     p.model._name = modelName;
     p.model._protocol = 1;
     QList<PlotterTemplate*> templates;
     if (!modelName.isEmpty())
         templates.append(&p.model);
-    p.device = p.usb.plotterDevice(&p.machine);
+    if (realBus) {
+        p.detach = realBus->attach(&p.machine);
+        p.real.reset(new RealUsb(realBus->backend));
+        p.usb = p.real.get();
+        for (USBDevice* device : p.real->scan()) {
+            if (device->vendorId() == manufacturerVendorId)
+                p.device = device;
+        }
+    } else {
+        p.fake.reset(new FakeUsbFixture);
+        p.usb = p.fake.get();
+        p.device = p.fake->plotterDevice(&p.machine);
+    }
     p.plotter.reset(Plotter::createPlotter(1, p.device, templates));
     startRecording();
 }
@@ -49,26 +99,31 @@ SimulatedPlotter* PlotterRig::device() const
 
 FakeUsbBackend* PlotterRig::backend() const
 {
-    return &_parts->usb.fake;
+    return _parts->fake ? &_parts->fake->fake : nullptr;
+}
+
+bool PlotterRig::onRealBus() const
+{
+    return _parts->real != nullptr;
 }
 
 RecordingMessageService& PlotterRig::messages() const
 {
-    return _parts->usb.messages;
+    return _parts->usb->messages;
 }
 
 void PlotterRig::startRecording()
 {
-    _parts->eventBase = _parts->usb.recorder.events().size();
+    _parts->eventBase = _parts->usb->recorder.events().size();
     _parts->receivedBase = _parts->machine.receivedCount();
-    _parts->usb.messages.clear();
+    _parts->usb->messages.clear();
 }
 
 QList<PlotterRig::Event> PlotterRig::events() const
 {
     using Kind = RecordingUsbBackend::Kind;
     QList<Event> events;
-    const QList<RecordingUsbBackend::Event> recorded = _parts->usb.recorder.events();
+    const QList<RecordingUsbBackend::Event> recorded = _parts->usb->recorder.events();
     for (int i = _parts->eventBase; i < recorded.size(); ++i) {
         const RecordingUsbBackend::Event& r = recorded[i];
         Event event;
@@ -87,7 +142,7 @@ QList<PlotterRig::Event> PlotterRig::events() const
         case Kind::Transfer:
             event.kind = (r.value & LIBUSB_ENDPOINT_IN) ? Event::In : Event::Out;
             event.bytes = r.bytes;
-            event.length = r.transferred;
+            event.length = r.requested;
             break;
         case Kind::AutoDetach:
             continue;
@@ -130,7 +185,8 @@ int PlotterRig::closes() const
 
 void PlotterRig::failOpen(int libusbError)
 {
-    _parts->usb.fake.setOpenResult(_parts->device->device(), libusbError);
+    if (_parts->fake)
+        _parts->fake->fake.setOpenResult(_parts->device->device(), libusbError);
 }
 
 void PlotterRig::throttle(int bytesPerCall)
@@ -153,14 +209,19 @@ void PlotterRig::stallForever(bool stalled)
     _parts->machine.setStallForever(stalled);
 }
 
+void PlotterRig::stallAfter(qint64 bytes)
+{
+    _parts->machine.setStallAfter(bytes < 0 ? -1 : _parts->receivedBase + bytes);
+}
+
 void PlotterRig::setBeforeOut(std::function<void(qint64 receivedSoFar)> hook)
 {
     if (!hook) {
-        _parts->usb.recorder.setBeforeTransfer({});
+        _parts->usb->recorder.setBeforeTransfer({});
         return;
     }
     Parts* parts = _parts.get();
-    parts->usb.recorder.setBeforeTransfer([parts, hook](unsigned char endpoint, int) {
+    parts->usb->recorder.setBeforeTransfer([parts, hook](unsigned char endpoint, int) {
         if (!(endpoint & LIBUSB_ENDPOINT_IN))
             hook(parts->machine.receivedCount() - parts->receivedBase);
     });
@@ -168,10 +229,10 @@ void PlotterRig::setBeforeOut(std::function<void(qint64 receivedSoFar)> hook)
 
 int PlotterRig::processStarts() const
 {
-    return _parts->usb.processes.starts().size();
+    return _parts->usb->processes.starts().size();
 }
 
 int PlotterRig::quits() const
 {
-    return _parts->usb.application.quits();
+    return _parts->usb->application.quits();
 }

@@ -13,6 +13,7 @@ class Plotter;
 class RecordingMessageService;
 class QThread;
 class SimulatedPlotter;
+class UsbBackend;
 
 // One plotter on a fake bus for job-run tests: a simulated machine that identifies itself as
 // the model `modelName` (known to the rig's plotter templates), the Plotter created and queried
@@ -29,15 +30,27 @@ public:
         QThread* thread = nullptr;
     };
 
+    // A bus of the real library (umockdev in tests): its backend, and how a simulated machine
+    // is put on it. `attach` returns the function that takes the machine off the bus again;
+    // the rig calls it when it goes.
+    struct RealBus
+    {
+        UsbBackend* backend = nullptr;
+        std::function<std::function<void()>(SimulatedPlotter* machine)> attach;
+    };
+
     // An empty name gives a plotter no template identifies. Without settingsAnswer the machine
-    // never answers the settings question.
+    // never answers the settings question. Without a real bus the rig uses the fake bus.
+    // `prepare` sets the machine up before the plotter is created and queried.
     explicit PlotterRig(const QString& modelName = QStringLiteral("Alder 24 S"),
-                        bool settingsAnswer = true);
+                        bool settingsAnswer = true, const RealBus* realBus = nullptr,
+                        const std::function<void(SimulatedPlotter&)>& prepare = {});
     ~PlotterRig();
 
     Plotter* plotter() const;
     SimulatedPlotter* device() const;
-    FakeUsbBackend* backend() const;
+    FakeUsbBackend* backend() const;   // null on a real bus
+    bool onRealBus() const;
     // Records every box; installed as the program's message service while the rig lives.
     RecordingMessageService& messages() const;
 
@@ -51,11 +64,12 @@ public:
     int closes() const;
 
     // Knobs, relative to startRecording() where they take a byte position.
-    void failOpen(int libusbError);
+    void failOpen(int libusbError);   // fake bus only
     void throttle(int bytesPerCall);
     void unplugAfter(qint64 bytes);
     void unplugNow();
     void stallForever(bool stalled);
+    void stallAfter(qint64 bytes);   // the machine takes nothing past this byte; -1: never
 
     // Called on the writing thread before every OUT transfer with the number of bytes the
     // machine has taken since startRecording().

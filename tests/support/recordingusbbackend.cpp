@@ -37,11 +37,12 @@ void RecordingUsbBackend::clear()
 }
 
 void RecordingUsbBackend::record(Kind kind, int value, int result, const QByteArray& bytes,
-                                 int transferred)
+                                 int transferred, int requested)
 {
     const qint64 time = _clock ? _clock() : 0;
     QMutexLocker lock(&_mutex);
-    _events.append({kind, value, result, bytes, transferred, time, QThread::currentThread()});
+    _events.append(
+        {kind, value, result, bytes, transferred, time, QThread::currentThread(), requested});
 }
 
 int RecordingUsbBackend::init()
@@ -127,7 +128,7 @@ int RecordingUsbBackend::bulkTransfer(libusb_device_handle* handle, unsigned cha
     const QByteArray bytes = (endpoint & LIBUSB_ENDPOINT_IN)
                                  ? QByteArray(reinterpret_cast<const char*>(data), count)
                                  : sent.left(count);
-    record(Kind::Transfer, endpoint, result, bytes, *transferred);
+    record(Kind::Transfer, endpoint, result, bytes, *transferred, length);
     return result;
 }
 

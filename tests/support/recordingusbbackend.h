@@ -24,6 +24,7 @@ public:
         int transferred;
         qint64 time;
         QThread* thread;
+        int requested = 0;   // transfer: the length asked for
     };
 
     RecordingUsbBackend(UsbBackend* inner, std::function<qint64()> clock);
@@ -54,7 +55,7 @@ public:
 
 private:
     void record(Kind kind, int value, int result, const QByteArray& bytes = QByteArray(),
-                int transferred = 0);
+                int transferred = 0, int requested = 0);
 
     UsbBackend* _inner;
     std::function<qint64()> _clock;

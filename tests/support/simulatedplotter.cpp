@@ -86,6 +86,12 @@ void SimulatedPlotter::setStallForever(bool stalled)
     _stallForever = stalled;
 }
 
+void SimulatedPlotter::setStallAfter(qint64 bytes)
+{
+    QMutexLocker lock(&_mutex);
+    _stallAfter = bytes;
+}
+
 void SimulatedPlotter::setOutError(int code)
 {
     QMutexLocker lock(&_mutex);
@@ -193,6 +199,8 @@ SimulatedPlotter::OutResult SimulatedPlotter::out(const unsigned char* data, int
     int take = length;
     if (_throttle > 0 && take > _throttle)
         take = _throttle;
+    if (_stallAfter >= 0 && _receivedCount + take > _stallAfter)
+        take = static_cast<int>(qMax<qint64>(0, _stallAfter - _receivedCount));
     int status = take < length ? LIBUSB_ERROR_TIMEOUT : LIBUSB_SUCCESS;
     if (_unplugAfter >= 0 && _receivedCount + take > _unplugAfter) {
         take = static_cast<int>(_unplugAfter - _receivedCount);

@@ -56,6 +56,7 @@ public:
     void setThrottle(int bytesPerCall);           // 0: no limit
     void setStallUntil(qint64 clockMs);           // OUT takes nothing before this time
     void setStallForever(bool stalled);
+    void setStallAfter(qint64 bytes);             // OUT takes nothing past this count; -1: never
     void setOutError(int code);                   // e.g. LIBUSB_ERROR_PIPE; 0: none
     void setInError(int code);
     void setUnplugAfter(qint64 bytes);            // -1: never
@@ -100,6 +101,7 @@ private:
     int _throttle = 0;
     qint64 _stallUntil = 0;
     bool _stallForever = false;
+    qint64 _stallAfter = -1;
     int _outError = 0;
     int _inError = 0;
     qint64 _unplugAfter = -1;

@@ -8,6 +8,7 @@
 #include "support/simulatedplotter.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
 
@@ -25,9 +27,11 @@ struct Urb {
     UMockdevIoctlData* urb;      // owned reference
     UMockdevIoctlData* buffer;   // owned reference
     bool in;
+    int taken = 0;               // OUT: bytes the plotter took before it stopped taking more
 };
 
 struct Device {
+    std::function<qint64()> clock;
     QString sysfsPath;
     SimulatedPlotter* plotter = nullptr;
     UMockdevIoctlBase* handler = nullptr;
@@ -103,18 +107,20 @@ void submit(Device* device, UMockdevIoctlClient* client, UMockdevIoctlData* arg)
         serveIn(device);
     } else {
         const SimulatedPlotter::OutResult result =
-            device->plotter->out(buffer->data, u->buffer_length, 0);
+            device->plotter->out(buffer->data, u->buffer_length, device->clock());
         if (result.status == LIBUSB_SUCCESS) {
             finish(device, urb, 0, result.taken);
         } else if (result.status == LIBUSB_ERROR_NO_DEVICE) {
             finish(device, urb, -ESHUTDOWN, result.taken);
             for (const Urb& waiting : qAsConst(device->inFlight))
-                finish(device, waiting, -ESHUTDOWN, 0);
+                finish(device, waiting, -ESHUTDOWN, waiting.taken);
             device->inFlight.clear();
         } else if (result.status == LIBUSB_ERROR_PIPE) {
             finish(device, urb, -EPIPE, 0);
         } else {
-            device->inFlight.append(urb);   // stalled: stays until discarded
+            // Stalled or throttled: stays until discarded, then reports what was taken.
+            urb.taken = result.taken;
+            device->inFlight.append(urb);
         }
         serveIn(device);
     }
@@ -148,7 +154,8 @@ void discard(Device* device, UMockdevIoctlClient* client, UMockdevIoctlData* arg
     memcpy(&address, arg->data, sizeof address);
     for (int i = 0; i < device->inFlight.size(); ++i) {
         if (device->inFlight[i].urb->client_addr == address) {
-            finish(device, device->inFlight.takeAt(i), -ENOENT, 0);
+            const Urb urb = device->inFlight.takeAt(i);
+            finish(device, urb, -ENOENT, urb.taken);
             umockdev_ioctl_client_complete(client, 0, 0);
             return;
         }
@@ -212,6 +219,8 @@ QString hex(const QByteArray& bytes)
 } // namespace
 
 struct UmockdevBus::Private {
+    QElapsedTimer elapsed;
+    std::function<qint64()> clock;
     UMockdevTestbed* testbed = nullptr;
     QMap<QString, Device*> devices;
     int nextNumber = 2;
@@ -220,7 +229,23 @@ struct UmockdevBus::Private {
 UmockdevBus::UmockdevBus()
     : d(new Private)
 {
+    d->elapsed.start();
+    d->clock = [this] { return d->elapsed.elapsed(); };
     d->testbed = umockdev_testbed_new();
+}
+
+qint64 UmockdevBus::now() const
+{
+    return d->clock();
+}
+
+void UmockdevBus::setClock(std::function<qint64()> clock)
+{
+    for (Device* device : qAsConst(d->devices)) {
+        QMutexLocker lock(&device->mutex);
+        device->clock = clock;
+    }
+    d->clock = std::move(clock);
 }
 
 UmockdevBus::~UmockdevBus()
@@ -252,6 +277,7 @@ QString UmockdevBus::addDevice(uint16_t vendorId, uint16_t productId, const UsbS
     const QString sysfs = QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb1/1-%1").arg(number);
 
     auto* device = new Device;
+    device->clock = d->clock;
     device->sysfsPath = QStringLiteral("/sys") + sysfs;
     device->plotter = plotter;
     device->handler = umockdev_ioctl_base_new();
@@ -298,7 +324,7 @@ void UmockdevBus::unplug(const QString& sysfsPath)
         if (device->plotter)
             device->plotter->unplug();
         for (const Urb& urb : qAsConst(device->inFlight))
-            finish(device, urb, -ESHUTDOWN, 0);
+            finish(device, urb, -ESHUTDOWN, urb.taken);
         device->inFlight.clear();
     }
     const QByteArray path = sysfsPath.toUtf8();

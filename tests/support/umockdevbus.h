@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class SimulatedPlotter;
@@ -31,6 +32,11 @@ public:
     // Unplugs a device: further submits fail with ENODEV, URBs in flight end with -ESHUTDOWN,
     // then the "remove" uevent and the device leaves the testbed.
     void unplug(const QString& sysfsPath);
+
+    // The time in milliseconds that the plotters see (for SimulatedPlotter::setStallUntil): by
+    // default the real time since the bus was made; setClock() puts in a test's own clock.
+    qint64 now() const;
+    void setClock(std::function<qint64()> clock);
 
     // Claims (CLAIMINTERFACE or DISCONNECT_CLAIM) the device's handler answered.
     int claims(const QString& sysfsPath) const;

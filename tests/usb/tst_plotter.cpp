@@ -65,20 +65,50 @@ private slots:
                                         << noArea << nothing;
         QTest::newRow("OR1") << QByteArray("OR1,20,80,3,1,1,0,1,0;") << "" << "" << or1 << noArea
                              << settingsOnly;
-        QTest::newRow("OR1 8 fields, last 1;")
-            << QByteArray("OR1,20,80,3,1,1,0,1;") << "" << "" << QList<int>{20, 80, 3, 1, 1, 0, 1}
-            << noArea << settingsOnly;
+        // Settings answers whose fields 1 to 7 are not all decimal integers in range are no
+        // report: nothing is taken.
+        QTest::newRow("OR1 8 fields, last 1;") << QByteArray("OR1,20,80,3,1,1,0,1;") << "" << ""
+                                               << none << noArea << nothing;
         QTest::newRow("OR1 unknown media") << QByteArray("OR1,20,80,3,1,1,0,5,0;") << "" << ""
-                                           << or1 << noArea << settingsOnly;
+                                           << none << noArea << nothing;
         QTest::newRow("OR1 edge media") << QByteArray("OR1,20,80,3,1,1,0,2,0;") << "" << ""
                                         << QList<int>{20, 80, 3, 1, 1, 0, 2} << noArea
                                         << settingsOnly;
+        QTest::newRow("OR1 sheet media, zero values")
+            << QByteArray("OR1,0,0,0,0,0,1,0,0;") << "" << "" << QList<int>{0, 0, 0, 0, 0, 1, 1}
+            << noArea << settingsOnly;
+        QTest::newRow("OR1 largest int") << QByteArray("OR1,2147483647,80,3,1,1,0,1,0;") << ""
+                                         << "" << QList<int>{2147483647, 80, 3, 1, 1, 0, 0}
+                                         << noArea << settingsOnly;
         QTest::newRow("OR1 speed no number") << QByteArray("OR1,x,80,3,1,1,0,1,0;") << "" << ""
-                                             << QList<int>{0, 80, 3, 1, 1, 0, 0} << noArea
-                                             << settingsOnly;
+                                             << none << noArea << nothing;
         QTest::newRow("OR1 overflow") << QByteArray("OR1,99999999999,80,3,1,1,0,1,0;") << ""
-                                      << "" << QList<int>{0, 80, 3, 1, 1, 0, 0} << noArea
-                                      << settingsOnly;
+                                      << "" << none << noArea << nothing;
+        QTest::newRow("OR1 garbled")
+            << QByteArray("OR1,1,-1,-2147483649,x,x,x,x,99999999999999999999,-1,0x10;") << ""
+            << "" << none << noArea << nothing;
+        QTest::newRow("OR1 negative force") << QByteArray("OR1,20,-80,3,1,1,0,1,0;") << "" << ""
+                                            << none << noArea << nothing;
+        QTest::newRow("OR1 plus sign") << QByteArray("OR1,+20,80,3,1,1,0,1,0;") << "" << ""
+                                       << none << noArea << nothing;
+        QTest::newRow("OR1 edge smoothing 2") << QByteArray("OR1,20,80,3,1,2,0,1,0;") << "" << ""
+                                              << none << noArea << nothing;
+        QTest::newRow("OR1 unroll 2") << QByteArray("OR1,20,80,3,1,1,2,1,0;") << "" << ""
+                                      << none << noArea << nothing;
+        QTest::newRow("OR1 hex media") << QByteArray("OR1,20,80,3,1,1,0,0x1,0;") << "" << ""
+                                       << none << noArea << nothing;
+        QTest::newRow("OR1 empty field") << QByteArray("OR1,20,,3,1,1,0,1,0;") << "" << ""
+                                         << none << noArea << nothing;
+        QTest::newRow("OR1 blank inside a field") << QByteArray("OR1,20,8 0,3,1,1,0,1,0;") << ""
+                                                  << "" << none << noArea << nothing;
+        // A model answer without a name is no model answer; one name field is enough.
+        QTest::newRow("OR4 without names") << QByteArray("OR4,,,C,D,E;") << "" << "" << none
+                                           << noArea << nothing;
+        QTest::newRow("OR4 blank names") << QByteArray("OR4, , ,C,D,E;") << "" << "" << none
+                                         << noArea << nothing;
+        QTest::newRow("OR4 without maker") << QByteArray("OR4,,Alder 24 S,C,D,E;")
+                                           << " / Alder 24 S" << "C / D E;" << none << noArea
+                                           << modelOnly;
         QTest::newRow("OR1 7 fields") << QByteArray("OR1,20,80,3,1,1,0;") << "" << "" << none
                                       << noArea << nothing;
         QTest::newRow("area") << QByteArray("0,0,24039,30000") << "" << "" << none
@@ -95,7 +125,9 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("OR4,\xff\xfe,B,C,D,E;") << "\xef\xbf\xbd\xef\xbf\xbd / B"
                                        << "C / D E;" << none << noArea << modelOnly;
         QTest::newRow("many commas") << QByteArray("OR1" + QByteArray(990, ',') + ";") << "" << ""
-                                     << QList<int>{0, 0, 0, 0, 0, 0, 1} << noArea << settingsOnly;
+                                     << none << noArea << nothing;
+        QTest::newRow("OR4 many commas") << QByteArray("OR4" + QByteArray(990, ',') + ";") << ""
+                                         << "" << none << noArea << nothing;
     }
 
     void answers()
@@ -124,13 +156,24 @@ private slots:
         QCOMPARE(plotter.settingsKnown(), seen.settings);
     }
 
+    // A later odd answer changes none of the values an earlier report gave, nor the name.
     void unknownMediaKeepsTheLastType()
     {
         Plotter plotter;
         Plotter::QueryFlags flags;
+        plotter.takeAnswer(QStringLiteral("OR4,Korvex,Alder 24 S,1.05,2019,A;"), flags);
         plotter.takeAnswer(QStringLiteral("OR1,20,80,3,1,1,0,2,0;"), flags);
-        plotter.takeAnswer(QStringLiteral("OR1,20,80,3,1,1,0,5,0;"), flags);
+        Plotter::QueryFlags later;
+        plotter.takeAnswer(QStringLiteral("OR1,99,0,0,0,0,1,5,0;"), later);
+        plotter.takeAnswer(QStringLiteral("OR4,,,,,;"), later);
         QCOMPARE(plotter.mediaType(), 2);
+        QCOMPARE(plotter.speed(), 20);
+        QVERIFY(plotter.edgeSmoothing());
+        QVERIFY(!plotter.unrollMedia());
+        QVERIFY(plotter.settingsKnown());
+        QCOMPARE(plotter.deviceName(), QStringLiteral("Korvex / Alder 24 S"));
+        QVERIFY(!later.settings);
+        QVERIFY(!later.model);
     }
 
     void dialogue_data()
@@ -156,6 +199,10 @@ private slots:
                                 << QStringList{kNoData};
         QTest::newRow("OR4 with 5 fields") << "short OR4" << false << QList<int>{-1} << 50 << 218
                                            << 4 << 4 << QStringList{kNoData};
+        QTest::newRow("garbled OR1") << "garbled OR1" << false << QList<int>{-1} << 50 << 218
+                                     << 4 << 4 << QStringList{kNoData};
+        QTest::newRow("OR4 without a name") << "nameless OR4" << false << QList<int>{-1} << 50
+                                            << 218 << 4 << 4 << QStringList{kNoData};
         QTest::newRow("unplug after 109 bytes")
             << "unplug" << false << QList<int>{-1} << 25 << 109 << 2 << 2
             << QStringList{withUsbError("Es konnten keine Daten zum Gerät gesendet werden.",
@@ -196,6 +243,10 @@ private slots:
             machine.setSilent(true);
         else if (setup == "short OR4")
             machine.setAnswerOverride(Question::Model, "OR4,Korvex,Alder 24 S,1.05,2019;");
+        else if (setup == "garbled OR1")
+            machine.setAnswerOverride(Question::Settings, "OR1,20,80,3,1,1,0,1;");
+        else if (setup == "nameless OR4")
+            machine.setAnswerOverride(Question::Model, "OR4,,,1.05,2019,A;");
         else if (setup == "unplug") {
             machine.setSilent(true);
             machine.setUnplugAfter(109);
@@ -252,6 +303,19 @@ private slots:
             QCOMPARE(plotter->deviceName(), QString());
             QCOMPARE(plotter->speed(), 20);
             QCOMPARE(plotter->mediaWidth(), 750);
+        }
+        if (setup == "garbled OR1") {
+            QVERIFY(log.contains(QStringLiteral("0 1 1")));
+            QVERIFY(!plotter->settingsKnown());
+            QCOMPARE(plotter->speed(), 0);
+            QCOMPARE(plotter->deviceName(), QStringLiteral("Korvex / Alder 24 S"));
+            QCOMPARE(plotter->mediaWidth(), 750);
+        }
+        if (setup == "nameless OR4") {
+            QVERIFY(log.contains(QStringLiteral("1 0 1")));
+            QVERIFY(plotter->settingsKnown());
+            QCOMPARE(plotter->deviceName(), QString());
+            QCOMPARE(plotter->firmware(), QString());
         }
         if (setup == "split") {
             // The first half did arrive alone, and was not taken for the answer (the name

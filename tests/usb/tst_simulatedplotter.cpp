@@ -56,6 +56,26 @@ private slots:
         QCOMPARE(receive(machine), QByteArray("0,0,24039,30000"));
     }
 
+    // A stall at a byte count takes what comes before it, then nothing, until it is lifted.
+    void stallAfterTakesUpToTheByte()
+    {
+        SimulatedPlotter machine;
+        machine.setStallAfter(10);
+        const QByteArray bytes("PU1,2;PD3,4;");
+        const auto data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        auto result = machine.out(data, bytes.size(), 0);
+        QCOMPARE(result.status, int(LIBUSB_ERROR_TIMEOUT));
+        QCOMPARE(result.taken, 10);
+        result = machine.out(data + 10, 2, 0);
+        QCOMPARE(result.status, int(LIBUSB_ERROR_TIMEOUT));
+        QCOMPARE(result.taken, 0);
+        machine.setStallAfter(-1);
+        result = machine.out(data + 10, 2, 0);
+        QCOMPARE(result.status, int(LIBUSB_SUCCESS));
+        QCOMPARE(result.taken, 2);
+        QCOMPARE(machine.received(), bytes);
+    }
+
     // The shape builder gives the descriptor blob a plotter must have to be opened.
     void plotterDescriptorBlob()
     {
