@@ -221,8 +221,16 @@ QSet<QByteArray> givenProperties(const FormWidgetRow& row)
         add({"accelerated"});
     if (row.flags.contains(QStringLiteral("noautodefault")))
         add({"autoDefault"});
-    if (row.flags.contains(QStringLiteral("nodefault")))
+    if (row.flags.contains(QStringLiteral("nodefault")) || row.flags.contains(QStringLiteral("default")))
         add({"default"});
+    if (row.flags.contains(QStringLiteral("autodefault")))
+        add({"autoDefault"});
+    if (row.values.contains(QStringLiteral("font")))
+        add({"font"});
+    if (row.values.contains(QStringLiteral("pixmap")))
+        add({"pixmap"});
+    if (row.values.contains(QStringLiteral("buttons")))
+        add({"standardButtons"});
     if (row.flags.contains(QStringLiteral("elideright")))
         add({"elideMode"});
     if (row.flags.contains(QStringLiteral("noscrollbuttons")))
@@ -429,7 +437,8 @@ void FormChecker::checkWidget(const FormWidgetRow& row) const
     QCOMPARE(w->styleSheet(), QString());
     QCOMPARE(w->toolTip(), QString());
     QCOMPARE(w->statusTip(), QString());
-    QVERIFY2(!w->testAttribute(Qt::WA_SetFont), "own font");
+    if (!row.values.contains(QStringLiteral("font")))
+        QVERIFY2(!w->testAttribute(Qt::WA_SetFont), "own font");
     // A tab page that is not the current one is hidden by the tab widget's stack.
     const bool page = row.layout == QLatin1String("-") && qobject_cast<QTabWidget*>(
                           _root->findChild<QWidget*>(row.parent));
@@ -608,6 +617,37 @@ void FormChecker::checkGivenProperties(QWidget* w, const FormWidgetRow& row) con
         QCOMPARE(w->property("autoDefault").toBool(), false);
     if (f.contains(QStringLiteral("nodefault")))
         QCOMPARE(w->property("default").toBool(), false);
+    if (f.contains(QStringLiteral("default")))
+        QCOMPARE(w->property("default").toBool(), true);
+    if (f.contains(QStringLiteral("autodefault")))
+        QCOMPARE(w->property("autoDefault").toBool(), true);
+    if (v.contains(QStringLiteral("font"))) {
+        // "weight75": the font's weight; 75 and more is bold.
+        const int weight = v.value(QStringLiteral("font")).mid(6).toInt();
+        QCOMPARE(w->font().weight(), weight);
+        QCOMPARE(w->font().bold(), weight >= QFont::Bold);
+    }
+    if (v.contains(QStringLiteral("pixmap"))) {
+        auto* label = qobject_cast<QLabel*>(w);
+        QVERIFY(label);
+        const QString path = v.value(QStringLiteral("pixmap"));
+        QVERIFY2(QFile::exists(path), qPrintable(QStringLiteral("missing pixmap ") + path));
+        QVERIFY2(!label->pixmap(Qt::ReturnByValue).isNull(), qPrintable(QStringLiteral("no pixmap ") + path));
+    }
+    if (v.contains(QStringLiteral("buttons"))) {
+        auto* box = qobject_cast<QDialogButtonBox*>(w);
+        QVERIFY(box);
+        QDialogButtonBox::StandardButtons expected;
+        for (const QString& name : v.value(QStringLiteral("buttons")).split(QLatin1Char('|'))) {
+            if (name == QLatin1String("Ok"))
+                expected |= QDialogButtonBox::Ok;
+            else if (name == QLatin1String("Cancel"))
+                expected |= QDialogButtonBox::Cancel;
+            else
+                QFAIL(qPrintable(QStringLiteral("unknown button ") + name));
+        }
+        QCOMPARE(box->standardButtons(), expected);
+    }
     if (f.contains(QStringLiteral("elideright")))
         QCOMPARE(w->property("elideMode").toInt(), int(Qt::ElideRight));
     if (f.contains(QStringLiteral("noscrollbuttons")))

@@ -26,10 +26,11 @@ struct FormWidgetRow {
     bool inGrid = false;
     int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
     QMap<QString, QString> values;   // sp, min, maxw, range, dec, step, value, items, icon,
-                                     // iconsize, frame, hint
+                                     // iconsize, frame, hint, font (weightN), pixmap, buttons
+                                     // (Ok|Cancel)
     QSet<QString> flags;             // right, alignleft, readonly, accel, disabled, checked,
                                      // wrap, noautodefault, nodefault, elideright,
-                                     // noscrollbuttons, emptysuffix
+                                     // noscrollbuttons, emptysuffix, default, autodefault
     int line = 0;
 
     bool isSpacer() const { return className == QLatin1String("hspacer")
