@@ -2,7 +2,6 @@
 #include "model/zvlayer.h"
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
-#include "output/jobdump.h"
 #include "support/jobcheck.h"
 #include "support/jobfixture.h"
 #include "support/treebuilder.h"
