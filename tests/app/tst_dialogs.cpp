@@ -38,15 +38,6 @@ T* child(QWidget* parent, const char* name)
     return widget;
 }
 
-// Gives access to the number of receivers of a signal.
-class ReceiverCount : public QObject
-{
-public:
-    static int of(const QObject* object, const char* signal)
-    {
-        return static_cast<const ReceiverCount*>(object)->receivers(signal);
-    }
-};
 
 const QByteArray kState = "[State]\r\nInstallGridPlotter=1\r\n";
 
@@ -303,8 +294,10 @@ void TestDialogs::aboutSizeAndButton()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* button = child<QPushButton>(&dialog, "btnUninstallLibUSB");
     QVERIFY(button->isHidden());
-    QCOMPARE(ReceiverCount::of(button, SIGNAL(clicked())), 0);
-    QCOMPARE(ReceiverCount::of(button, SIGNAL(clicked(bool))), 0);
+    // Nothing is connected to it: there is nothing to disconnect.
+    QVERIFY(!QObject::disconnect(button, SIGNAL(clicked()), nullptr, nullptr));
+    QVERIFY(!QObject::disconnect(button, SIGNAL(clicked(bool)), nullptr, nullptr));
+    QVERIFY(QObject::disconnect(child<QPushButton>(&dialog, "pushButton"), SIGNAL(clicked()), nullptr, nullptr));
     QCOMPARE(dialog.minimumSize(), hint);
     QCOMPARE(dialog.maximumSize(), hint);
     QCOMPARE(dialog.size(), hint);
