@@ -144,6 +144,11 @@ public:
     // Gives every object colour outside the mark layer an entry, and links objects whose colour
     // UID matches no entry to the entry of their colour.
     void EnsureObjectColors();
+    // Counts changes of the artwork tree. Every tree writer of the Document (Clear, the readers,
+    // moves to the origin, colour linking) bumps it; code that edits the tree from outside calls
+    // touchArtwork(). Caches of drawn artwork compare it.
+    quint64 artworkRevision() const { return _artworkRevision; }
+    void touchArtwork() { ++_artworkRevision; }
 
     // --- registration marks (document_marks.cpp) ---------------------------------------------
 
@@ -288,4 +293,5 @@ signals:
 private:
     struct SvgImport;
     SvgImport* _svgImport = nullptr;   // the index of the running ReadSvg
+    quint64 _artworkRevision = 0;
 };

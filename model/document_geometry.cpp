@@ -164,6 +164,7 @@ void Document::NormalizeToOrigin()
     const double shiftY = std::isfinite(minY) && minY <= maxY ? minY : 0.0;
     if (shiftX != 0.0 || shiftY != 0.0)
         moveArtwork(_layers, shiftX, shiftY);
+    touchArtwork();
 
     _artworkWidth = definedSize(maxX - minX);
     _artworkHeight = definedSize(maxY - minY);
@@ -194,6 +195,7 @@ void Document::Clear()
     _colors.clear();
     _savedPositionRight = 0;
     _savedPositionBottom = 0;
+    touchArtwork();
 }
 
 void Document::EnsureObjectColors()
@@ -221,4 +223,5 @@ void Document::EnsureObjectColors()
                 object->setColorUID(entry->uid());
         }
     }
+    touchArtwork();
 }

@@ -431,6 +431,7 @@ void Document::FinishTransferImport()
         minY += 0.5 * _passerThickness;
     }
     moveArtwork(_layers, minX, minY);
+    touchArtwork();
 
     // 8. to 10.
     UpdateJobSize();

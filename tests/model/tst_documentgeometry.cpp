@@ -354,6 +354,43 @@ private slots:
             QVERIFY(!created->uid().isNull());
         }
     }
+
+    // Every tree writer of the Document moves the artwork revision on.
+    void artworkRevision_data()
+    {
+        QTest::addColumn<Fixture>("write");
+        QTest::newRow("Clear") << Fixture([](Document& d) { d.Clear(); });
+        QTest::newRow("NormalizeToOrigin") << Fixture([](Document& d) { d.NormalizeToOrigin(); });
+        QTest::newRow("EnsureObjectColors") << Fixture([](Document& d) { d.EnsureObjectColors(); });
+        QTest::newRow("FinishTransferImport")
+            << Fixture([](Document& d) { d.FinishTransferImport(); });
+        QTest::newRow("ReadSvg") << Fixture([](Document& d) {
+            d.ReadSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                     "<path d=\"M 0 0 L 10 0 L 10 10 Z\" fill=\"#ff0000\"/></svg>"));
+        });
+        QTest::newRow("touchArtwork") << Fixture([](Document& d) { d.touchArtwork(); });
+    }
+
+    void artworkRevision()
+    {
+        QFETCH(Fixture, write);
+        Document d;
+        circle(d);
+        const quint64 before = d.artworkRevision();
+        write(d);
+        QVERIFY(d.artworkRevision() != before);
+    }
+
+    void artworkRevisionKeptBySettings()
+    {
+        Document d;
+        circle(d);
+        const quint64 before = d.artworkRevision();
+        d.setRotation(1);
+        d.setJobWidth(50);
+        d.setPositionRight(7);
+        QCOMPARE(d.artworkRevision(), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentGeometry)
