@@ -27,6 +27,31 @@ double JobLayout::rowPitch(double vertDistance) const
     return cellAlong + 2 * frameDistance + vertDistance;
 }
 
+qint64 JobLayout::copyCount() const
+{
+    if (columns <= 0 || rows <= 0 || copyLimit <= 0)
+        return 0;
+    return std::min(qint64(columns) * qint64(rows), qint64(copyLimit));
+}
+
+void JobLayout::forEachCopy(const std::function<void(int, int)>& visit,
+                            const std::function<void(int)>& rowDone) const
+{
+    int visited = 0;
+    for (int r = 0; r < rows; ++r) {
+        int inRow = 0;
+        for (int c = 0; c < columns && visited < copyLimit; ++c) {
+            visit(c, r);
+            ++visited;
+            ++inRow;
+        }
+        if (inRow > 0 && rowDone)
+            rowDone(r);
+        if (visited >= copyLimit)
+            break;
+    }
+}
+
 JobLayout computeJobLayout(const Document& d)
 {
     JobLayout l;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <functional>
+
 class Document;
 
 // Where the copies of a job go on the material: the one layout that the job generation, the
@@ -33,6 +37,15 @@ struct JobLayout
     // Distance from one copy cell's origin to the next column's and the next row's.
     double columnPitch(double horzDistance) const;
     double rowPitch(double vertDistance) const;
+
+    // The copies are visited row by row, each row column by column, until copyLimit copies
+    // have been visited: copy (c, r) is visited when c < columns, r < rows and
+    // r * columns + c < copyLimit.
+    qint64 copyCount() const;
+    // Calls visit(column, row) for every copy in that order; rowDone(row) follows every row in
+    // which a copy was visited.
+    void forEachCopy(const std::function<void(int, int)>& visit,
+                     const std::function<void(int)>& rowDone = {}) const;
 };
 
 JobLayout computeJobLayout(const Document& document);

@@ -28,19 +28,7 @@ void JobCutter::forEachCopy(bool onlyFirst, const std::function<void(int, int)>&
             rowDone(0);
         return;
     }
-    int visited = 0;
-    for (int r = 0; r < _layout.rows; ++r) {
-        int inRow = 0;
-        for (int c = 0; c < _layout.columns && visited < _layout.copyLimit; ++c) {
-            visit(c, r);
-            ++visited;
-            ++inRow;
-        }
-        if (inRow > 0 && rowDone)
-            rowDone(r);
-        if (visited >= _layout.copyLimit)
-            break;
-    }
+    _layout.forEachCopy(visit, rowDone);
 }
 
 void JobCutter::restoreOvercut()

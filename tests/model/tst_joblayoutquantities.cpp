@@ -199,6 +199,75 @@ private slots:
         d._copiesCount = 2;
         QVERIFY(!d.CopiesExceedMaterial());
     }
+
+    // Row by row, column by column, until the limit; copyCount tells how many visits follow.
+    void visitOrder_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("visits");   // "c,r" in order, rows closed by "|"
+
+        QTest::newRow("grid 3 x 2") << Setup([](Document& d) {
+            d._copiesHorz = 3;
+            d._copiesVert = 2;
+        }) << "0,0 1,0 2,0 | 0,1 1,1 2,1 |";
+        QTest::newRow("auto 5 in 2 columns") << Setup([](Document& d) {
+            d._autoPlacement = true;
+            d._copiesCount = 5;
+            d._materialWidth = 25;
+        }) << "0,0 1,0 | 0,1 1,1 | 0,2 |";
+        QTest::newRow("auto 4 in 2 columns") << Setup([](Document& d) {
+            d._autoPlacement = true;
+            d._copiesCount = 4;
+            d._materialWidth = 25;
+        }) << "0,0 1,0 | 0,1 1,1 |";
+        QTest::newRow("auto 0") << Setup([](Document& d) {
+            d._autoPlacement = true;
+            d._copiesCount = 0;
+        }) << "";
+        QTest::newRow("no columns") << Setup([](Document& d) {
+            d._copiesHorz = 0;
+            d._copiesVert = 3;
+        }) << "";
+    }
+
+    void visitOrder()
+    {
+        QFETCH(Setup, setup);
+        Document d;
+        base(d);
+        setup(d);
+        const JobLayout l = computeJobLayout(d);
+        QStringList visits;
+        qint64 count = 0;
+        l.forEachCopy(
+            [&](int c, int r) {
+                visits << QStringLiteral("%1,%2").arg(c).arg(r);
+                ++count;
+            },
+            [&](int) { visits << QStringLiteral("|"); });
+        QTEST(visits.join(QLatin1Char(' ')), "visits");
+        QCOMPARE(l.copyCount(), count);
+    }
+
+    void visitsAMillionCopies()
+    {
+        Document d;
+        base(d);
+        d._copiesHorz = 1000;
+        d._copiesVert = 1000;
+        const JobLayout l = computeJobLayout(d);
+        qint64 count = 0;
+        int lastC = -1, lastR = -1;
+        l.forEachCopy([&](int c, int r) {
+            ++count;
+            lastC = c;
+            lastR = r;
+        });
+        QCOMPARE(count, qint64(1000000));
+        QCOMPARE(l.copyCount(), qint64(1000000));
+        QCOMPARE(lastC, 999);
+        QCOMPARE(lastR, 999);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJobLayoutQuantities)
