@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+// Counts the paint events a widget receives. Read it without processing events: a count then
+// tells a synchronous repaint() from a deferred update().
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QObject* watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
