@@ -46,8 +46,14 @@ bool isDrawn(const Document& d, const ZVLayer* layer, const ZVObject* object)
     return false;
 }
 
-// Draws the selected artwork stretched over width x height pixels (rotation applied).
-void renderArtwork(const Document& d, QPainter& painter, int width, int height)
+QSize thumbnailTarget(bool tall)
+{
+    return tall ? QSize(120, 160) : QSize(160, 120);
+}
+
+} // namespace
+
+void Preview::renderArtwork(const Document& d, QPainter* painter, int width, int height)
 {
     if (d._layers.isEmpty())
         return;
@@ -66,19 +72,11 @@ void renderArtwork(const Document& d, QPainter& painter, int width, int height)
             QColor colour = object->color();
             if (colour.red() > 230 && colour.green() > 230 && colour.blue() > 230)
                 colour = QColor(200, 200, 200);
-            painter.setPen(QPen(colour, 1, Qt::SolidLine));
-            Preview::drawObject(object, d._mirrored, width, height, d._rotation, sx, sy,
-                                &painter);
+            painter->setPen(QPen(colour, 1, Qt::SolidLine));
+            drawObject(object, d._mirrored, width, height, d._rotation, sx, sy, painter);
         }
     }
 }
-
-QSize thumbnailTarget(bool tall)
-{
-    return tall ? QSize(120, 160) : QSize(160, 120);
-}
-
-} // namespace
 
 bool Preview::ArtworkKey::operator==(const ArtworkKey& o) const
 {
@@ -402,7 +400,7 @@ void Preview::renderJobPixmap(QPixmap& pixmap)
         return;
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    renderArtwork(*_document, painter, pixmap.width(), pixmap.height());
+    renderArtwork(*_document, &painter, pixmap.width(), pixmap.height());
     if (&pixmap == _jobPixmap) {
         _renderedKey = std::move(key);
         _rendered = true;
@@ -429,7 +427,7 @@ QImage Preview::makeCutFileThumbnail(bool tall) const
     artwork.fill(Qt::transparent);
     {
         QPainter painter(&artwork);
-        renderArtwork(d, painter, aw, ah);
+        renderArtwork(d, &painter, aw, ah);
     }
     QPainter painter(&image);
     painter.drawImage((target.width() - aw) / 2, (target.height() - ah) / 2, artwork);
@@ -457,6 +455,10 @@ void Preview::drawObject(const ZVObject* object, bool mirrored, double width, do
         }
         if (mirrored)
             p.setX(width - p.x());
+        // The far edges of the box land on x = width and y = height, one pixel beyond the
+        // target; they are drawn in its last column and row instead of vanishing.
+        p.setX(std::min(p.x(), width - 1));
+        p.setY(std::min(p.y(), height - 1));
         return p;
     };
     for (const ZVSubPath* subPath : object->subPaths()) {

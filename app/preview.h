@@ -54,8 +54,11 @@ public:
     // (120 x 160 when tall). White without a document or artwork.
     QImage makeCutFileThumbnail(bool tall) const;
 
+    // Draws the Document's artwork as the job pixmap shows it: stretched over width x height
+    // pixels, rotated and mirrored, only the objects the selection takes, near-white in grey.
+    static void renderArtwork(const Document& document, QPainter* painter, int width, int height);
     // Draws every node of object scaled, rotated (0 to 3) and mirrored into a target of
-    // width x height pixels.
+    // width x height pixels; points beyond the last column or row are drawn on it.
     static void drawObject(const ZVObject* object, bool mirrored, double width, double height,
                            int rotation, double scaleX, double scaleY, QPainter* painter);
     // One cubic segment as n straight pieces; nothing for n <= 0.
