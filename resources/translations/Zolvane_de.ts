@@ -596,6 +596,25 @@
     </message>
 </context>
 <context>
+    <name>Preview</name>
+    <message>
+        <source>Auto Größe</source>
+        <translation>Auto Größe</translation>
+    </message>
+    <message>
+        <source>Auto Breite</source>
+        <translation>Auto Breite</translation>
+    </message>
+    <message>
+        <source>Frei</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
+        <translation>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Information</source>

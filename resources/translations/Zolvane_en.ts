@@ -596,6 +596,25 @@
     </message>
 </context>
 <context>
+    <name>Preview</name>
+    <message>
+        <source>Auto Größe</source>
+        <translation>Auto size</translation>
+    </message>
+    <message>
+        <source>Auto Breite</source>
+        <translation>Auto width</translation>
+    </message>
+    <message>
+        <source>Frei</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
+        <translation>The document is larger than the media loaded in the plotter! Please adjust the size of the document.</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Information</source>

@@ -596,6 +596,25 @@
     </message>
 </context>
 <context>
+    <name>Preview</name>
+    <message>
+        <source>Auto Größe</source>
+        <translation>Taille auto</translation>
+    </message>
+    <message>
+        <source>Auto Breite</source>
+        <translation>Largeur auto</translation>
+    </message>
+    <message>
+        <source>Frei</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
+        <translation>Le document est plus grand que le support chargé dans le traceur ! Veuillez adapter la taille du document.</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Information</source>

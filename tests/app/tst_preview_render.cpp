@@ -11,7 +11,11 @@
 #include "support/recordingdevice.h"
 #include "support/warningguard.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -526,6 +530,35 @@ private slots:
             }
             QCOMPARE(qAlpha(image.pixel(50, 25)), 0);
         }
+    }
+
+    // With the English translation installed the warning and the menu speak English.
+    void translation()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(ZOLVANE_PROGRAM_DIR "/Zolvane_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        PreviewRig rig(300, 200);
+        previewjobs::boxJob(rig.doc, 100, 50, 300, 200);
+        rig.doc._copiesHorz = 3;
+        rig.doc._horzDistance = 10;
+        QVERIFY(rig.show(600, 400));
+        QCOMPARE(Device::record(rig.preview)->joinedText(),
+                 QStringLiteral("The document is larger than the media loaded in the plotter! "
+                                "Please adjust the size of the document."));
+        QStringList entries;
+        QTimer::singleShot(20, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    entries << action->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
+                                rig.preview.mapToGlobal(QPoint(100, 100)));
+        QApplication::sendEvent(&rig.preview, &event);
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(entries, QStringList({"Auto size", "Auto width", "", "Free"}));
     }
 };
 
