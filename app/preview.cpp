@@ -386,8 +386,12 @@ void Preview::rebuildJobPixmap()
     const QSize size = pixmapSizeForZoom();
     if (_jobPixmap && _rendered && _jobPixmap->size() == size && _renderedKey == artworkKey(size))
         return;
-    delete _jobPixmap;
-    _jobPixmap = new QPixmap(size);
+    // A pixmap of the same size is drawn again in place: fresh memory for a large one costs
+    // more than its drawing.
+    if (!_jobPixmap || _jobPixmap->size() != size) {
+        delete _jobPixmap;
+        _jobPixmap = new QPixmap(size);
+    }
     _rendered = false;
     if (size != QSize(1, 1))
         renderJobPixmap(*_jobPixmap);

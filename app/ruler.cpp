@@ -72,7 +72,7 @@ void Ruler::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(1, int(0.3 * thickness)));
     painter.setFont(font);
 
-    const double origin = double((length - 1) + _offset);
+    const double origin = double(length - 1) + double(_offset);   // the int sum, without overflow
     const double end = double(length) + 1;   // the walks stop at L + 1
 
     // Ticks wholly outside the widget are walked over but not drawn.
