@@ -504,6 +504,30 @@
         <source>Beenden</source>
         <translation>Beenden</translation>
     </message>
+    <message>
+        <source>Ebenen/Farben in extra Dateien speichern</source>
+        <translation>Ebenen/Farben in extra Dateien speichern</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht geladen werden.
+%1
+%2</source>
+        <translation>Die Jobdatei konnte nicht geladen werden.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht gespeichert werden.
+%1
+%2</source>
+        <translation>Die Jobdatei konnte nicht gespeichert werden.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -612,6 +636,25 @@
     <message>
         <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
         <translation>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</translation>
+    </message>
+</context>
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Unten</translation>
     </message>
 </context>
 <context>

@@ -504,6 +504,30 @@
         <source>Beenden</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Ebenen/Farben in extra Dateien speichern</source>
+        <translation>Save layers/colours in separate files</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht geladen werden.
+%1
+%2</source>
+        <translation>The job file could not be loaded.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht gespeichert werden.
+%1
+%2</source>
+        <translation>The job file could not be saved.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -612,6 +636,25 @@
     <message>
         <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
         <translation>The document is larger than the media loaded in the plotter! Please adjust the size of the document.</translation>
+    </message>
+</context>
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bottom</translation>
     </message>
 </context>
 <context>

@@ -504,6 +504,30 @@
         <source>Beenden</source>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>Ebenen/Farben in extra Dateien speichern</source>
+        <translation>Enregistrer les calques/couleurs dans des fichiers séparés</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht geladen werden.
+%1
+%2</source>
+        <translation>Le fichier de travail n&apos;a pas pu être chargé.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Jobdatei konnte nicht gespeichert werden.
+%1
+%2</source>
+        <translation>Le fichier de travail n&apos;a pas pu être enregistré.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -612,6 +636,25 @@
     <message>
         <source>Das Dokument ist größer als das eingelegte Medium des Plotters! Bitte passen Sie die Größe des Dokumentes an.</source>
         <translation>Le document est plus grand que le support chargé dans le traceur ! Veuillez adapter la taille du document.</translation>
+    </message>
+</context>
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>Links</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bas</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 
 ModalCatcher::ModalCatcher(QObject* parent) : QObject(parent)
 {
@@ -40,7 +41,13 @@ void ModalCatcher::expectFileDialog(const QString& fileName)
             dialog->reject();
             return;
         }
-        dialog->selectFile(fileName);
+        // An absolute name in the name field does not depend on the folder listing, which the
+        // dialog fills in the background.
+        const QString path = dialog->directory().absoluteFilePath(fileName);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();   // QFileDialog::accept, with its checks
     });
 }
@@ -48,8 +55,25 @@ void ModalCatcher::expectFileDialog(const QString& fileName)
 void ModalCatcher::poll()
 {
     QWidget* widget = QApplication::activeModalWidget();
-    if (!widget || widget == _lastHandled)
+    if (!widget) {
+        _stuckPolls = 0;
         return;
+    }
+    if (widget == _lastHandled) {
+        // A handled widget that stays open (its handler did not close it, or a question it
+        // raised was refused) is given up after about two seconds instead of hanging the test.
+        if (++_stuckPolls == 100) {
+            _failures << QStringLiteral("modal %1 \"%2\" stayed open after its handler")
+                             .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                  widget->windowTitle());
+            if (auto* dialog = qobject_cast<QDialog*>(widget))
+                dialog->QDialog::reject();
+            else
+                widget->close();
+        }
+        return;
+    }
+    _stuckPolls = 0;
     _lastHandled = widget;
     if (_handlers.isEmpty()) {
         _failures << QStringLiteral("unexpected modal %1 \"%2\"")

@@ -51,6 +51,7 @@ private:
     QQueue<Handler> _handlers;
     QPointer<QWidget> _lastHandled;
     int _handled = 0;
+    int _stuckPolls = 0;
     QStringList _failures;
     FileDialogSeen _lastFileDialog;
 };

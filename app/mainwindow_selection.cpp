@@ -1,0 +1,314 @@
+// The object-selection list, job files, the material and tool boxes and the language switch.
+
+#include "app/mainwindow.h"
+
+#include "app/mainwindowform.h"
+#include "app/runtimetexts.h"
+#include "app/translators.h"
+#include "model/blade.h"
+#include "model/document.h"
+#include "model/material.h"
+#include "model/zolvanepresets.h"
+#include "model/zvlayer.h"
+#include "model/zvobjectcolor.h"
+#include "output/plotter.h"
+#include "platform/messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+
+const int kIndexRole = Qt::DecorationRole;
+
+QList<Material*> presetMaterials()
+{
+    ZolvanePresets* presets = ZolvanePresets::instance();
+    return presets ? *presets->materials() : QList<Material*>();
+}
+
+QList<Blade*> presetBlades()
+{
+    ZolvanePresets* presets = ZolvanePresets::instance();
+    return presets ? *presets->blades() : QList<Blade*>();
+}
+
+// "Zolvane_de.qm" -> "de": cut before the last ".", then drop up to and including the first "_".
+QString languageCode(const QString& fileName)
+{
+    QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+    return code.mid(code.indexOf(QLatin1Char('_')) + 1);
+}
+
+QListWidgetItem* selectionRow(const QString& text, int index, bool cut)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setData(kIndexRole, index);
+    // Before the item is in the list, so that no itemChanged() is emitted.
+    item->setCheckState(cut ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+// The job-file dialog; the chosen file, or an empty text when it was not accepted.
+QString askForJobFile(QWidget* parent, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
+                       QStringLiteral("Zolvane Dateien (*.zvf)"));
+    dialog.setAcceptMode(mode);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+void MainWindow::FillObjectSelectionList()
+{
+    QListWidget* list = _ui->lvObjektauswahl;
+    while (list->count() > 0) {
+        QListWidgetItem* item = list->item(0);
+        list->removeItemWidget(item);
+        delete list->takeItem(0);
+    }
+    if (_document->_selection == 2) {
+        for (int i = 0; i < _document->_layers.size(); ++i) {
+            ZVLayer* layer = _document->_layers.at(i);
+            if (layer->isMarkLayer())
+                continue;
+            list->addItem(selectionRow(QStringLiteral("Ebene %1: ").arg(i) + layer->name(), i,
+                                       layer->cutEnabled()));
+        }
+        return;
+    }
+    for (int j = 0; j < _document->_colors.size(); ++j) {
+        ZVObjectColor* entry = _document->_colors.at(j);
+        if (entry->_markLayerOnly)
+            continue;
+        const QColor color = entry->color();
+        const QString colorText =
+            entry->isCMYK() ? QStringLiteral(" CMYK(%1, %2, %3, %4)")
+                                  .arg(color.cyan())
+                                  .arg(color.magenta())
+                                  .arg(color.yellow())
+                                  .arg(color.black())
+                            : QStringLiteral(" RGB(%1, %2, %3)")
+                                  .arg(color.red())
+                                  .arg(color.green())
+                                  .arg(color.blue());
+        list->addItem(selectionRow(QStringLiteral("Color %1 ").arg(j) + colorText, j,
+                                   entry->cutEnabled()));
+    }
+}
+
+void MainWindow::onRbObjektauswahlAuswahlNachEbenenClicked()
+{
+    if (!_ready)
+        return;
+    _document->_selection = 2;
+    FillObjectSelectionList();
+    _document->notifyDataChanged();
+}
+
+void MainWindow::onRbObjektauswahlAuswahlNachFarbenClicked()
+{
+    if (!_ready)
+        return;
+    _document->_selection = 3;
+    FillObjectSelectionList();
+    _document->notifyDataChanged();
+}
+
+void MainWindow::onLvObjektauswahlCurrentRowChanged(int) {}
+
+void MainWindow::onLvObjektauswahlItemChanged(QListWidgetItem* item)
+{
+    if (!_ready)
+        return;
+    if (_ui->lvObjektauswahl->row(item) >= 0) {
+        const bool cut = item->checkState() == Qt::Checked;
+        const int index = item->data(kIndexRole).toInt();
+        if (_document->_selection == 2) {
+            if (index >= 0 && index < _document->_layers.size())
+                _document->_layers.at(index)->setCutEnabled(cut);
+        } else if (index >= 0 && index < _document->_colors.size()) {
+            _document->_colors.at(index)->setCutEnabled(cut);
+        }
+    }
+    _document->notifyDataChanged();
+}
+
+void MainWindow::showFileFailure(const QString& text, const QString& path, const QString& error)
+{
+    Messages::information(tr("Hinweis"), text.arg(path, error), this);
+}
+
+void MainWindow::onBtnLoadClicked()
+{
+    const QString path = askForJobFile(this, QFileDialog::AcceptOpen);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!_document->LoadFromFile(path, &error)) {
+        showFileFailure(tr("Die Jobdatei konnte nicht geladen werden.\n%1\n%2"), path, error);
+        return;
+    }
+    FillObjectSelectionList();
+    if (_boundPlotter) {
+        _ui->sbMaterialgroesseBreite->setValue(_boundPlotter->mediaWidth());
+        _ui->sbMaterialgroesseHoehe->setValue(_boundPlotter->mediaHeight());
+    }
+    {
+        ReadyGuard guard(_ready);
+        const QList<Material*> materials = presetMaterials();
+        for (Material* material : materials) {
+            if (material->_uid != _document->_materialUId)
+                continue;
+            for (int i = 0; i < _ui->cbMaterial->count(); ++i) {
+                bool ok = false;
+                if (_ui->cbMaterial->itemData(i).toInt(&ok) == material->id() && ok)
+                    _ui->cbMaterial->setCurrentIndex(i);
+            }
+        }
+    }
+    FitPreviewToMaterial();
+}
+
+void MainWindow::onBtnSaveClicked()
+{
+    const QString path = askForJobFile(this, QFileDialog::AcceptSave);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!_document->SaveToFile(path, &error))
+        showFileFailure(tr("Die Jobdatei konnte nicht gespeichert werden.\n%1\n%2"), path, error);
+}
+
+void MainWindow::onCbMaterialIndexChanged(int index)
+{
+    if (!_ready)
+        return;
+    _ui->btnMaterialEntfernen->setEnabled(false);
+    Material* material = nullptr;
+    bool ok = false;
+    const int id = index >= 0 ? _ui->cbMaterial->itemData(index).toInt(&ok) : 0;
+    if (ok) {
+        const QList<Material*> materials = presetMaterials();
+        for (Material* candidate : materials) {
+            if (candidate->id() == id)
+                material = candidate;
+        }
+    }
+    if (material) {
+        _document->_currentMaterial = material;
+        _ui->gbParameter->setTitle(parameterGroupTitle(*material));
+        _ui->sbParameterGeschwindigkeit->setValue(material->_speed);
+        _ui->sbParameterAndruck->setValue(material->_force);
+        _ui->sbParameterDurchgaenge->setValue(material->_passages);
+        _ui->sbParameterMusterlaenge->setValue(material->_patternLength);
+        _ui->btnMaterialEntfernen->setEnabled(!material->_isDefault);
+        const int blade = _ui->cbWerkzeugauswahl->findData(material->_bladeId);
+        if (blade >= 0)
+            _ui->cbWerkzeugauswahl->setCurrentIndex(blade);
+        _document->_materialUId = material->_uid;
+    }
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+    _document->notifyDataChanged();
+}
+
+void MainWindow::onCbWerkzeugauswahlWerkzeugIndexChanged(int index)
+{
+    if (!_ready)
+        return;
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(true);
+    bool ok = false;
+    const int id = index >= 0 ? _ui->cbWerkzeugauswahl->itemData(index).toInt(&ok) : 0;
+    if (!ok)
+        return;
+    for (Blade* blade : qAsConst(_document->_blades)) {
+        if (blade->id() == id) {
+            _document->_bladeOffset = blade->offsetCorrection();
+            _document->_currentBlade = blade;
+        }
+    }
+}
+
+void MainWindow::applyMaterialEntry(int index)
+{
+    {
+        ReadyGuard guard(_ready);
+        _ui->cbMaterial->setCurrentIndex(index);
+    }
+    onCbMaterialIndexChanged(index);
+}
+
+void MainWindow::applyBladeEntry(int index)
+{
+    {
+        ReadyGuard guard(_ready);
+        _ui->cbWerkzeugauswahl->setCurrentIndex(index);
+    }
+    onCbWerkzeugauswahlWerkzeugIndexChanged(index);
+}
+
+void MainWindow::onCbSpracheIndexChanged(int index)
+{
+    _savedFrameWidth = _ui->frame_4->width();
+    const int materialIndex = _ui->cbMaterial->currentIndex();
+    const int toolIndex = _ui->cbWerkzeugauswahl->currentIndex();
+    const QString name = _ui->cbSprache->itemData(index).toString();
+
+    // Only the chosen translation stays installed: a text it lacks must not come from another.
+    const QMap<QString, QTranslator*>& translators = translatorMap();
+    for (auto it = translators.cbegin(); it != translators.cend(); ++it) {
+        if (it.key() != name)
+            QCoreApplication::removeTranslator(it.value());
+    }
+    if (QTranslator* translator = translators.value(name))
+        QCoreApplication::installTranslator(translator);
+
+    _ui->retranslateUi(this);
+    for (int i = 0; i < _ui->cbSprache->count(); ++i) {
+        const QString code = languageCode(_ui->cbSprache->itemData(i).toString());
+        _ui->cbSprache->setItemText(i, QLocale::languageToString(QLocale(code).language()));
+    }
+    const QString code = languageCode(name);
+
+    {
+        ReadyGuard guard(_ready);
+        _ui->cbMaterial->clear();
+        const QList<Material*> materials = presetMaterials();
+        for (Material* material : materials) {
+            const auto found = material->names()->constFind(code);
+            if (found == material->names()->constEnd())
+                continue;
+            material->setName(*found);
+            _ui->cbMaterial->addItem(*found, material->id());
+        }
+        _ui->cbMaterial->setCurrentIndex(materialIndex);
+
+        _ui->cbWerkzeugauswahl->clear();
+        const QList<Blade*> blades = presetBlades();
+        for (Blade* blade : blades) {
+            const auto found = blade->names()->constFind(code);
+            if (found == blade->names()->constEnd())
+                continue;
+            blade->setName(*found);
+            _ui->cbWerkzeugauswahl->addItem(blade->name(), blade->id());
+        }
+        _ui->cbWerkzeugauswahl->setCurrentIndex(toolIndex);
+    }
+
+    QSettings settings;
+    settings.setValue(QStringLiteral("Language"), _ui->cbSprache->currentText());
+    settings.sync();
+    applyRunTimeTexts(*_ui, *_document);
+}
+
+void MainWindow::onLanguageChangedDone()
+{
+    resize(width() + _ui->frame_4->width() - _savedFrameWidth, height());
+}

@@ -1,0 +1,338 @@
+// The object-selection list, the selection-mode radios, the material and tool boxes and the
+// job files of the main window.
+
+#include "mainwindowrig.h"
+
+#include "app/translators.h"
+#include "model/blade.h"
+#include "model/document.h"
+#include "model/material.h"
+#include "model/zvlayer.h"
+#include "model/zvobjectcolor.h"
+#include "support/modalcatcher.h"
+#include "support/treebuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList rowTexts(QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestMainWindowSelection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_selection"); }
+    void init()
+    {
+        _folder.reset(new QTemporaryDir);
+        QVERIFY(_folder->isValid());
+        QVERIFY(QDir::setCurrent(_folder->path()));
+    }
+
+    void layerRows();
+    void colourRows();
+    void selectionModeRadios();
+    void materialChoice();
+    void materialWithUnknownBlade();
+    void toolChoice();
+    void saveAndLoad();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void truncatedJobFile();
+    void saveIntoMissingFolder();
+
+private:
+    // The window with the shipped translations, shown; German boxes.
+    void createShown(MainWindowRig& rig, const QStringList& text = QStringList())
+    {
+        loadTranslators(mainwindowrig::shippedQmFolder(), true);
+        rig.create(text.isEmpty() ? mainwindowrig::rectangleTransferText() : text);
+        rig.showAndWaitForScan();
+        QTest::qWait(150);
+    }
+
+    QScopedPointer<QTemporaryDir> _folder;
+};
+
+void TestMainWindowSelection::layerRows()
+{
+    MainWindowRig rig;
+    rig.create();
+    Document* d = rig.document();
+    d->Clear();
+    TreeBuilder(*d).layer(QStringLiteral("A")).object(Qt::red).rectangle(0, 0, 10, 10);
+    TreeBuilder(*d).markLayer().markObject(3).rectangle(0, 0, 1, 1);
+    TreeBuilder(*d).layer(QStringLiteral("B"), false).object(Qt::blue).rectangle(0, 0, 5, 5);
+    d->_selection = 2;
+    QListWidget* list = rig.ui()->lvObjektauswahl;
+    QSignalSpy changes(list, &QListWidget::itemChanged);
+    rig.window()->FillObjectSelectionList();
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(rowTexts(list), (QStringList{QStringLiteral("Ebene 0: A"), QStringLiteral("Ebene 2: B")}));
+    QCOMPARE(list->item(0)->data(Qt::DecorationRole).toInt(), 0);
+    QCOMPARE(list->item(1)->data(Qt::DecorationRole).toInt(), 2);
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+
+    list->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!d->_layers[0]->cutEnabled());
+    QSignalSpy spy(d, &Document::DataChanged);
+    list->item(1)->setCheckState(Qt::Checked);
+    QVERIFY(d->_layers[2]->cutEnabled());
+    QCOMPARE(spy.count(), 1);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!d->_layers[2]->cutEnabled());
+    QVERIFY(d->_layers[1]->cutEnabled());
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestMainWindowSelection::colourRows()
+{
+    MainWindowRig rig;
+    rig.create();
+    Document* d = rig.document();
+    d->Clear();
+    TreeBuilder(*d).layer(QStringLiteral("A")).entry(QColor(0, 0, 3));
+    d->_colors.last()->_markLayerOnly = true;
+    TreeBuilder(*d).entry(QColor(255, 0, 0));
+    TreeBuilder(*d).entry(QColor::fromCmyk(0, 0, 0, 255), true);
+    for (ZVObjectColor* entry : d->_colors)
+        entry->setCutEnabled(true);
+    d->_selection = 3;
+    QListWidget* list = rig.ui()->lvObjektauswahl;
+    rig.window()->FillObjectSelectionList();
+    QCOMPARE(rowTexts(list), (QStringList{QStringLiteral("Color 1  RGB(255, 0, 0)"),
+                                          QStringLiteral("Color 2  CMYK(0, 0, 0, 255)")}));
+    QCOMPARE(list->item(0)->data(Qt::DecorationRole).toInt(), 1);
+    QSignalSpy spy(d, &Document::DataChanged);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!d->_colors[1]->cutEnabled());
+    QVERIFY(d->_colors[0]->cutEnabled());
+    QVERIFY(d->_colors[2]->cutEnabled());
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestMainWindowSelection::selectionModeRadios()
+{
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    QSignalSpy spy(d, &Document::DataChanged);
+    u->rbObjektauswahlAuswahlNachFarben->click();
+    QCOMPARE(d->_selection, 3);
+    QCOMPARE(rowTexts(u->lvObjektauswahl), QStringList{QStringLiteral("Color 0  RGB(0, 0, 0)")});
+    QCOMPARE(spy.count(), 1);
+    u->rbObjektauswahlAuswahlNachEbenen->click();
+    QCOMPARE(d->_selection, 2);
+    QCOMPARE(rowTexts(u->lvObjektauswahl), QStringList{QStringLiteral("Ebene 0: A")});
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestMainWindowSelection::materialChoice()
+{
+    MainWindowRig rig;
+    createShown(rig);
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    QSignalSpy spy(d, &Document::DataChanged);
+    u->cbMaterial->setCurrentIndex(1);
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), 20);
+    QCOMPARE(u->sbParameterAndruck->value(), 90);
+    QCOMPARE(u->sbParameterDurchgaenge->value(), 1);
+    QCOMPARE(d->_speed, 20);
+    QCOMPARE(d->_force, 90);
+    QCOMPARE(d->_passes, 1);
+    QCOMPARE(d->_currentMaterial->id(), 2);
+    QCOMPARE(d->_materialUId, d->_currentMaterial->_uid);
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für Vinyl-Folie"));
+    QVERIFY(!u->btnMaterialEntfernen->isEnabled());
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestMainWindowSelection::materialWithUnknownBlade()
+{
+    MainWindowRig rig;
+    createShown(rig);
+    Ui_MainWindow* u = rig.ui();
+    u->cbWerkzeugauswahl->setCurrentIndex(3);
+    u->cbMaterial->setCurrentIndex(3);
+    QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Testfolie"));
+    QCOMPARE(rig.document()->_currentMaterial->id(), 4);
+    QVERIFY(u->btnMaterialEntfernen->isEnabled());
+    QCOMPARE(u->cbWerkzeugauswahl->currentIndex(), 3);
+    QCOMPARE(rig.document()->_currentBlade->id(), 3);
+}
+
+void TestMainWindowSelection::toolChoice()
+{
+    MainWindowRig rig;
+    createShown(rig);
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QSignalSpy spy(d, &Document::DataChanged);
+    u->cbWerkzeugauswahl->setCurrentIndex(u->cbWerkzeugauswahl->findData(2));
+    QCOMPARE(d->_bladeOffset, 0.25);
+    QCOMPARE(d->_currentBlade->id(), 2);
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestMainWindowSelection::saveAndLoad()
+{
+    const QString job = _folder->filePath(QStringLiteral("job1"));
+    {
+        // A job with material 300 x 1000 and material 2, saved through the dialog.
+        MainWindowRig rig;
+        createShown(rig);
+        rig.ui()->cbMaterial->setCurrentIndex(1);
+        rig.document()->setMaterialWidth(300);
+        rig.document()->setMaterialHeight(1000);
+        ModalCatcher catcher;
+        catcher.expectFileDialog(QStringLiteral("job1"));
+        rig.ui()->btnSave->click();
+        QCOMPARE(catcher.failures(), QStringList());
+        QCOMPARE(catcher.handledCount(), 1);
+        const ModalCatcher::FileDialogSeen seen = catcher.lastFileDialog();
+        QCOMPARE(seen.caption, QStringLiteral("Waehlen"));
+        QCOMPARE(seen.nameFilters, QStringList{QStringLiteral("Zolvane Dateien (*.zvf)")});
+        QCOMPARE(QDir(seen.directory), QDir(_folder->path()));
+        QVERIFY(seen.save);
+        QVERIFY(QFile::exists(job));
+        QVERIFY(!QFile::exists(job + QStringLiteral(".zvf")));
+    }
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    QVERIFY(rig.startBound());
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    QCOMPARE(u->cbMaterial->currentIndex(), 0);
+    d->_speed = 33;
+    d->_selection = 3;
+    rig.window()->FillObjectSelectionList();
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("job1"));
+    u->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QVERIFY(!catcher.lastFileDialog().save);
+    QCOMPARE(d->materialWidth(), 750);
+    QCOMPARE(d->materialHeight(), 600);
+    QCOMPARE(u->cbMaterial->currentIndex(), 1);
+    QCOMPARE(d->_speed, 33);   // reselecting the material applies nothing
+    QCOMPARE(d->_selection, 2);
+    QCOMPARE(rowTexts(u->lvObjektauswahl), QStringList{QStringLiteral("Ebene 0: A")});
+    QVERIFY(rig.window()->isReady());
+}
+
+void TestMainWindowSelection::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("load") << false;
+    QTest::newRow("save") << true;
+}
+
+void TestMainWindowSelection::cancelChangesNothing()
+{
+    QFETCH(bool, save);
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    QSignalSpy spy(rig.document(), &Document::DataChanged);
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QString());
+    (save ? rig.ui()->btnSave : rig.ui()->btnLoad)->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(catcher.handledCount(), 1);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(QDir(_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowSelection::truncatedJobFile()
+{
+    MainWindowRig rig;
+    createShown(rig);
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    u->cbMaterial->setCurrentIndex(1);
+    const QString job = _folder->filePath(QStringLiteral("whole.zvf"));
+    QVERIFY(d->SaveToFile(job));
+    QFile whole(job);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(_folder->filePath(QStringLiteral("cut.zvf")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+
+    d->setMaterialWidth(321);
+    const int jobWidth = d->jobWidth();
+    const int layers = d->_layers.size();
+    const QUuid uid = d->_materialUId;
+    const QStringList rows = rowTexts(u->lvObjektauswahl);
+    rig.usb().messages.clear();
+    QSignalSpy spy(d, &Document::DataChanged);
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("cut.zvf"));
+    u->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 1);
+    const auto call = rig.usb().messages.calls().first();
+    QCOMPARE(call.title, QStringLiteral("Hinweis"));
+    QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht geladen werden.\n")
+                                  + cut.fileName() + QLatin1Char('\n')),
+             qPrintable(call.text));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(d->jobWidth(), jobWidth);
+    QCOMPARE(d->materialWidth(), 321);
+    QCOMPARE(d->_layers.size(), layers);
+    QCOMPARE(d->_materialUId, uid);
+    QCOMPARE(rowTexts(u->lvObjektauswahl), rows);
+}
+
+void TestMainWindowSelection::saveIntoMissingFolder()
+{
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    const QString target = _folder->filePath(QStringLiteral("missing/job2"));
+    ModalCatcher catcher;
+    catcher.expect([target](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        // The dialog refuses a folder that does not exist; the name reaches the program as if
+        // the folder vanished meanwhile.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(target);
+        dialog->QDialog::accept();
+    });
+    rig.ui()->btnSave->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 1);
+    const auto call = rig.usb().messages.calls().first();
+    QCOMPARE(call.title, QStringLiteral("Hinweis"));
+    QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht gespeichert werden.\n")
+                                  + target + QLatin1Char('\n')),
+             qPrintable(call.text));
+    QVERIFY(!QFile::exists(target));
+}
+
+QTEST_MAIN(TestMainWindowSelection)
+#include "tst_mainwindow_selection.moc"
