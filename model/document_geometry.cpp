@@ -1,4 +1,5 @@
 #include "model/artworkwalk.h"
+#include "model/boxrefine.h"
 #include "model/checkedint.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
@@ -63,6 +64,17 @@ double countedExtreme(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>
     return result;
 }
 
+// True when all four values lie inside [lo, hi] shrunk by 1e-6 mm plus a relative part for very
+// large coordinates.
+bool insideWithMargin(double a, double b, double c, double d, double lo, double hi)
+{
+    const double margin = 1e-6 + 1e-12 * std::fmax(std::fabs(lo), std::fabs(hi));
+    const double low = lo + margin;
+    const double high = hi - margin;
+    return a >= low && a <= high && b >= low && b <= high && c >= low && c <= high && d >= low
+        && d <= high;
+}
+
 // A size as stored: 0 when empty (negative) or not finite.
 double definedSize(double size)
 {
@@ -99,35 +111,47 @@ double Document::GetMaxY() const
     });
 }
 
+void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& maxX, double& maxY)
+{
+    // B(t) in Bernstein form, so that B(0) = P0 and B(1) = P3 exactly. A bound passed by a
+    // sample moves one sampling step beyond it.
+    double prevX = n->p0X();
+    double prevY = n->p0Y();
+    for (int k = 1; k <= kRefineSamples; ++k) {
+        const double t = double(k) / kRefineSamples;
+        const double u = 1.0 - t;
+        const double b0 = u * u * u;
+        const double b1 = 3.0 * u * u * t;
+        const double b2 = 3.0 * u * t * t;
+        const double b3 = t * t * t;
+        const double x = b0 * n->p0X() + b1 * n->p1X() + b2 * n->p2X() + b3 * n->p3X();
+        const double y = b0 * n->p0Y() + b1 * n->p1Y() + b2 * n->p2Y() + b3 * n->p3Y();
+        const double dx = x - prevX;
+        const double dy = y - prevY;
+        if (x < minX - kTolerance)
+            minX = x + dx;
+        if (x > maxX + kTolerance)
+            maxX = x + dx;
+        if (y < minY - kTolerance)
+            minY = y + dy;
+        if (y > maxY + kTolerance)
+            maxY = y + dy;
+        prevX = x;
+        prevY = y;
+    }
+}
+
 void Document::RefineBoundingBox(double& minX, double& minY, double& maxX, double& maxY) const
 {
-    // Every node, the mark layer included. B(t) in Bernstein form, so that B(0) = P0 and
-    // B(1) = P3 exactly. A bound passed by a sample moves one sampling step beyond it.
+    // Every node, the mark layer included. A cubic lies in the convex hull of its four points:
+    // a node whose points all lie inside the box shrunk by a margin cannot widen it. The margin
+    // is far above the rounding of a sample (a few units in the last place of the coordinates),
+    // so the skip never changes a result; NaN fails every comparison and is sampled.
     forEachNode(_layers, [&](const ZVNode* n) {
-        double prevX = n->p0X();
-        double prevY = n->p0Y();
-        for (int k = 1; k <= kRefineSamples; ++k) {
-            const double t = double(k) / kRefineSamples;
-            const double u = 1.0 - t;
-            const double b0 = u * u * u;
-            const double b1 = 3.0 * u * u * t;
-            const double b2 = 3.0 * u * t * t;
-            const double b3 = t * t * t;
-            const double x = b0 * n->p0X() + b1 * n->p1X() + b2 * n->p2X() + b3 * n->p3X();
-            const double y = b0 * n->p0Y() + b1 * n->p1Y() + b2 * n->p2Y() + b3 * n->p3Y();
-            const double dx = x - prevX;
-            const double dy = y - prevY;
-            if (x < minX - kTolerance)
-                minX = x + dx;
-            if (x > maxX + kTolerance)
-                maxX = x + dx;
-            if (y < minY - kTolerance)
-                minY = y + dy;
-            if (y > maxY + kTolerance)
-                maxY = y + dy;
-            prevX = x;
-            prevY = y;
-        }
+        if (insideWithMargin(n->p0X(), n->p1X(), n->p2X(), n->p3X(), minX, maxX)
+            && insideWithMargin(n->p0Y(), n->p1Y(), n->p2Y(), n->p3Y(), minY, maxY))
+            return;
+        refineBoxBySamples(n, minX, minY, maxX, maxY);
     });
 }
 
