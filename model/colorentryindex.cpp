@@ -51,10 +51,10 @@ bool ColorEntryIndex::keyFor(const QColor& color, Key* key)
 void ColorEntryIndex::add(ZVObjectColor* entry)
 {
     Key key;
-    if (keyFor(entry->color(), &key))
-        _byKey.insert(key, entry);
-    else
+    if (!keyFor(entry->color(), &key))
         _other.append(entry);
+    else if (_wins == LastWins || !_byKey.contains(key))
+        _byKey.insert(key, entry);
 }
 
 ZVObjectColor* ColorEntryIndex::find(const QColor& color) const
@@ -62,9 +62,30 @@ ZVObjectColor* ColorEntryIndex::find(const QColor& color) const
     Key key;
     if (keyFor(color, &key))
         return _byKey.value(key, nullptr);
-    for (int i = _other.size() - 1; i >= 0; --i) {
-        if (_other.at(i)->color() == color)
-            return _other.at(i);
+    const int n = _other.size();
+    for (int k = 0; k < n; ++k) {
+        ZVObjectColor* entry = _other.at(_wins == FirstWins ? k : n - 1 - k);
+        if (entry->color() == color)
+            return entry;
     }
     return nullptr;
+}
+
+ColorUidIndex::ColorUidIndex(const QList<ZVObjectColor*>& colors)
+{
+    _byUid.reserve(colors.size());
+    for (ZVObjectColor* entry : colors)
+        add(entry);
+}
+
+void ColorUidIndex::add(ZVObjectColor* entry)
+{
+    _byUid[entry->uid()].append(entry);
+}
+
+const QVector<ZVObjectColor*>& ColorUidIndex::entries(const QUuid& uid) const
+{
+    static const QVector<ZVObjectColor*> none;
+    const auto it = _byUid.constFind(uid);
+    return it == _byUid.constEnd() ? none : *it;
 }

@@ -3,15 +3,21 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QUuid>
+#include <QVector>
 
 class ZVObjectColor;
 
 // Finds the colour entry of a colour in constant time while a reader builds the colour list.
 // Equality is QColor's: same colour model and same values, all invalid colours equal. When
-// several added entries hold the same colour, the one added last is found.
+// several added entries hold the same colour, the one added last is found, or the one added
+// first when the index is built with FirstWins.
 class ColorEntryIndex
 {
 public:
+    enum Wins { LastWins, FirstWins };
+    explicit ColorEntryIndex(Wins wins = LastWins) : _wins(wins) {}
+
     void add(ZVObjectColor* entry);
     ZVObjectColor* find(const QColor& color) const;
 
@@ -25,6 +31,23 @@ private:
     friend uint qHash(const Key& key, uint seed);
     static bool keyFor(const QColor& color, Key* key);
 
+    Wins _wins;
     QHash<Key, ZVObjectColor*> _byKey;
     QList<ZVObjectColor*> _other;   // colours of a model the key does not cover
+};
+
+// The colour entries of each UID, in list order.
+class ColorUidIndex
+{
+public:
+    ColorUidIndex() = default;
+    explicit ColorUidIndex(const QList<ZVObjectColor*>& colors);
+
+    void add(ZVObjectColor* entry);
+    // The entries that carry the UID, in the order they were added; empty when none does.
+    const QVector<ZVObjectColor*>& entries(const QUuid& uid) const;
+    bool contains(const QUuid& uid) const { return _byUid.contains(uid); }
+
+private:
+    QHash<QUuid, QVector<ZVObjectColor*>> _byUid;
 };

@@ -1,6 +1,7 @@
 #include "model/artworkwalk.h"
 #include "model/boxrefine.h"
 #include "model/checkedint.h"
+#include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -8,6 +9,7 @@
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,12 +25,9 @@ constexpr int kRefineSamples = 1000;
 
 // On the mark layer an object counts only when every colour entry it names carries mark id 3, 7
 // or 10; an object without an entry counts.
-bool countsForExtremes(const ZVObject* object, const QList<ZVObjectColor*>& colors)
+bool countsForExtremes(const ZVObject* object, const ColorUidIndex& colors)
 {
-    const QUuid uid = object->colorUID();
-    for (const ZVObjectColor* entry : colors) {
-        if (entry->uid() != uid)
-            continue;
+    for (const ZVObjectColor* entry : colors.entries(object->colorUID())) {
         const int id = markId(entry);
         if (id != 3 && id != 7 && id != 10)
             return false;
@@ -40,10 +39,13 @@ bool countsForExtremes(const ZVObject* object, const QList<ZVObjectColor*>& colo
 template <typename F>
 void forEachCountedNode(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>& colors, F f)
 {
+    const bool anyMarkLayer = std::any_of(layers.cbegin(), layers.cend(),
+                                          [](const ZVLayer* layer) { return layer->isMarkLayer(); });
+    const ColorUidIndex byUid = anyMarkLayer ? ColorUidIndex(colors) : ColorUidIndex();
     for (const ZVLayer* layer : layers) {
         const bool markLayer = layer->isMarkLayer();
         for (const ZVObject* object : layer->objects()) {
-            if (markLayer && !countsForExtremes(object, colors))
+            if (markLayer && !countsForExtremes(object, byUid))
                 continue;
             for (const ZVSubPath* subPath : object->subPaths()) {
                 for (const ZVNode* node : subPath->nodes())
@@ -224,24 +226,25 @@ void Document::Clear()
 
 void Document::EnsureObjectColors()
 {
+    // The first entry of an equal colour wins; an object is linked when any entry carries its UID.
+    ColorEntryIndex byColor(ColorEntryIndex::FirstWins);
+    ColorUidIndex byUid(_colors);
+    for (ZVObjectColor* entry : qAsConst(_colors))
+        byColor.add(entry);
     for (ZVLayer* layer : qAsConst(_layers)) {
         if (layer->isMarkLayer())
             continue;
         for (ZVObject* object : layer->objects()) {
             const QColor color = object->color();
-            ZVObjectColor* entry = nullptr;
-            bool linked = false;
-            for (ZVObjectColor* candidate : qAsConst(_colors)) {
-                if (!entry && candidate->color() == color)
-                    entry = candidate;
-                if (candidate->uid() == object->colorUID())
-                    linked = true;
-            }
+            ZVObjectColor* entry = byColor.find(color);
+            const bool linked = byUid.contains(object->colorUID());
             if (!entry) {
                 entry = new ZVObjectColor;
                 entry->setCutEnabled(true);
                 entry->setColor(color);
                 _colors.append(entry);
+                byColor.add(entry);
+                byUid.add(entry);
             }
             if (!linked)
                 object->setColorUID(entry->uid());

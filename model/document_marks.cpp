@@ -1,3 +1,4 @@
+#include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -51,14 +52,11 @@ const QList<ZVNode*>* measuredNodes(const ZVObject* object)
 
 // Calls f(object, entry) for every object of the layer and every colour entry with its UID.
 template <typename F>
-void forEachMark(const ZVLayer* layer, const QList<ZVObjectColor*>& colors, F f)
+void forEachMark(const ZVLayer* layer, const ColorUidIndex& colors, F f)
 {
     for (const ZVObject* object : layer->objects()) {
-        const QUuid uid = object->colorUID();
-        for (const ZVObjectColor* entry : colors) {
-            if (entry->uid() == uid)
-                f(object, entry);
-        }
+        for (const ZVObjectColor* entry : colors.entries(object->colorUID()))
+            f(object, entry);
     }
 }
 
@@ -81,6 +79,7 @@ void Document::ReadAdobeIllustratorPasserMarks()
     _passerSegmentXDistance = 0.0;
     _passerSegmentYDistance = 0.0;
 
+    const ColorUidIndex byUid(_colors);
     const auto markLayer = std::find_if(_layers.cbegin(), _layers.cend(),
                                         [](const ZVLayer* layer) { return layer->isMarkLayer(); });
     if (markLayer != _layers.cend()) {
@@ -89,7 +88,7 @@ void Document::ReadAdobeIllustratorPasserMarks()
         MarkScan scan;
 
         // First pass: extremes of ids 1, 2, 7 and 10; sides of ids 3 and 4.
-        forEachMark(*markLayer, _colors, [&](const ZVObject* object, const ZVObjectColor* entry) {
+        forEachMark(*markLayer, byUid, [&](const ZVObject* object, const ZVObjectColor* entry) {
             const QList<ZVNode*>* nodes = measuredNodes(object);
             if (!nodes)
                 return;
@@ -166,7 +165,7 @@ void Document::ReadAdobeIllustratorPasserMarks()
         qCDebug(lcModel) << "ReadAdobeIllustratorPasserMarks 2";
 
         // Second pass: the segment marks 5 and 6, measured from marks 3 and 4.
-        forEachMark(*markLayer, _colors, [&](const ZVObject* object, const ZVObjectColor* entry) {
+        forEachMark(*markLayer, byUid, [&](const ZVObject* object, const ZVObjectColor* entry) {
             const int id = markId(entry);
             qCDebug(lcModel).noquote() << QStringLiteral("ReadAdobeIllustratorPasserMarks 3 %1 %2")
                                               .arg(id)
@@ -207,15 +206,13 @@ void Document::ReadAdobeIllustratorPasserMarks()
 
     // Colours used on a mark layer and by no other object: flag every mark layer's colours,
     // then clear those that other layers use.
-    const auto flagColors = [this](bool onMarkLayers) {
+    const auto flagColors = [this, &byUid](bool onMarkLayers) {
         for (const ZVLayer* layer : qAsConst(_layers)) {
             if (layer->isMarkLayer() != onMarkLayers)
                 continue;
             for (const ZVObject* object : layer->objects()) {
-                for (ZVObjectColor* entry : qAsConst(_colors)) {
-                    if (entry->uid() == object->colorUID())
-                        entry->_markLayerOnly = onMarkLayers;
-                }
+                for (ZVObjectColor* entry : byUid.entries(object->colorUID()))
+                    entry->_markLayerOnly = onMarkLayers;
             }
         }
     };

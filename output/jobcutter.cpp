@@ -31,6 +31,21 @@ void JobCutter::forEachCopy(bool onlyFirst, const std::function<void(int, int)>&
     _layout.forEachCopy(visit, rowDone);
 }
 
+const QVector<int>& JobCutter::objectsOfColour(const ZVLayer* layer, const QUuid& colour)
+{
+    auto it = _byColour.find(layer);
+    if (it == _byColour.end()) {
+        QHash<QUuid, QVector<int>> index;
+        const QList<ZVObject*>& objects = layer->objects();
+        for (int k = 0; k < objects.size(); ++k)
+            index[objects[k]->colorUID()].append(k);
+        it = _byColour.insert(layer, index);
+    }
+    static const QVector<int> none;
+    const auto found = it->constFind(colour);
+    return found == it->constEnd() ? none : *found;
+}
+
 void JobCutter::restoreOvercut()
 {
     _head.setOvercut(_doc._overcut, _doc._overcutAngle, _doc._overcutDistance);
@@ -73,15 +88,20 @@ void JobCutter::visitCell(int column, int row, bool colourOrder, bool cutFrame,
     const double width = _doc._artworkWidth * l.scaleX;
     const double height = _doc._artworkHeight * l.scaleY;
     const QList<ZVObject*>& objects = layer->objects();
-    for (int k = 0; k < objects.size(); ++k) {
+    const auto feed = [&](int k) {
         const ZVObject* object = objects[k];
         if (_doc._objectChoice == 1 && !object->isSelected())
-            continue;
-        if (colour && object->colorUID() != *colour)
-            continue;
+            return;
         addObjectPath(_doc, object, _doc._mirrored, width, height, _doc._rotation, l.scaleX,
                       l.scaleY, _head, &_lengths);
         objectDone(k);
+    };
+    if (colour) {
+        for (int k : objectsOfColour(layer, *colour))
+            feed(k);
+    } else {
+        for (int k = 0; k < objects.size(); ++k)
+            feed(k);
     }
 
     if (_doc._grid)

@@ -3,7 +3,9 @@
 #include "model/joblayout.h"
 #include "output/objectpath.h"
 
+#include <QHash>
 #include <QUuid>
+#include <QVector>
 
 #include <functional>
 
@@ -37,10 +39,14 @@ public:
 
 private:
     void restoreOvercut();
+    // Indexes, in layer order, of the layer's objects that carry the colour UID; the index of
+    // a layer is built on its first use and kept for the whole run.
+    const QVector<int>& objectsOfColour(const ZVLayer* layer, const QUuid& colour);
 
     const Document& _doc;
     const JobLayout& _layout;
     CuttingHead& _head;
     NodeLengths _lengths;
     int _firstArtworkLayer = -1;
+    QHash<const ZVLayer*, QHash<QUuid, QVector<int>>> _byColour;
 };
