@@ -35,3 +35,19 @@ inline void moveArtwork(const QList<ZVLayer*>& layers, double dx, double dy)
         n->setP3Y(n->p3Y() - dy);
     });
 }
+
+// Deletes every layer with its objects, sub-paths and nodes and empties the list.
+inline void deleteArtwork(QList<ZVLayer*>& layers)
+{
+    for (ZVLayer* layer : qAsConst(layers)) {
+        for (ZVObject* object : qAsConst(layer->objects())) {
+            for (ZVSubPath* subPath : qAsConst(object->subPaths())) {
+                qDeleteAll(subPath->nodes());
+                delete subPath;
+            }
+            delete object;
+        }
+        delete layer;
+    }
+    layers.clear();
+}

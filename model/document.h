@@ -15,6 +15,9 @@ class QDomDocument;
 class QDomElement;
 class QDomNode;
 class QTextStream;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+struct JobFileContent;
 class ZVLayer;
 class ZVObjectColor;
 struct SvgPathRecord;
@@ -180,17 +183,21 @@ public:
     // Writes the job file through a temporary file that replaces fileName only when everything
     // was written. False on any failure, the old file intact; the reason goes to *error.
     bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
-    void WriteXml(QTextStream& stream) const;
-    void WriteMaterialsXml(QDomDocument doc, QDomElement materials) const;
-    void WriteSettingsXml(QDomDocument doc, QDomElement settings) const;
-    void WriteDataXml(QDomDocument doc, QDomElement data) const;
+    // The whole file: declaration, indentation of one space per level, attributes in a fixed
+    // order, so that one Document always gives the same bytes.
+    void WriteXml(QXmlStreamWriter& xml) const;
+    void WriteMaterialsXml(QXmlStreamWriter& xml) const;
+    void WriteSettingsXml(QXmlStreamWriter& xml) const;
+    void WriteDataXml(QXmlStreamWriter& xml) const;
     // Loads a job file. False when it cannot be opened or its text does not parse or nests too
     // deep: then the Document is untouched and nothing is emitted; the parser's message with
     // line and column goes to *error. Otherwise emits DataChanged() once.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
-    bool LoadFromStream(QTextStream& stream, QString* error = nullptr);
-    // Replaces the tree and the colour list and sets the settings one ZolvaneData element holds.
-    void ReadXml(const QDomNode& root);
+    // Reads the whole document from xml; the Document changes only when all of it parsed.
+    bool LoadFromStream(QXmlStreamReader& xml, QString* error = nullptr);
+    // Reads one ZolvaneData element (the reader stands on its start) into content: the tree, the
+    // colour list and the settings it holds. False when the reader met an error.
+    bool ReadXml(QXmlStreamReader& xml, JobFileContent& content) const;
 
     // --- job output (compiled into the output library) ---------------------------------------
 

@@ -206,18 +206,8 @@ void Document::NormalizeToOrigin()
 
 void Document::Clear()
 {
-    for (ZVLayer* layer : qAsConst(_layers)) {
-        for (ZVObject* object : qAsConst(layer->objects())) {
-            for (ZVSubPath* subPath : qAsConst(object->subPaths())) {
-                qDeleteAll(subPath->nodes());
-                delete subPath;
-            }
-            delete object;
-        }
-        delete layer;
-    }
+    deleteArtwork(_layers);
     qDeleteAll(_colors);
-    _layers.clear();
     _colors.clear();
     _savedPositionRight = 0;
     _savedPositionBottom = 0;

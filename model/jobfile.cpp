@@ -1,3 +1,4 @@
+#include "model/artworkwalk.h"
 #include "model/document.h"
 #include "model/inputguard.h"
 #include "model/zvlayer.h"
@@ -7,13 +8,14 @@
 #include "model/zvsubpath.h"
 #include "platform/logging.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -64,30 +66,37 @@ void setFailure(QString* error, const QString& message)
         *error = message;
 }
 
+// The attributes of one settings element, kept until the whole file has parsed.
+struct SettingsElement
+{
+    QString name;
+    QHash<QString, QString> attributes;
+
+    QString attribute(const QString& key, const QString& missing = QString()) const
+    {
+        return attributes.value(key, missing);
+    }
+    bool hasAttribute(const QString& key) const { return attributes.contains(key); }
+};
+
 // Attribute readers of the settings elements: the table's default text when the attribute is
 // missing, then the value form and the field's range.
-int settingInt(const QDomElement& e, const QString& name, const char* missing, int lo, int hi)
+int settingInt(const SettingsElement& e, const QString& name, const char* missing, int lo, int hi)
 {
     return InputGuard::readClampedInt(e.attribute(name, QLatin1String(missing)), lo, hi);
 }
 
-int settingInt(const QDomElement& e, const QString& name)
+int settingInt(const SettingsElement& e, const QString& name)
 {
     return InputGuard::toInt(e.attribute(name, QStringLiteral("0")));
 }
 
-bool settingFlag(const QDomElement& e, const QString& name)
+bool settingFlag(const SettingsElement& e, const QString& name)
 {
     return InputGuard::toInt(e.attribute(name, QStringLiteral("0"))) != 0;
 }
 
-// Tree flags are on only for exactly "1".
-bool treeFlag(const QDomElement& e, const QString& name)
-{
-    return e.attribute(name) == QLatin1String("1");
-}
-
-QUuid uuidOrNew(const QDomElement& e, const QString& name)
+QUuid uuidOrNew(const SettingsElement& e, const QString& name)
 {
     return e.hasAttribute(name) ? QUuid(e.attribute(name)) : QUuid::createUuid();
 }
@@ -99,17 +108,6 @@ QUuid uuidOrNew(const QDomElement& e, const QString& name)
 
 bool Document::SaveToFile(const QString& fileName, QString* error) const
 {
-    QByteArray bytes;
-    {
-        QTextStream stream(&bytes, QIODevice::WriteOnly);
-        WriteXml(stream);
-        stream.flush();
-        if (stream.status() != QTextStream::Ok) {
-            setFailure(error, QStringLiteral("job file: cannot serialise the job"));
-            return false;
-        }
-    }
-
     // A failed write leaves the old file as it was: the text goes to a temporary file that
     // replaces the target only when everything was written.
     QSaveFile file(fileName);
@@ -117,12 +115,15 @@ bool Document::SaveToFile(const QString& fileName, QString* error) const
         setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, file.errorString()));
         return false;
     }
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, reason));
-        return false;
+    {
+        QXmlStreamWriter xml(&file);
+        WriteXml(xml);
+        if (xml.hasError() || !file.flush() || file.error() != QFileDevice::NoError) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, reason));
+            return false;
+        }
     }
     if (!file.commit()) {
         setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, file.errorString()));
@@ -131,107 +132,102 @@ bool Document::SaveToFile(const QString& fileName, QString* error) const
     return true;
 }
 
-void Document::WriteXml(QTextStream& stream) const
+void Document::WriteXml(QXmlStreamWriter& xml) const
 {
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version='1.0' encoding='UTF-8'")));
-    QDomElement root = doc.createElement(QStringLiteral("ZolvaneData"));
-    QDomElement configuration = doc.createElement(QStringLiteral("Configuration"));
-    configuration.appendChild(doc.createElement(QStringLiteral("Device")));
-
-    QDomElement materials = doc.createElement(QStringLiteral("Materials"));
-    WriteMaterialsXml(doc, materials);
-    configuration.appendChild(materials);
-
-    QDomElement settings = doc.createElement(QStringLiteral("Settings"));
-    WriteSettingsXml(doc, settings);
-    configuration.appendChild(settings);
-    root.appendChild(configuration);
-
-    QDomElement data = doc.createElement(QStringLiteral("Data"));
-    WriteDataXml(doc, data);
-    root.appendChild(data);
-    doc.appendChild(root);
-
-    stream.setCodec("UTF-8");
-    stream.setGenerateByteOrderMark(false);
-    doc.save(stream, 1);
+    xml.setCodec("UTF-8");
+    // The declaration as a processing instruction, at the very start (auto-formatting would put
+    // a line end before it); from there on one space of indentation per level.
+    xml.setAutoFormatting(false);
+    xml.writeProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' encoding='UTF-8'"));
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartElement(QStringLiteral("ZolvaneData"));
+    xml.writeStartElement(QStringLiteral("Configuration"));
+    xml.writeEmptyElement(QStringLiteral("Device"));
+    xml.writeStartElement(QStringLiteral("Materials"));
+    WriteMaterialsXml(xml);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("Settings"));
+    WriteSettingsXml(xml);
+    xml.writeEndElement();
+    xml.writeEndElement();   // Configuration
+    xml.writeStartElement(QStringLiteral("Data"));
+    WriteDataXml(xml);
+    xml.writeEndElement();
+    xml.writeEndElement();   // ZolvaneData
+    xml.writeEndDocument();
 }
 
-void Document::WriteMaterialsXml(QDomDocument doc, QDomElement materials) const
+void Document::WriteMaterialsXml(QXmlStreamWriter& xml) const
 {
     for (int i = 0; i < _materials.size(); ++i)
-        materials.appendChild(doc.createElement(QStringLiteral("Material")));
+        xml.writeEmptyElement(QStringLiteral("Material"));
 }
 
-void Document::WriteSettingsXml(QDomDocument doc, QDomElement settings) const
+void Document::WriteSettingsXml(QXmlStreamWriter& xml) const
 {
-    const auto add = [&](const char* name) {
-        QDomElement e = doc.createElement(QLatin1String(name));
-        settings.appendChild(e);
-        return e;
+    const auto add = [&](const char* name) { xml.writeEmptyElement(QLatin1String(name)); };
+    const auto attribute = [&](const char* name, const QString& value) {
+        xml.writeAttribute(QLatin1String(name), value);
     };
     const auto integer = [](int v) { return QString::number(v); };
 
-    QDomElement e = add("MaterialSize");
-    e.setAttribute(QStringLiteral("Width"), integer(_materialWidth));
-    e.setAttribute(QStringLiteral("Height"), integer(_materialHeight));
-    e.setAttribute(QStringLiteral("MaterialUId"), _materialUId.toString());
+    add("MaterialSize");
+    attribute("Width", integer(_materialWidth));
+    attribute("Height", integer(_materialHeight));
+    attribute("MaterialUId", _materialUId.toString());
 
-    e = add("JobSize");
-    e.setAttribute(QStringLiteral("Width"), integer(_jobWidth));
-    e.setAttribute(QStringLiteral("Height"), integer(_jobHeight));
-    e.setAttribute(QStringLiteral("FitToMaterialsize"), flag(_fitToMaterialsize));
-    e.setAttribute(QStringLiteral("Proportional"), flag(_proportional));
+    add("JobSize");
+    attribute("Width", integer(_jobWidth));
+    attribute("Height", integer(_jobHeight));
+    attribute("FitToMaterialsize", flag(_fitToMaterialsize));
+    attribute("Proportional", flag(_proportional));
 
-    e = add("Position");
-    e.setAttribute(QStringLiteral("Right"), integer(_positionRight));
-    e.setAttribute(QStringLiteral("Bottom"), integer(_positionBottom));
-    e.setAttribute(QStringLiteral("Location"), word(kLocationWords, _location));
-    e.setAttribute(QStringLiteral("Rotation"), word(kRotationWords, _rotation));
-    e.setAttribute(QStringLiteral("Mirrored"), flag(_mirrored));
+    add("Position");
+    attribute("Right", integer(_positionRight));
+    attribute("Bottom", integer(_positionBottom));
+    attribute("Location", word(kLocationWords, _location));
+    attribute("Rotation", word(kRotationWords, _rotation));
+    attribute("Mirrored", flag(_mirrored));
 
-    e = add("Copies");
-    e.setAttribute(QStringLiteral("Count"), integer(_copiesCount));
-    e.setAttribute(QStringLiteral("Horz"), integer(_copiesHorz));
-    e.setAttribute(QStringLiteral("Vert"), integer(_copiesVert));
-    e.setAttribute(QStringLiteral("HorzDistance"), integer(_horzDistance));
-    e.setAttribute(QStringLiteral("VertDistance"), integer(_vertDistance));
-    e.setAttribute(QStringLiteral("AutoPlacement"), flag(_autoPlacement));
-    e.setAttribute(QStringLiteral("SameDistance"), flag(_sameDistance));
+    add("Copies");
+    attribute("Count", integer(_copiesCount));
+    attribute("Horz", integer(_copiesHorz));
+    attribute("Vert", integer(_copiesVert));
+    attribute("HorzDistance", integer(_horzDistance));
+    attribute("VertDistance", integer(_vertDistance));
+    attribute("AutoPlacement", flag(_autoPlacement));
+    attribute("SameDistance", flag(_sameDistance));
 
-    e = add("GridOvercutQuality");
-    e.setAttribute(QStringLiteral("Grid"), flag(_grid));
-    e.setAttribute(QStringLiteral("Overcut"), flag(_overcut));
-    e.setAttribute(QStringLiteral("GridDistance"), integer(_gridDistance));
-    e.setAttribute(QStringLiteral("OvercutAngle"), integer(_overcutAngle));
-    e.setAttribute(QStringLiteral("OvercutDistance"), real(_overcutDistance));
-    e.setAttribute(QStringLiteral("Quality"), integer(_quality));
+    add("GridOvercutQuality");
+    attribute("Grid", flag(_grid));
+    attribute("Overcut", flag(_overcut));
+    attribute("GridDistance", integer(_gridDistance));
+    attribute("OvercutAngle", integer(_overcutAngle));
+    attribute("OvercutDistance", real(_overcutDistance));
+    attribute("Quality", integer(_quality));
 
-    e = add("FinalHeadPosition");
-    e.setAttribute(QStringLiteral("Homeposition"), word(kHomeWords, _finalHeadPosition));
-    e.setAttribute(QStringLiteral("Extraspace"), integer(_extraspace));
+    add("FinalHeadPosition");
+    attribute("Homeposition", word(kHomeWords, _finalHeadPosition));
+    attribute("Extraspace", integer(_extraspace));
 
-    e = add("ObjectSelection");
-    e.setAttribute(QStringLiteral("Selection"),
-                   _selection == 2 ? QStringLiteral("LayerSelection") : QStringLiteral("ColorSelection"));
-    e.setAttribute(QStringLiteral("Segmentation"), flag(_segmentation));
-    e.setAttribute(QStringLiteral("SegmentHeight"), integer(_segmentHeight));
-    e.setAttribute(QStringLiteral("StopBetweenLayers"), flag(_stopBetweenLayers));
-    e.setAttribute(QStringLiteral("DifferentCuttingParameter"), flag(_differentCuttingParameter));
+    add("ObjectSelection");
+    attribute("Selection", _selection == 2 ? QStringLiteral("LayerSelection") : QStringLiteral("ColorSelection"));
+    attribute("Segmentation", flag(_segmentation));
+    attribute("SegmentHeight", integer(_segmentHeight));
+    attribute("StopBetweenLayers", flag(_stopBetweenLayers));
+    attribute("DifferentCuttingParameter", flag(_differentCuttingParameter));
 
-    e = add("ObjectSelection2");
-    e.setAttribute(QStringLiteral("Selection"),
-                   _objectChoice == 0 ? QStringLiteral("AllObjects") : QStringLiteral("AISelectedObjects"));
-    e.setAttribute(QStringLiteral("UsePassermarks"), flag(_usePassermarks));
-    e.setAttribute(QStringLiteral("StartJobImmediatly"), flag(_fitToMaterialWidth));
+    add("ObjectSelection2");
+    attribute("Selection", _objectChoice == 0 ? QStringLiteral("AllObjects") : QStringLiteral("AISelectedObjects"));
+    attribute("UsePassermarks", flag(_usePassermarks));
+    attribute("StartJobImmediatly", flag(_fitToMaterialWidth));
 
-    e = add("AdvancedFunctions");
-    e.setAttribute(QStringLiteral("BladeInitializing"), flag(_bladeInitializing));
+    add("AdvancedFunctions");
+    attribute("BladeInitializing", flag(_bladeInitializing));
 }
 
-void Document::WriteDataXml(QDomDocument doc, QDomElement data) const
+void Document::WriteDataXml(QXmlStreamWriter& xml) const
 {
     const QString kNr = QStringLiteral("Nr");
     const QString kP[8] = {QStringLiteral("P0X"), QStringLiteral("P0Y"), QStringLiteral("P1X"),
@@ -241,129 +237,144 @@ void Document::WriteDataXml(QDomDocument doc, QDomElement data) const
     const QString kIsLine = QStringLiteral("IsLine");
     const QString kNode = QStringLiteral("Node");
 
-    QDomElement layers = doc.createElement(QStringLiteral("Layers"));
+    xml.writeStartElement(QStringLiteral("Layers"));
     for (const ZVLayer* layer : _layers) {
-        QDomElement layerElement = doc.createElement(QStringLiteral("Layer"));
-        layerElement.setAttribute(QStringLiteral("CutEnabled"), flag(layer->cutEnabled()));
-        layerElement.setAttribute(QStringLiteral("Name"), InputGuard::xmlSafeText(layer->name()));
+        xml.writeStartElement(QStringLiteral("Layer"));
+        xml.writeAttribute(QStringLiteral("CutEnabled"), flag(layer->cutEnabled()));
+        xml.writeAttribute(QStringLiteral("Name"), InputGuard::xmlSafeText(layer->name()));
         for (const ZVObject* object : layer->objects()) {
-            QDomElement objectElement = doc.createElement(QStringLiteral("Object"));
-            objectElement.setAttribute(QStringLiteral("IsSelected"), flag(object->isSelected()));
-            objectElement.setAttribute(QStringLiteral("Left"), real(object->left()));
-            objectElement.setAttribute(QStringLiteral("Top"), real(object->top()));
-            objectElement.setAttribute(QStringLiteral("Right"), real(object->right()));
-            objectElement.setAttribute(QStringLiteral("Bottom"), real(object->bottom()));
-            objectElement.setAttribute(QStringLiteral("Color"), object->color().name());
-            objectElement.setAttribute(QStringLiteral("ColorUID"), object->colorUID().toString());
+            xml.writeStartElement(QStringLiteral("Object"));
+            xml.writeAttribute(QStringLiteral("IsSelected"), flag(object->isSelected()));
+            xml.writeAttribute(QStringLiteral("Left"), real(object->left()));
+            xml.writeAttribute(QStringLiteral("Top"), real(object->top()));
+            xml.writeAttribute(QStringLiteral("Right"), real(object->right()));
+            xml.writeAttribute(QStringLiteral("Bottom"), real(object->bottom()));
+            xml.writeAttribute(QStringLiteral("Color"), object->color().name());
+            xml.writeAttribute(QStringLiteral("ColorUID"), object->colorUID().toString());
             for (const ZVSubPath* subPath : object->subPaths()) {
-                QDomElement subPathElement = doc.createElement(QStringLiteral("SubPath"));
-                subPathElement.setAttribute(QStringLiteral("IsClosed"), flag(subPath->isClosed()));
+                xml.writeStartElement(QStringLiteral("SubPath"));
+                xml.writeAttribute(QStringLiteral("IsClosed"), flag(subPath->isClosed()));
                 int nr = 0;
                 for (const ZVNode* node : subPath->nodes()) {
-                    QDomElement n = doc.createElement(kNode);
-                    n.setAttribute(kNr, QString::number(nr++));
-                    n.setAttribute(kP[0], real(node->p0X()));
-                    n.setAttribute(kP[1], real(node->p0Y()));
-                    n.setAttribute(kP[2], real(node->p1X()));
-                    n.setAttribute(kP[3], real(node->p1Y()));
-                    n.setAttribute(kP[4], real(node->p2X()));
-                    n.setAttribute(kP[5], real(node->p2Y()));
-                    n.setAttribute(kP[6], real(node->p3X()));
-                    n.setAttribute(kP[7], real(node->p3Y()));
-                    n.setAttribute(kIsCorner, flag(node->isCorner()));
-                    n.setAttribute(kIsLine, flag(node->isLine()));
-                    subPathElement.appendChild(n);
+                    xml.writeEmptyElement(kNode);
+                    xml.writeAttribute(kNr, QString::number(nr++));
+                    xml.writeAttribute(kP[0], real(node->p0X()));
+                    xml.writeAttribute(kP[1], real(node->p0Y()));
+                    xml.writeAttribute(kP[2], real(node->p1X()));
+                    xml.writeAttribute(kP[3], real(node->p1Y()));
+                    xml.writeAttribute(kP[4], real(node->p2X()));
+                    xml.writeAttribute(kP[5], real(node->p2Y()));
+                    xml.writeAttribute(kP[6], real(node->p3X()));
+                    xml.writeAttribute(kP[7], real(node->p3Y()));
+                    xml.writeAttribute(kIsCorner, flag(node->isCorner()));
+                    xml.writeAttribute(kIsLine, flag(node->isLine()));
                 }
-                objectElement.appendChild(subPathElement);
+                xml.writeEndElement();
             }
-            layerElement.appendChild(objectElement);
+            xml.writeEndElement();
         }
-        layers.appendChild(layerElement);
+        xml.writeEndElement();
     }
-    data.appendChild(layers);
+    xml.writeEndElement();   // Layers
 
     // All seven values of each entry: its own model as stored, the other as QColor converts it.
-    QDomElement colors = doc.createElement(QStringLiteral("ObjectColors"));
+    xml.writeStartElement(QStringLiteral("ObjectColors"));
     for (const ZVObjectColor* entry : _colors) {
         const QColor c = entry->color();
-        QDomElement e = doc.createElement(QStringLiteral("ObjectColor"));
-        e.setAttribute(QStringLiteral("UID"), entry->uid().toString());
-        e.setAttribute(QStringLiteral("R"), QString::number(c.red()));
-        e.setAttribute(QStringLiteral("G"), QString::number(c.green()));
-        e.setAttribute(QStringLiteral("B"), QString::number(c.blue()));
-        e.setAttribute(QStringLiteral("C"), QString::number(c.cyan()));
-        e.setAttribute(QStringLiteral("M"), QString::number(c.magenta()));
-        e.setAttribute(QStringLiteral("Y"), QString::number(c.yellow()));
-        e.setAttribute(QStringLiteral("K"), QString::number(c.black()));
-        e.setAttribute(QStringLiteral("Type"), entry->isCMYK() ? QStringLiteral("CMYK") : QStringLiteral("RGB"));
-        e.setAttribute(QStringLiteral("Name"), InputGuard::xmlSafeText(entry->name()));
-        e.setAttribute(QStringLiteral("ObjectName"), InputGuard::xmlSafeText(entry->objectName()));
-        e.setAttribute(QStringLiteral("CutEnabled"), flag(entry->cutEnabled()));
-        colors.appendChild(e);
+        xml.writeEmptyElement(QStringLiteral("ObjectColor"));
+        xml.writeAttribute(QStringLiteral("UID"), entry->uid().toString());
+        xml.writeAttribute(QStringLiteral("R"), QString::number(c.red()));
+        xml.writeAttribute(QStringLiteral("G"), QString::number(c.green()));
+        xml.writeAttribute(QStringLiteral("B"), QString::number(c.blue()));
+        xml.writeAttribute(QStringLiteral("C"), QString::number(c.cyan()));
+        xml.writeAttribute(QStringLiteral("M"), QString::number(c.magenta()));
+        xml.writeAttribute(QStringLiteral("Y"), QString::number(c.yellow()));
+        xml.writeAttribute(QStringLiteral("K"), QString::number(c.black()));
+        xml.writeAttribute(QStringLiteral("Type"), entry->isCMYK() ? QStringLiteral("CMYK") : QStringLiteral("RGB"));
+        xml.writeAttribute(QStringLiteral("Name"), InputGuard::xmlSafeText(entry->name()));
+        xml.writeAttribute(QStringLiteral("ObjectName"), InputGuard::xmlSafeText(entry->objectName()));
+        xml.writeAttribute(QStringLiteral("CutEnabled"), flag(entry->cutEnabled()));
     }
-    data.appendChild(colors);
+    xml.writeEndElement();   // ObjectColors
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-bool Document::LoadFromFile(const QString& fileName, QString* error)
+// What one ZolvaneData element holds; the Document takes it over only when the whole file parsed.
+struct JobFileContent
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        setFailure(error, QStringLiteral("job file: cannot open %1: %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    return LoadFromStream(stream, error);
-}
+    QList<ZVLayer*> layers;
+    QList<ZVObjectColor*> colors;
+    QVector<SettingsElement> settings;
 
-bool Document::LoadFromStream(QTextStream& stream, QString* error)
-{
-    const QString text = stream.readAll();
-
-    // Nothing of the Document changes unless the whole text parses.
-    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
-    if (scan.tooDeep || !scan.wellFormed) {
-        setFailure(error, QStringLiteral("job file: %1").arg(scan.message));
-        return false;
+    ~JobFileContent()
+    {
+        deleteArtwork(layers);
+        qDeleteAll(colors);
     }
-    QDomDocument dom;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!dom.setContent(text, false, &message, &line, &column)) {
-        setFailure(error, QStringLiteral("job file: line %1, column %2: %3").arg(line).arg(column).arg(message));
-        return false;
-    }
-
-    for (QDomNode node = dom.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.nodeName() == QLatin1String("ZolvaneData")) {
-            ReadXml(node);
-            ReadAdobeIllustratorPasserMarks();
-        }
-    }
-
-    EnsureObjectColors();
-    // The job size is the file's; the natural size and the percentages follow the artwork.
-    const int jobWidth = _jobWidth;
-    const int jobHeight = _jobHeight;
-    UpdateJobSize();
-    _jobWidth = jobWidth;
-    _jobHeight = jobHeight;
-    _jobWidthPercent = _naturalWidth > 0 ? _jobWidth / double(_naturalWidth) * 100.0 : 100.0;
-    _jobHeightPercent = _naturalHeight > 0 ? _jobHeight / double(_naturalHeight) * 100.0 : 100.0;
-    emit DataChanged();
-    return true;
-}
+};
 
 namespace {
 
-// Stores one settings element straight into the fields: no setters, no coupled updates.
-void readSettingsElement(Document& d, const QDomElement& e)
+// Walks the elements below the current one and counts the nesting depth: deeper than the limit
+// stops the reader with an error, so that a deep file costs neither a second scan nor the stack.
+class ElementWalk
 {
-    const QString name = e.tagName();
+public:
+    // depth: the level of the element the reader stands on (0 before the root).
+    ElementWalk(QXmlStreamReader& xml, int depth) : _xml(xml), _depth(depth) {}
+
+    // Moves to the next child element of the current element; false at its end (or on error).
+    bool nextChild()
+    {
+        while (!_xml.atEnd()) {
+            switch (_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++_depth > InputGuard::kMaxXmlDepth) {
+                    _xml.raiseError(QStringLiteral("elements nest deeper than %1 levels").arg(InputGuard::kMaxXmlDepth));
+                    return false;
+                }
+                return true;
+            case QXmlStreamReader::EndElement:
+                --_depth;
+                return false;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    // The current child was read to its end by another walk.
+    void childDone() { --_depth; }
+
+    // Skips the rest of the current element.
+    void skip()
+    {
+        while (nextChild())
+            skip();
+    }
+
+private:
+    QXmlStreamReader& _xml;
+    int _depth;
+};
+
+SettingsElement settingsElement(const QXmlStreamReader& xml)
+{
+    SettingsElement e;
+    e.name = xml.qualifiedName().toString();
+    const QXmlStreamAttributes attributes = xml.attributes();
+    e.attributes.reserve(attributes.size());
+    for (const QXmlStreamAttribute& a : attributes)
+        e.attributes.insert(a.qualifiedName().toString(), a.value().toString());
+    return e;
+}
+
+void readSettingsElement(Document& d, const SettingsElement& e)
+{
+    const QString& name = e.name;
     if (name == QLatin1String("MaterialSize")) {
         d._materialWidth = settingInt(e, QStringLiteral("Width"), "0", 0, kMaxSize);
         d._materialHeight = settingInt(e, QStringLiteral("Height"), "0", 0, kMaxMaterialLength);
@@ -419,109 +430,233 @@ void readSettingsElement(Document& d, const QDomElement& e)
     }
 }
 
-ZVNode* readNode(const QDomElement& e)
+bool isName(const QStringRef& name, const char* expected)
 {
-    static const QString kP[8] = {QStringLiteral("P0X"), QStringLiteral("P0Y"), QStringLiteral("P1X"),
-                                  QStringLiteral("P1Y"), QStringLiteral("P2X"), QStringLiteral("P2Y"),
-                                  QStringLiteral("P3X"), QStringLiteral("P3Y")};
-    static const QString kIsCorner = QStringLiteral("IsCorner");
-    static const QString kIsLine = QStringLiteral("IsLine");
+    return name == QLatin1String(expected);
+}
+
+// Tree flags are on only for exactly "1".
+bool treeFlag(const QStringRef& value)
+{
+    return value == QLatin1String("1");
+}
+
+ZVNode* readNode(const QXmlStreamAttributes& attributes)
+{
     auto* node = new ZVNode;
-    node->setP0X(InputGuard::readLength(e.attribute(kP[0])));
-    node->setP0Y(InputGuard::readLength(e.attribute(kP[1])));
-    node->setP1X(InputGuard::readLength(e.attribute(kP[2])));
-    node->setP1Y(InputGuard::readLength(e.attribute(kP[3])));
-    node->setP2X(InputGuard::readLength(e.attribute(kP[4])));
-    node->setP2Y(InputGuard::readLength(e.attribute(kP[5])));
-    node->setP3X(InputGuard::readLength(e.attribute(kP[6])));
-    node->setP3Y(InputGuard::readLength(e.attribute(kP[7])));
-    node->setIsCorner(treeFlag(e, kIsCorner));
-    node->setIsLine(treeFlag(e, kIsLine));
+    for (const QXmlStreamAttribute& a : attributes) {
+        const QStringRef name = a.qualifiedName();
+        const QStringRef value = a.value();
+        if (name.size() == 3 && name.at(0) == QLatin1Char('P')) {
+            const ushort index = name.at(1).unicode();
+            const ushort axis = name.at(2).unicode();
+            if (index < '0' || index > '3' || (axis != 'X' && axis != 'Y'))
+                continue;
+            const double v = InputGuard::readLength(value);
+            switch ((index - '0') * 2 + (axis == 'Y' ? 1 : 0)) {
+            case 0: node->setP0X(v); break;
+            case 1: node->setP0Y(v); break;
+            case 2: node->setP1X(v); break;
+            case 3: node->setP1Y(v); break;
+            case 4: node->setP2X(v); break;
+            case 5: node->setP2Y(v); break;
+            case 6: node->setP3X(v); break;
+            default: node->setP3Y(v); break;
+            }
+        } else if (isName(name, "IsCorner")) {
+            node->setIsCorner(treeFlag(value));
+        } else if (isName(name, "IsLine")) {
+            node->setIsLine(treeFlag(value));
+        }
+    }
     return node;
 }
 
-ZVObjectColor* readObjectColor(const QDomElement& e)
+QUuid uuidOrNew(const QXmlStreamAttributes& attributes, const char* name)
 {
+    const QLatin1String key(name);
+    return attributes.hasAttribute(key) ? QUuid::fromString(attributes.value(key)) : QUuid::createUuid();
+}
+
+ZVObject* readObject(const QXmlStreamAttributes& attributes)
+{
+    auto* object = new ZVObject;
+    object->setIsSelected(treeFlag(attributes.value(QLatin1String("IsSelected"))));
+    object->setLeft(InputGuard::readLength(attributes.value(QLatin1String("Left"))));
+    object->setTop(InputGuard::readLength(attributes.value(QLatin1String("Top"))));
+    object->setRight(InputGuard::readLength(attributes.value(QLatin1String("Right"))));
+    object->setBottom(InputGuard::readLength(attributes.value(QLatin1String("Bottom"))));
+    object->setColorUID(uuidOrNew(attributes, "ColorUID"));
+    return object;
+}
+
+ZVObjectColor* readObjectColor(const QXmlStreamAttributes& attributes)
+{
+    // A missing component reads as 0.
     const auto component = [&](const char* name) {
-        return InputGuard::readColorComponent(e.attribute(QLatin1String(name), QStringLiteral("0")));
+        return InputGuard::readColorComponent(attributes.value(QLatin1String(name)));
     };
     auto* entry = new ZVObjectColor;
-    entry->setUID(uuidOrNew(e, QStringLiteral("UID")));
-    if (e.attribute(QStringLiteral("Type"), QStringLiteral("CMYK")) == QLatin1String("CMYK")) {
+    entry->setUID(uuidOrNew(attributes, "UID"));
+    const QLatin1String type("Type");
+    if (!attributes.hasAttribute(type) || attributes.value(type) == QLatin1String("CMYK")) {
         entry->setColor(QColor::fromCmyk(component("C"), component("M"), component("Y"), component("K"), 255));
         entry->setIsCMYK(true);
     } else {
         entry->setColor(QColor::fromRgb(component("R"), component("G"), component("B"), 255));
         entry->setIsCMYK(false);
     }
-    entry->setName(e.attribute(QStringLiteral("Name")));
-    entry->setObjectName(e.attribute(QStringLiteral("ObjectName")));
-    entry->setCutEnabled(e.attribute(QStringLiteral("CutEnabled"), QStringLiteral("0")) != QLatin1String("0"));
+    entry->setName(attributes.value(QLatin1String("Name")).toString());
+    entry->setObjectName(attributes.value(QLatin1String("ObjectName")).toString());
+    const QLatin1String cut("CutEnabled");
+    entry->setCutEnabled(attributes.hasAttribute(cut) && attributes.value(cut) != QLatin1String("0"));
     return entry;
 }
 
 } // namespace
 
-void Document::ReadXml(const QDomNode& root)
+bool Document::LoadFromFile(const QString& fileName, QString* error)
 {
-    Clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        setFailure(error, QStringLiteral("job file: cannot open %1: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    const QString text = stream.readAll();
+    file.close();
+    QXmlStreamReader xml(text);
+    return LoadFromStream(xml, error);
+}
 
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = child.tagName();
+bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)
+{
+    xml.setNamespaceProcessing(false);
+
+    // Everything goes into content first: nothing of the Document changes unless the whole text
+    // parses.
+    JobFileContent content;
+    bool haveRoot = false;
+    ElementWalk walk(xml, 0);
+    while (walk.nextChild()) {
+        if (xml.qualifiedName() == QLatin1String("ZolvaneData") && !haveRoot) {
+            haveRoot = true;
+            if (!ReadXml(xml, content))
+                break;
+            walk.childDone();
+        } else {
+            walk.skip();
+        }
+    }
+    if (xml.hasError()) {
+        setFailure(error, QStringLiteral("job file: line %1, column %2: %3")
+                              .arg(xml.lineNumber())
+                              .arg(xml.columnNumber())
+                              .arg(xml.errorString()));
+        return false;
+    }
+
+    if (haveRoot) {
+        Clear();
+        _layers.swap(content.layers);
+        _colors.swap(content.colors);
+        for (const SettingsElement& e : qAsConst(content.settings))
+            readSettingsElement(*this, e);
+
+        // Objects take the colour of their entry; the last entry with the UID wins.
+        QHash<QUuid, const ZVObjectColor*> entryByUid;
+        for (const ZVObjectColor* entry : qAsConst(_colors))
+            entryByUid.insert(entry->uid(), entry);
+        for (ZVLayer* layer : qAsConst(_layers)) {
+            for (ZVObject* object : layer->objects()) {
+                if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
+                    object->setColor(entry->color());
+            }
+        }
+        ReadAdobeIllustratorPasserMarks();
+    }
+
+    EnsureObjectColors();
+    // The job size is the file's; the natural size and the percentages follow the artwork.
+    const int jobWidth = _jobWidth;
+    const int jobHeight = _jobHeight;
+    UpdateJobSize();
+    _jobWidth = jobWidth;
+    _jobHeight = jobHeight;
+    _jobWidthPercent = _naturalWidth > 0 ? _jobWidth / double(_naturalWidth) * 100.0 : 100.0;
+    _jobHeightPercent = _naturalHeight > 0 ? _jobHeight / double(_naturalHeight) * 100.0 : 100.0;
+    emit DataChanged();
+    return true;
+}
+
+bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
+{
+    ElementWalk walk(xml, 1);
+    while (walk.nextChild()) {
+        const QStringRef name = xml.qualifiedName();
         if (name == QLatin1String("Configuration")) {
-            for (QDomElement settings = child.firstChildElement(QStringLiteral("Settings")); !settings.isNull();
-                 settings = settings.nextSiblingElement(QStringLiteral("Settings"))) {
-                for (QDomElement e = settings.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-                    readSettingsElement(*this, e);
+            while (walk.nextChild()) {
+                if (xml.qualifiedName() != QLatin1String("Settings")) {
+                    walk.skip();
+                    continue;
+                }
+                while (walk.nextChild()) {
+                    content.settings.append(settingsElement(xml));
+                    walk.skip();
+                }
             }
         } else if (name == QLatin1String("Data")) {
-            for (QDomElement section = child.firstChildElement(); !section.isNull();
-                 section = section.nextSiblingElement()) {
-                if (section.tagName() == QLatin1String("Layers")) {
-                    for (QDomElement l = section.firstChildElement(QStringLiteral("Layer")); !l.isNull();
-                         l = l.nextSiblingElement(QStringLiteral("Layer"))) {
+            while (walk.nextChild()) {
+                if (xml.qualifiedName() == QLatin1String("Layers")) {
+                    while (walk.nextChild()) {
+                        if (xml.qualifiedName() != QLatin1String("Layer")) {
+                            walk.skip();
+                            continue;
+                        }
                         auto* layer = new ZVLayer;
-                        _layers.append(layer);
-                        layer->setCutEnabled(treeFlag(l, QStringLiteral("CutEnabled")));
-                        layer->setName(l.attribute(QStringLiteral("Name")));
-                        for (QDomElement o = l.firstChildElement(QStringLiteral("Object")); !o.isNull();
-                             o = o.nextSiblingElement(QStringLiteral("Object"))) {
-                            auto* object = new ZVObject;
+                        content.layers.append(layer);
+                        {
+                            const QXmlStreamAttributes a = xml.attributes();
+                            layer->setCutEnabled(treeFlag(a.value(QLatin1String("CutEnabled"))));
+                            layer->setName(a.value(QLatin1String("Name")).toString());
+                        }
+                        while (walk.nextChild()) {
+                            if (xml.qualifiedName() != QLatin1String("Object")) {
+                                walk.skip();
+                                continue;
+                            }
+                            ZVObject* object = readObject(xml.attributes());
                             layer->objects().append(object);
-                            object->setIsSelected(treeFlag(o, QStringLiteral("IsSelected")));
-                            object->setLeft(InputGuard::readLength(o.attribute(QStringLiteral("Left"))));
-                            object->setTop(InputGuard::readLength(o.attribute(QStringLiteral("Top"))));
-                            object->setRight(InputGuard::readLength(o.attribute(QStringLiteral("Right"))));
-                            object->setBottom(InputGuard::readLength(o.attribute(QStringLiteral("Bottom"))));
-                            object->setColorUID(uuidOrNew(o, QStringLiteral("ColorUID")));
-                            for (QDomElement s = o.firstChildElement(QStringLiteral("SubPath")); !s.isNull();
-                                 s = s.nextSiblingElement(QStringLiteral("SubPath"))) {
+                            while (walk.nextChild()) {
+                                if (xml.qualifiedName() != QLatin1String("SubPath")) {
+                                    walk.skip();
+                                    continue;
+                                }
                                 auto* subPath = new ZVSubPath;
                                 object->subPaths().append(subPath);
-                                subPath->setIsClosed(treeFlag(s, QStringLiteral("IsClosed")));
-                                for (QDomElement n = s.firstChildElement(QStringLiteral("Node")); !n.isNull();
-                                     n = n.nextSiblingElement(QStringLiteral("Node")))
-                                    subPath->nodes().append(readNode(n));
+                                subPath->setIsClosed(treeFlag(xml.attributes().value(QLatin1String("IsClosed"))));
+                                while (walk.nextChild()) {
+                                    if (xml.qualifiedName() == QLatin1String("Node"))
+                                        subPath->nodes().append(readNode(xml.attributes()));
+                                    walk.skip();
+                                }
                             }
                         }
                     }
-                } else if (section.tagName() == QLatin1String("ObjectColors")) {
-                    for (QDomElement c = section.firstChildElement(QStringLiteral("ObjectColor")); !c.isNull();
-                         c = c.nextSiblingElement(QStringLiteral("ObjectColor")))
-                        _colors.append(readObjectColor(c));
+                } else if (xml.qualifiedName() == QLatin1String("ObjectColors")) {
+                    while (walk.nextChild()) {
+                        if (xml.qualifiedName() == QLatin1String("ObjectColor"))
+                            content.colors.append(readObjectColor(xml.attributes()));
+                        walk.skip();
+                    }
+                } else {
+                    walk.skip();
                 }
             }
+        } else {
+            walk.skip();
         }
     }
-
-    // Objects take the colour of their entry; the last entry with the UID wins.
-    QHash<QUuid, const ZVObjectColor*> entryByUid;
-    for (const ZVObjectColor* entry : qAsConst(_colors))
-        entryByUid.insert(entry->uid(), entry);
-    for (ZVLayer* layer : qAsConst(_layers)) {
-        for (ZVObject* object : layer->objects()) {
-            if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
-                object->setColor(entry->color());
-        }
-    }
+    return !xml.hasError();
 }

@@ -1,5 +1,7 @@
-// Job file: LoadFromStream on a UTF-8 text stream over the bytes; no file is written.
+// Job file: LoadFromStream on the bytes decoded as UTF-8; no file is written.
 #include "modelfuzz.h"
+
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstddef>
@@ -24,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     stream.setCodec("UTF-8");
+    QXmlStreamReader xml(stream.readAll());
     Document doc;
-    if (!doc.LoadFromStream(stream))
+    if (!doc.LoadFromStream(xml))
         return 0;
 
     using modelfuzz::check;

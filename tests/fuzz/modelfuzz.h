@@ -7,10 +7,13 @@
 #include "model/document.h"
 #include "model/inputguard.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cstddef>
 #include <cstdint>
@@ -55,12 +58,12 @@ inline void checkJobFileRoundTrip(const Document& doc)
 {
     QByteArray bytes;
     {
-        QTextStream out(&bytes, QIODevice::WriteOnly);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QXmlStreamWriter out(&buffer);
         doc.WriteXml(out);
-        out.flush();
     }
-    QTextStream in(&bytes, QIODevice::ReadOnly);
-    in.setCodec("UTF-8");
+    QXmlStreamReader in(QString::fromUtf8(bytes));
     Document loaded;
     check(loaded.LoadFromStream(in));
 }

@@ -1,4 +1,6 @@
 #include "treedump.h"
+#include "support/documentdump.h"
+#include "support/settingsfixture.h"
 
 #include "model/document.h"
 #include "model/material.h"
@@ -17,8 +19,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <csignal>
+#include <algorithm>
 #include <functional>
 #include <cstring>
 #include <sys/resource.h>
@@ -28,18 +34,17 @@ namespace {
 QByteArray writeXml(const Document& doc)
 {
     QByteArray bytes;
-    QTextStream stream(&bytes, QIODevice::WriteOnly);
-    doc.WriteXml(stream);
-    stream.flush();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    doc.WriteXml(xml);
     return bytes;
 }
 
 bool loadText(Document& doc, const QString& text, QString* error = nullptr)
 {
-    QByteArray bytes = text.toUtf8();
-    QTextStream stream(&bytes, QIODevice::ReadOnly);
-    stream.setCodec("UTF-8");
-    return doc.LoadFromStream(stream, error);
+    QXmlStreamReader xml(text);
+    return doc.LoadFromStream(xml, error);
 }
 
 // A job file of the given settings elements and data children.
@@ -123,45 +128,6 @@ void fillDocument(Document& doc)
     object->setColor(cmyk->color());
 }
 
-void setAllSettings(Document& doc)
-{
-    doc._materialWidth = 610;
-    doc._materialHeight = 50000;
-    doc._materialUId = QUuid::createUuid();
-    doc._jobWidth = 123;
-    doc._jobHeight = 45;
-    doc._fitToMaterialsize = true;
-    doc._proportional = false;
-    doc._positionRight = 11;
-    doc._positionBottom = 12;
-    doc._location = 3;
-    doc._rotation = 2;
-    doc._mirrored = true;
-    doc._copiesCount = 7;
-    doc._copiesHorz = 3;
-    doc._copiesVert = 4;
-    doc._horzDistance = 6;
-    doc._vertDistance = 8;
-    doc._autoPlacement = true;
-    doc._sameDistance = false;
-    doc._grid = true;
-    doc._overcut = true;
-    doc._gridDistance = 9;
-    doc._overcutAngle = 120;
-    doc._overcutDistance = 0.1 + 0.2;
-    doc._quality = 1;
-    doc._finalHeadPosition = 2;
-    doc._extraspace = 13;
-    doc._selection = 3;
-    doc._segmentation = true;
-    doc._segmentHeight = 700;
-    doc._stopBetweenLayers = true;
-    doc._differentCuttingParameter = true;
-    doc._objectChoice = 1;
-    doc._usePassermarks = true;
-    doc._fitToMaterialWidth = true;
-    doc._bladeInitializing = true;
-}
 
 #define COMPARE_FIELDS(a, b, ...)                                                                  \
     do {                                                                                           \
@@ -225,6 +191,10 @@ private slots:
     void shortWriteKeepsOldFile();
     void writerFormat();
     void germanLocale();
+    void savedTwiceSameBytes();
+    void attributeOrder();
+    void filesOfEarlierWriter_data();
+    void filesOfEarlierWriter();
 };
 
 void TestJobFile::roundTrip()
@@ -232,7 +202,7 @@ void TestJobFile::roundTrip()
     Material materials[3];
     Document doc;
     fillDocument(doc);
-    setAllSettings(doc);
+    setEverySettingOffDefault(doc);
     doc._materials << &materials[0] << &materials[1] << &materials[2];
 
     QTemporaryDir dir;
@@ -626,7 +596,7 @@ void TestJobFile::truncatedFile()
 {
     Document source;
     fillDocument(source);
-    setAllSettings(source);
+    setEverySettingOffDefault(source);
     const QByteArray bytes = writeXml(source);
     const int cut = bytes.indexOf("<Node ") + 20;
 
@@ -842,6 +812,103 @@ void TestJobFile::germanLocale()
     }
     QVERIFY(numeric > 36);
     QVERIFY(bytes.contains("OvercutDistance=\"0.35\""));
+}
+
+void TestJobFile::savedTwiceSameBytes()
+{
+    Material materials[2];
+    Document doc;
+    fillDocument(doc);
+    setEverySettingOffDefault(doc);
+    doc._materials << &materials[0] << &materials[1];
+    QTemporaryDir dir;
+    QVERIFY(doc.SaveToFile(dir.filePath(QStringLiteral("a.zvf"))));
+    QVERIFY(doc.SaveToFile(dir.filePath(QStringLiteral("b.zvf"))));
+    doc._materials.clear();
+
+    // The loaded copy saved again: the same bytes once more.
+    Document loaded;
+    QVERIFY(loaded.LoadFromFile(dir.filePath(QStringLiteral("a.zvf"))));
+    loaded._jobWidth = doc._jobWidth;
+    loaded._jobHeight = doc._jobHeight;
+    loaded._usePassermarks = doc._usePassermarks;
+    loaded._materials << &materials[0] << &materials[1];
+    QVERIFY(loaded.SaveToFile(dir.filePath(QStringLiteral("c.zvf"))));
+    loaded._materials.clear();
+
+    const auto bytesOf = [&](const char* name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray a = bytesOf("a.zvf");
+    QVERIFY(a.size() > 1000);
+    QCOMPARE(bytesOf("b.zvf"), a);
+    QCOMPARE(bytesOf("c.zvf"), a);
+}
+
+void TestJobFile::attributeOrder()
+{
+    Document doc;
+    fillDocument(doc);
+    const QByteArray bytes = writeXml(doc);
+    const QHash<QString, QStringList> expected = {
+        {"MaterialSize", {"Width", "Height", "MaterialUId"}},
+        {"JobSize", {"Width", "Height", "FitToMaterialsize", "Proportional"}},
+        {"Position", {"Right", "Bottom", "Location", "Rotation", "Mirrored"}},
+        {"Copies", {"Count", "Horz", "Vert", "HorzDistance", "VertDistance", "AutoPlacement", "SameDistance"}},
+        {"GridOvercutQuality", {"Grid", "Overcut", "GridDistance", "OvercutAngle", "OvercutDistance", "Quality"}},
+        {"FinalHeadPosition", {"Homeposition", "Extraspace"}},
+        {"ObjectSelection",
+         {"Selection", "Segmentation", "SegmentHeight", "StopBetweenLayers", "DifferentCuttingParameter"}},
+        {"ObjectSelection2", {"Selection", "UsePassermarks", "StartJobImmediatly"}},
+        {"AdvancedFunctions", {"BladeInitializing"}},
+        {"Layer", {"CutEnabled", "Name"}},
+        {"Object", {"IsSelected", "Left", "Top", "Right", "Bottom", "Color", "ColorUID"}},
+        {"SubPath", {"IsClosed"}},
+        {"Node", {"Nr", "P0X", "P0Y", "P1X", "P1Y", "P2X", "P2Y", "P3X", "P3Y", "IsCorner", "IsLine"}},
+        {"ObjectColor", {"UID", "R", "G", "B", "C", "M", "Y", "K", "Type", "Name", "ObjectName", "CutEnabled"}},
+    };
+    QSet<QString> seen;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        QStringList names;
+        for (const QXmlStreamAttribute& a : xml.attributes())
+            names << a.name().toString();
+        QCOMPARE(names, expected.value(name));
+        seen << name;
+    }
+    QVERIFY(!xml.hasError());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(seen.contains(it.key()), qPrintable(it.key()));
+}
+
+// Job files written by the earlier writer (attributes in hash order, its own escapes) load to
+// the Document they always gave.
+void TestJobFile::filesOfEarlierWriter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("marks and colours") << QStringLiteral("marks-and-colours");
+    QTest::newRow("settings off default") << QStringLiteral("settings-off-default");
+    QTest::newRow("odd texts") << QStringLiteral("odd-texts");
+}
+
+void TestJobFile::filesOfEarlierWriter()
+{
+    QFETCH(QString, name);
+    const QDir data(QStringLiteral(ZOLVANE_TEST_DATA "/jobfiles"));
+    QFile expected(data.filePath(name + QStringLiteral(".dump")));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    Document doc;
+    QString error;
+    QVERIFY2(doc.LoadFromFile(data.filePath(name + QStringLiteral(".zvf")), &error), qPrintable(error));
+    const QStringList got = dumpDocument(doc).split(QLatin1Char('\n'));
+    const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'));
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        QCOMPARE(got.at(i), want.at(i));
+    QCOMPARE(got.size(), want.size());
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
