@@ -543,15 +543,20 @@ void CuttingHead::moveBehindJob(int extraSpace)
     forgetLastMove();
 }
 
-QString CuttingHead::takeCommands()
+QByteArray CuttingHead::takeCommandBytes()
 {
     _commands.append("PU;");
-    const QString text = QString::fromLatin1(_commands);
-    // Empty the text but keep its buffer for the next block.
+    // An exact-size copy for the caller; the buffer stays for the next block.
+    QByteArray bytes(_commands.constData(), _commands.size());
     _commands.reserve(_commands.capacity());
     _commands.resize(0);
-    qCDebug(lcOutput).noquote() << text;
-    return text;
+    qCDebug(lcOutput).noquote() << QString::fromLatin1(bytes);
+    return bytes;
+}
+
+QString CuttingHead::takeCommands()
+{
+    return QString::fromLatin1(takeCommandBytes());
 }
 
 void CuttingHead::setRecordGeometry(bool on)

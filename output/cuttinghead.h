@@ -65,6 +65,8 @@ public:
 
     // Appends "PU;", hands out the accumulated text and empties it.
     QString takeCommands();
+    // The same as bytes (ASCII plus ESC), as the job generation queues them.
+    QByteArray takeCommandBytes();
     // The text accumulated since the last takeCommands (ASCII plus ESC).
     const QByteArray& pendingCommands() const { return _commands; }
 

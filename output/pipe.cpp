@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 Block::Block(const QString& text, bool pause, int segment, int value1, int value2, int value3,
              int value4, QObject* parent)
@@ -17,6 +18,13 @@ Block::Block(const QString& text, bool pause, int segment, int value1, int value
         const ushort unit = units[i].unicode();
         bytes[i] = unit <= 0xFF ? char(unit) : '\0';
     }
+}
+
+Block::Block(QByteArray bytes, bool pause, int segment, int value1, int value2, int value3,
+             int value4, QObject* parent)
+    : QObject(parent), _pause(pause), _segment(segment), _values{value1, value2, value3, value4},
+      _bytes(std::move(bytes))
+{
 }
 
 int Block::take(QByteArray* out, int maxBytes)
@@ -73,6 +81,15 @@ void Pipe::pop(QByteArray* out, int maxBytes)
     _pause = block->isPause();
     _lastSegment = std::max(_lastSegment, block->segment());
     delete block;
+}
+
+qint64 Pipe::pendingBytes() const
+{
+    QMutexLocker lock(&_mutex);
+    qint64 total = 0;
+    for (const Block* block : _queue)
+        total += block->bytesLeft();
+    return total;
 }
 
 void Pipe::setStarted()

@@ -18,6 +18,9 @@ public:
     // Each UTF-16 unit of text becomes one byte; units above 0xFF become 0x00.
     Block(const QString& text, bool pause, int segment, int value1, int value2, int value3,
           int value4, QObject* parent = nullptr);
+    // Takes the command bytes as they are.
+    Block(QByteArray bytes, bool pause, int segment, int value1, int value2, int value3,
+          int value4, QObject* parent = nullptr);
 
     bool isPause() const { return _pause; }
     int segment() const { return _segment; }
@@ -31,6 +34,7 @@ public:
 
     // The command bytes not taken yet.
     QByteArray bytes() const { return _bytes.mid(_pos); }
+    int bytesLeft() const { return _bytes.size() - _pos; }
 
     // Moves the bytes up to and including the last ';' within the first maxBytes bytes to the
     // end of out and returns their number; -1 (nothing changed) when there is no such ';'.
@@ -89,6 +93,8 @@ public:
     int nextSegment() const;
 
     QVector<BlockState> snapshot() const;
+    // The command bytes queued and not taken yet.
+    qint64 pendingBytes() const;
 
 private:
     mutable QMutex _mutex;
