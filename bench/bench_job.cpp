@@ -3,7 +3,7 @@
 // Argument 0: smoke size (1 copy, 1 pass, 1 segment); 1: full size; 2: smoke size with the
 // output category's debug lines on (formatted, then discarded).
 // Run the full size in a process of its own so that the peak RSS means something:
-//   ZOLVANE_BENCH_FULL=1 bench_job --benchmark_filter=BM_GenerateJob/1
+//   ZOLVANE_BENCH_FULL=1 bench_job --benchmark_filter=BM_GenerateJob/1/
 
 #include "benchjobdocument.h"
 #include "benchsizes.h"
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -42,6 +43,9 @@ void BM_GenerateJob(benchmark::State& state)
         d.GenerateJob(&pipe);
         pipe.setFinished();
         QByteArray all;
+        const qint64 pending = pipe.pendingBytes();
+        if (pending < qint64(std::numeric_limits<int>::max()))
+            all.reserve(int(pending));
         blocks = 0;
         while (!(pipe.isFinished() && pipe.isEmpty())) {
             pipe.pop(&all, 10000000);

@@ -1,4 +1,5 @@
-// Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory.
+// Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory; a
+// job of many colours loaded and generated in colour order.
 #include "benchsizes.h"
 
 #include "model/document.h"
@@ -7,6 +8,7 @@
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "output/jobdump.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -116,17 +118,86 @@ void BM_SaveToFile(benchmark::State& state)
     measure(state, path, [&] { return doc.SaveToFile(path); });
 }
 
-void BM_LoadFromFile(benchmark::State& state)
+// Loading the job file of the Document that make(doc, range) fills.
+void load(benchmark::State& state, void (*make)(Document&, long))
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.zvf"));
     {
         Document doc;
-        fill(doc, state.range(0));
+        make(doc, state.range(0));
         doc.SaveToFile(path);
     }
     Document doc;
     measure(state, path, [&] { return doc.LoadFromFile(path); });
+}
+
+void BM_LoadFromFile(benchmark::State& state)
+{
+    load(state, fill);
+}
+
+// `objects` squares of 1 mm, each in a colour entry of its own (a traced photo).
+void fillManyColours(Document& doc, long objects)
+{
+    auto* layer = new ZVLayer;
+    layer->setName(QStringLiteral("Ebene 1"));
+    layer->setCutEnabled(true);
+    doc._layers << layer;
+    for (long o = 0; o < objects; ++o) {
+        auto* entry = new ZVObjectColor;
+        entry->setColor(QColor::fromRgb(int(o % 256), int(o / 256 % 256), int(o / 65536)));
+        entry->setCutEnabled(true);
+        doc._colors << entry;
+        auto* object = new ZVObject;
+        object->setColor(entry->color());
+        object->setColorUID(entry->uid());
+        layer->objects() << object;
+        auto* subPath = new ZVSubPath;
+        subPath->setIsClosed(true);
+        object->subPaths() << subPath;
+        const double x = double(o % 200) * 1.5;
+        const double y = double(o / 200) * 1.5;
+        const double corners[5][2] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}};
+        for (int k = 0; k < 4; ++k) {
+            auto* n = new ZVNode;
+            n->setP0X(corners[k][0]);
+            n->setP0Y(corners[k][1]);
+            n->setP1X(corners[k][0]);
+            n->setP1Y(corners[k][1]);
+            n->setP2X(corners[k + 1][0]);
+            n->setP2Y(corners[k + 1][1]);
+            n->setP3X(corners[k + 1][0]);
+            n->setP3Y(corners[k + 1][1]);
+            n->setIsLine(true);
+            n->setIsCorner(true);
+            subPath->nodes() << n;
+        }
+    }
+}
+
+void BM_ManyColours(benchmark::State& state)
+{
+    load(state, fillManyColours);
+}
+
+// The same Document generated in colour order and drained.
+void BM_ManyColoursGenerate(benchmark::State& state)
+{
+    Document doc;
+    fillManyColours(doc, state.range(0));
+    doc.UpdateJobSize();
+    doc._materialWidth = 1000;
+    doc._materialHeight = 1000;
+    doc._selection = 3;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QString message;
+        bytes = generateAndDrain(doc, false, &message).size();
+        if (!message.isEmpty())
+            state.SkipWithError("job refused");
+    }
+    state.counters["bytes"] = double(bytes);
 }
 
 } // namespace
@@ -138,6 +209,10 @@ int main(int argc, char** argv)
     for (long n : benchSizes(20000, {200000})) {
         benchmark::RegisterBenchmark("SaveToFile", BM_SaveToFile)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("LoadFromFile", BM_LoadFromFile)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    for (long n : benchSizes(1000, {10000, 20000, 40000})) {
+        benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ManyColoursGenerate", BM_ManyColoursGenerate)->Arg(n)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

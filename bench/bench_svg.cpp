@@ -50,6 +50,20 @@ QString longPathData(long bytes)
     return d;
 }
 
+// `paths` squares of 1 mm, each in a fill colour of its own.
+QString manyColoursSvg(long paths)
+{
+    QString text = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">\n<g>\n");
+    for (long p = 0; p < paths; ++p) {
+        text += QStringLiteral("<path style=\"fill:#%1;stroke:none\" d=\"M %2,%3 h 1 v 1 h -1 Z\"/>\n")
+                    .arg(p, 6, 16, QLatin1Char('0'))
+                    .arg(double(p % 200) * 1.5)
+                    .arg(double(p / 200) * 1.5);
+    }
+    text += QStringLiteral("</g>\n</svg>\n");
+    return text;
+}
+
 void BM_DomParse(benchmark::State& state)
 {
     const QString text = svgText(state.range(0));
@@ -95,14 +109,20 @@ void BM_ReadSvgPathAll(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
-void BM_ReadSvg(benchmark::State& state)
+// ReadSvg end to end on the text that make(range) gives.
+void readSvg(benchmark::State& state, QString (*make)(long))
 {
-    const QString text = svgText(state.range(0));
+    const QString text = make(state.range(0));
     Document doc;
     for (auto _ : state)
         doc.ReadSvg(text);
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["MB"] = double(text.toUtf8().size()) / 1e6;
+}
+
+void BM_ReadSvg(benchmark::State& state)
+{
+    readSvg(state, svgText);
 }
 
 void BM_ReadSvgPathLongD(benchmark::State& state)
@@ -119,6 +139,11 @@ void BM_ReadSvgPathLongD(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * record.d.size());
 }
 
+void BM_ManyColours(benchmark::State& state)
+{
+    readSvg(state, manyColoursSvg);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +156,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("ReadSvgPathAll", BM_ReadSvgPathAll)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ReadSvg", BM_ReadSvg)->Arg(n)->Unit(benchmark::kMillisecond);
     }
+    for (long n : benchSizes(1000, {10000, 40000}))
+        benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);
     for (long n : benchSizes(100000, {1000000}))
         benchmark::RegisterBenchmark("ReadSvgPathLongD", BM_ReadSvgPathLongD)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

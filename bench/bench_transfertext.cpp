@@ -39,6 +39,24 @@ QByteArray transferText(long nodes)
     return text;
 }
 
+// `objects` squares of 1 mm, each in a colour of its own.
+QByteArray manyColoursText(long objects)
+{
+    QByteArray text = "Zolvane Daten von AI.\r\nZVSeite\r\n210 297\r\nZVEbene\r\nEbene 1\r\n";
+    const auto num = [](double v) { return QByteArray::number(v, 'f', 3); };
+    for (long o = 0; o < objects; ++o) {
+        const double x = double(o % 200) * 1.5;
+        const double y = double(o / 200) * 1.5;
+        text += "ZVObjekt\r\nZVAuswahl\r\nnein\r\nZVKoordinaten\r\n" + num(x) + ' ' + num(y + 1) + ' '
+                + num(x + 1) + ' ' + num(y) + "\r\nZVFuellfarbe\r\nunbenannt\r\nRGB\r\n"
+                + QByteArray::number(int(o % 256)) + ' ' + QByteArray::number(int(o / 256 % 256)) + ' '
+                + QByteArray::number(int(o / 65536)) + "\r\nZVStart\r\nZVGeschlossen\r\nja\r\n"
+                + "L " + num(x) + ' ' + num(y) + "\r\nL " + num(x + 1) + ' ' + num(y) + "\r\nL " + num(x + 1)
+                + ' ' + num(y + 1) + "\r\nL " + num(x) + ' ' + num(y + 1) + "\r\nZVEnde\r\n";
+    }
+    return text;
+}
+
 void BM_PrepareLines(benchmark::State& state)
 {
     const QByteArray text = transferText(state.range(0));
@@ -62,6 +80,18 @@ void BM_ReadTransferText(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
+// Line preparation and import of a text of many colours.
+void BM_ManyColours(benchmark::State& state)
+{
+    const QByteArray text = manyColoursText(state.range(0));
+    Document doc;
+    for (auto _ : state) {
+        QStringList lines = prepareTransferLines(text);
+        doc.ReadTransferText(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +102,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("PrepareLines", BM_PrepareLines)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ReadTransferText", BM_ReadTransferText)->Arg(n)->Unit(benchmark::kMillisecond);
     }
+    for (long n : benchSizes(1000, {10000, 40000}))
+        benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
