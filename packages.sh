@@ -17,6 +17,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   locales
+  time
 )
 
 install_missing() {
