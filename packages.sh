@@ -18,6 +18,7 @@ PACKAGES=(
   fonts-dejavu-core
   locales
   time
+  python3
 )
 
 install_missing() {

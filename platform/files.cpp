@@ -117,3 +117,15 @@ bool isOwnRegularFile(const QString& path)
         return false;
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
+
+int openRegularFile(const QString& path, int* osError, qint64* size)
+{
+    struct stat st;
+    int error = 0;
+    const int fd = openChecked(path, false, &st, &error);
+    if (osError)
+        *osError = error;
+    if (fd >= 0 && size)
+        *size = qint64(st.st_size);
+    return fd;
+}

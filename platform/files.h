@@ -17,3 +17,7 @@ bool isOwnRegularFile(const QString& path);
 // As readWholeFile, for a file that must be our own: opens without following a symbolic link
 // (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError);
+// Opens a regular file for reading (never blocks on a FIFO or device) and returns its
+// descriptor, or -1 with the errno in *osError as readWholeFile gives it. *size receives the
+// file's size. The caller closes the descriptor.
+int openRegularFile(const QString& path, int* osError, qint64* size = nullptr);

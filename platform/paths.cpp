@@ -75,3 +75,9 @@ QString tempFolder()
     const QString temp = QDir::tempPath();
     return temp.isEmpty() ? QStringLiteral("/tmp") : cleaned(temp);
 }
+
+QString withBackslashes(const QString& path, bool doubled)
+{
+    QString result = path;
+    return result.replace(QLatin1Char('/'), doubled ? QStringLiteral("\\\\") : QStringLiteral("\\"));
+}

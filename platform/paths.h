@@ -25,3 +25,7 @@ QString inkscapePreferencesPath();
 // spelling wins, then the upper-case one, then the first other spelling in sorted order.
 // Empty values count as unset.
 QString environmentValueIgnoringCase(const QString& name);
+
+// The path with every "/" turned into "\" (or into "\\" when `doubled`), for file contents that
+// a Windows program reads. The result is never used as a path here.
+QString withBackslashes(const QString& path, bool doubled = false);

@@ -3,6 +3,7 @@
 #include "platform/logging.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <unistd.h>
@@ -18,6 +19,13 @@ class SystemProcessStarter : public ProcessStarter
 public:
     ProcessResult run(const ProcessStart& start) override
     {
+        ProcessResult result;
+        const QString direct = resolveCommand(start, true).program;
+        const QFileInfo info(direct);
+        if (!info.isFile() || !info.isExecutable()) {
+            qCDebug(lcPlatform).noquote() << "Not an executable file:" << direct;
+            return result;
+        }
         const ResolvedCommand command = resolveCommand(start, ::geteuid() == 0);
         QProcess process;
         process.setProgram(command.program);
@@ -31,7 +39,18 @@ public:
             process.setStandardOutputFile(start.standardOutputFile);
         }
 
-        ProcessResult result;
+        if (!start.wait) {
+            // Detached: the streams go nowhere (or to the output file), nobody waits.
+            process.setStandardInputFile(QProcess::nullDevice());
+            if (start.standardOutputFile.isEmpty())
+                process.setStandardOutputFile(QProcess::nullDevice());
+            process.setStandardErrorFile(QProcess::nullDevice());
+            qint64 pid = 0;
+            result.started = process.startDetached(&pid);
+            if (!result.started)
+                qCWarning(lcPlatform).noquote() << "Could not start" << command.program;
+            return result;
+        }
         process.start();
         if (!process.waitForStarted(-1)) {
             qCWarning(lcPlatform).noquote()

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// Starting an outside program and waiting for it. No shell is involved and no command line is
+// Starting an outside program, waiting for it or not. No shell is involved and no command line is
 // built: the program and each argument are passed as they are.
 struct ProcessStart
 {
@@ -15,6 +15,7 @@ struct ProcessStart
     QString workingDirectory;
     QString standardOutputFile;               // empty: not redirected
     Show show = Show::Normal;
+    bool wait = true;                         // false: started detached, not waited for
 };
 
 struct ProcessResult
@@ -27,7 +28,8 @@ class ProcessStarter
 {
 public:
     virtual ~ProcessStarter();
-    // Starts the process and waits for it without a time limit.
+    // Starts the process and waits for it without a time limit; with `wait` false it returns
+    // once the process has started (exit code -1).
     virtual ProcessResult run(const ProcessStart& start) = 0;
 };
 
@@ -40,5 +42,6 @@ struct ResolvedCommand
 };
 ResolvedCommand resolveCommand(const ProcessStart& start, bool effectiveUserIsRoot);
 
-// The real starter (QProcess).
+// The real starter (QProcess). It refuses a resolved program that is not an existing
+// executable regular file, before any elevation is asked for.
 ProcessStarter* systemProcessStarter();

@@ -95,6 +95,25 @@ private slots:
             QVERIFY2(!result.endsWith('/'), qPrintable(result));
         }
     }
+
+    void backslashes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("doubled");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("single") << "/T/prog/x.cmd" << false << "\\T\\prog\\x.cmd";
+        QTest::newRow("doubled") << "/T/prog/x.cmd" << true << "\\\\T\\\\prog\\\\x.cmd";
+        QTest::newRow("no separator") << "C:" << true << "C:";
+        QTest::newRow("backslash kept") << "/a\\b" << false << "\\a\\b";
+    }
+
+    void backslashes()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, doubled);
+        QFETCH(QString, expected);
+        QCOMPARE(withBackslashes(path, doubled), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPaths)

@@ -25,6 +25,8 @@ ProcessResult RecordingProcessStarter::run(const ProcessStart& start)
     _starts.append(start);
     if (_log)
         _log->add(QStringLiteral("start %1 %2").arg(start.verb, start.program));
+    if (!start.wait)
+        return {_result.started, -1};
     return _result;
 }
 

@@ -1,0 +1,36 @@
+// The Inkscape step of the search run: the three extension files in share/extensions.
+#include "installer/pluginsearcher.h"
+
+#include "installer/filerewrite.h"
+
+#include <QDir>
+
+void PluginSearcher::inkscapeStep(const QFileInfo& inkscape)
+{
+    emit setFolder(inkscape.filePath());
+    enterFolders(inkscape.absoluteFilePath(), [this](const QFileInfo& share) {
+        enterFolders(share.absoluteFilePath(), [this](const QFileInfo& extensions) {
+            placeInkscape(extensions.absoluteFilePath());
+        }, QStringLiteral("extensions"));
+    }, QStringLiteral("share"));
+}
+
+void PluginSearcher::placeInkscape(const QString& extensions)
+{
+    const QDir target(extensions);
+    for (const char* name : {"Zolvane.py", "Zolvane_Effekt-Menu-de.inx", "zolvane_imp.py"}) {
+        const QString file = QLatin1String(name);
+        if (!DeleteAndCopy(_env.programDir + QLatin1Char('/') + file, target.filePath(file)))
+            return;
+    }
+    if (_install) {
+        if (stopRequested())
+            return;
+        if (!rewriteFile(target.filePath(QStringLiteral("zolvane_imp.py")),
+                         {{defaultProgramLiteral(), programLiteral(_env.programFile)}}))
+            return;
+    }
+    if (stopRequested())
+        return;
+    emit setInkscapePlugins(!_run.root64, _run.root64);
+}

@@ -1,0 +1,1 @@
+Zolvane marker file: Zolvane_64Bit.gms
