@@ -35,12 +35,12 @@ PluginSearcher::~PluginSearcher() = default;
 
 void PluginSearcher::requestStop()
 {
-    _stop.store(true);
+    _stop->store(true);
 }
 
 bool PluginSearcher::stopRequested() const
 {
-    return _stop.load();
+    return _stop->load();
 }
 
 QFileInfoList PluginSearcher::list(const QString& folder, bool withSpecialFiles)

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // The worker of the plug-in installer: walks the program-files roots three levels deep, places
 // (or removes) the plug-in files of the Illustrator, CorelDRAW and Inkscape installations it
@@ -30,6 +31,8 @@ public:
     // Asks the run to stop after the operation in progress. Thread-safe.
     void requestStop();
     bool stopRequested() const;
+    // The flag behind requestStop(), for a caller that may outlive the searcher.
+    std::shared_ptr<std::atomic<bool>> stopFlag() const { return _stop; }
 
 signals:
     void setFolder(QString name);
@@ -87,6 +90,6 @@ private:
 
     bool _install;
     InstallerEnv _env;
-    std::atomic<bool> _stop{false};
+    std::shared_ptr<std::atomic<bool>> _stop = std::make_shared<std::atomic<bool>>(false);
     Run _run;
 };

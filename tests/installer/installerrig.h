@@ -9,6 +9,23 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+
+// A clock that never moves: every sleep takes one real millisecond, so the run's first wait
+// lasts until it is asked to stop.
+class StalledSleeper : public Sleeper
+{
+public:
+    void sleep(int) override
+    {
+        ++sleeps;
+        QThread::msleep(1);
+    }
+    qint64 now() const override { return 0; }
+    std::atomic<int> sleeps{0};
+};
 
 // A temporary world for one run: roots below it, a program folder P, a settings folder, a
 // virtual clock and a recording starter that share one event log.
