@@ -1,5 +1,5 @@
 #include "installer/installpluginsdialog.h"
-#include "ui_installpluginsdialog.h"
+#include "installer/installpluginsdialogform.h"
 
 #include "installer/pluginsearcher.h"
 #include "platform/logging.h"

@@ -209,7 +209,8 @@ QSet<QByteArray> givenProperties(const FormWidgetRow& row)
         add({"iconSize"});
     if (row.values.contains(QStringLiteral("frame")))
         add({"frameShape", "frameShadow", "frameStyle", "frameWidth"});
-    if (row.flags.contains(QStringLiteral("right")) || row.flags.contains(QStringLiteral("alignleft")))
+    if (row.flags.contains(QStringLiteral("right")) || row.flags.contains(QStringLiteral("alignleft"))
+        || row.flags.contains(QStringLiteral("center")))
         add({"alignment"});
     if (row.flags.contains(QStringLiteral("wrap")))
         add({"wordWrap"});
@@ -600,6 +601,10 @@ void FormChecker::checkGivenProperties(QWidget* w, const FormWidgetRow& row) con
         QVERIFY(alignment.isValid());
         const int a = alignment.toInt();
         QVERIFY2((a & Qt::AlignLeft) && (a & Qt::AlignVCenter), "not left-aligned");
+    }
+    if (f.contains(QStringLiteral("center"))) {
+        QVERIFY(alignment.isValid());
+        QCOMPARE(alignment.toInt(), int(Qt::AlignCenter));
     }
     if (f.contains(QStringLiteral("wrap")))
         QCOMPARE(w->property("wordWrap").toBool(), true);

@@ -28,7 +28,7 @@ struct FormWidgetRow {
     QMap<QString, QString> values;   // sp, min, maxw, range, dec, step, value, items, icon,
                                      // iconsize, frame, hint, font (weightN), pixmap, buttons
                                      // (Ok|Cancel)
-    QSet<QString> flags;             // right, alignleft, readonly, accel, disabled, checked,
+    QSet<QString> flags;             // right, alignleft, center, readonly, accel, disabled, checked,
                                      // wrap, noautodefault, nodefault, elideright,
                                      // noscrollbuttons, emptysuffix, default, autodefault
     int line = 0;
