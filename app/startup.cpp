@@ -13,7 +13,7 @@
 #include <QTranslator>
 
 #include "app/buildsettings.h"
-#include "app/installpluginsdialog.h"
+#include "installer/installpluginsdialog.h"
 #include "app/passermarkendialog.h"
 #include "app/startupwindow.h"
 #include "app/translators.h"

@@ -53,6 +53,118 @@
         <source>Zolvane Plugininstall</source>
         <translation>Zolvane plug-in installation</translation>
     </message>
+    <message>
+        <source>Suche Anwendungen und installiere Plugins</source>
+        <translation>Searching applications, installing plug-ins</translation>
+    </message>
+    <message>
+        <source>Verzeichnis:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>32 Bit</source>
+        <translation>32-bit</translation>
+    </message>
+    <message>
+        <source>64 Bit</source>
+        <translation>64-bit</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator 16</source>
+        <translation>Adobe Illustrator 16</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC</source>
+        <translation>Adobe Illustrator CC</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2014</source>
+        <translation>Adobe Illustrator CC 2014</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2015</source>
+        <translation>Adobe Illustrator CC 2015</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2017</source>
+        <translation>Adobe Illustrator CC 2017</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2018</source>
+        <translation>Adobe Illustrator CC 2018</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2019</source>
+        <translation>Adobe Illustrator CC 2019</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2020</source>
+        <translation>Adobe Illustrator CC 2020</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2021</source>
+        <translation>Adobe Illustrator CC 2021</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2022</source>
+        <translation>Adobe Illustrator CC 2022</translation>
+    </message>
+    <message>
+        <source>Adobe Illustrator CC 2023</source>
+        <translation>Adobe Illustrator CC 2023</translation>
+    </message>
+    <message>
+        <source>Corel X4</source>
+        <translation>Corel X4</translation>
+    </message>
+    <message>
+        <source>Corel X5</source>
+        <translation>Corel X5</translation>
+    </message>
+    <message>
+        <source>Corel X6</source>
+        <translation>Corel X6</translation>
+    </message>
+    <message>
+        <source>Corel X7</source>
+        <translation>Corel X7</translation>
+    </message>
+    <message>
+        <source>Corel X8</source>
+        <translation>Corel X8</translation>
+    </message>
+    <message>
+        <source>Corel 2017</source>
+        <translation>Corel 2017</translation>
+    </message>
+    <message>
+        <source>Corel 2018</source>
+        <translation>Corel 2018</translation>
+    </message>
+    <message>
+        <source>Corel 2019</source>
+        <translation>Corel 2019</translation>
+    </message>
+    <message>
+        <source>Corel 2020</source>
+        <translation>Corel 2020</translation>
+    </message>
+    <message>
+        <source>Corel 2021</source>
+        <translation>Corel 2021</translation>
+    </message>
+    <message>
+        <source>Corel 2022</source>
+        <translation>Corel 2022</translation>
+    </message>
+    <message>
+        <source>Inkscape</source>
+        <translation>Inkscape</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -65,14 +65,14 @@ private slots:
             SearcherRecorder recorder(&searcher, &rig.log);
             QStringList inSlot;
             recorder.onInkscapeHook = [&] {
-                for (const QString& name : settingsFileNames()) {
+                for (const QString& name : installerSettingsFiles()) {
                     if (QFile::exists(rig.settingsDir + "/" + name))
                         inSlot << name;
                 }
             };
             searcher.process();
             QCOMPARE(rig.events(), traceEvents(a, r, true));
-            QCOMPARE(inSlot, settingsFileNames());
+            QCOMPARE(inSlot, installerSettingsFiles());
         }
         QCOMPARE(QDir(rig.settingsDir).entryList(QDir::Files), QStringList{"ZolvanePresets.xml"});
         QCOMPARE(readBytes(rig.settingsDir + "/ZolvanePresets.xml"), presets);

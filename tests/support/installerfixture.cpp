@@ -95,7 +95,7 @@ void buildTraceTree(const FixtureTree& tree, bool level4)
     tree.folder(QStringLiteral("Inkscape/share/extensions"));
 }
 
-QStringList settingsFileNames()
+QStringList installerSettingsFiles()
 {
     return {"ZolvanePresets.xml", "1000.txt", "2000.txt", "3000.txt", "Zolvane.ini"};
 }
@@ -103,7 +103,7 @@ QStringList settingsFileNames()
 void makeSettingsFiles(const QString& folder)
 {
     QDir().mkpath(folder);
-    for (const QString& name : settingsFileNames())
+    for (const QString& name : installerSettingsFiles())
         writeFixtureFile(QDir(folder).filePath(name), "settings file " + name.toUtf8() + '\n');
 }
 

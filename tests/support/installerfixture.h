@@ -48,7 +48,7 @@ void buildTraceTree(const FixtureTree& tree, bool level4 = true);
 
 // The five settings files in `folder`, each with a content of its own.
 void makeSettingsFiles(const QString& folder);
-QStringList settingsFileNames();
+QStringList installerSettingsFiles();
 
 // An environment for a run: the roots, P, the settings folder, the seams; no user Inkscape.
 InstallerEnv testInstallerEnv(const QString& programFiles, const QString& programFilesX86,
