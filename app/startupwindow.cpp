@@ -1,12 +1,8 @@
 #include "app/startupwindow.h"
 
-#include <QMainWindow>
+#include "app/mainwindow.h"
 
 QWidget* createMainWindow(const QStringList& data, bool isSvg)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(isSvg);
-    auto* window = new QMainWindow();
-    window->setWindowTitle(QStringLiteral("Zolvane"));
-    return window;
+    return new MainWindow(data, isSvg, nullptr);
 }
