@@ -69,7 +69,10 @@ private slots:
             r + "/Inkscape/share/extensions/zolvane_imp.py"};
 
         QString errors;
-        QCOMPARE(runProgram(p + "/zolvane", "/installplugins", env, &errors), 0);
+        {
+            const int rc = runProgram(p + "/zolvane", "/installplugins", env, &errors);
+            QVERIFY2(rc == 0, qPrintable(QString::number(rc) + "\n" + errors.right(700)));
+        }
         for (const QString& file : placed)
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file + "\n" + errors));
         QCOMPARE(read(placed[0]), read(p + "/ZolvaneCS6_64Bit.aip"));
@@ -77,7 +80,10 @@ private slots:
         QCOMPARE(read(presets), edited);
         QVERIFY(!QFile::exists(appData + "/Zolvane/Zolvane.ini"));
 
-        QCOMPARE(runProgram(p + "/zolvane", "/deinstallplugins", env, &errors), 0);
+        {
+            const int rc = runProgram(p + "/zolvane", "/deinstallplugins", env, &errors);
+            QVERIFY2(rc == 0, qPrintable(QString::number(rc) + "\n" + errors.right(700)));
+        }
         for (const QString& file : placed)
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file + "\n" + errors));
         QCOMPARE(read(presets), edited);
