@@ -6,6 +6,7 @@
 #include "app/preview.h"
 #include "app/ruler.h"
 #include "model/document.h"
+#include "support/warningguard.h"
 
 #include <QApplication>
 #include <QImage>
@@ -87,3 +88,12 @@ struct PreviewRig
         mouse(QEvent::MouseButtonRelease, pos, Qt::NoButton, modifiers);
     }
 };
+
+// Ends a test's warning guard and fails the test on any broken signal-slot connection it saw.
+inline void finishConnectWarningCheck(WarningGuard*& guard)
+{
+    const QStringList warnings = guard->warnings().filter(QStringLiteral("QObject::connect"));
+    delete guard;
+    guard = nullptr;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}

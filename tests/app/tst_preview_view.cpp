@@ -22,13 +22,7 @@ private:
 
 private slots:
     void init() { _warnings = new WarningGuard; }
-    void cleanup()
-    {
-        const QStringList warnings =
-            _warnings->warnings().filter(QStringLiteral("QObject::connect"));
-        delete _warnings;
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
-    }
+    void cleanup() { finishConnectWarningCheck(_warnings); }
 
     void wheel_data()
     {
