@@ -7,6 +7,8 @@
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -89,4 +91,25 @@ QString dumpDocument(const Document& d)
         }
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString numberUids(const QString& dump)
+{
+    static const QRegularExpression uid(QStringLiteral("\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-"
+                                                       "[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}"));
+    QHash<QString, int> numbers;
+    QString out;
+    out.reserve(dump.size());
+    int from = 0;
+    QRegularExpressionMatchIterator it = uid.globalMatch(dump);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += dump.midRef(from, m.capturedStart() - from);
+        const int n = numbers.value(m.captured(), numbers.size() + 1);
+        numbers.insert(m.captured(), n);
+        out += QStringLiteral("uid%1").arg(n);
+        from = m.capturedEnd();
+    }
+    out += dump.midRef(from);
+    return out;
 }
