@@ -1,10 +1,21 @@
 #include "output/pipe.h"
 
+#include "output/blockmemory.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+// Slab sizes grow from the first to the largest; larger blocks keep their own bytes.
+constexpr int kFirstSlab = 64 << 10;
+constexpr int kLargestSlab = 32 << 20;
+constexpr int kLargestStoredBlock = 1 << 20;
+
+} // namespace
 
 Block::Block(const QString& text, bool pause, int segment, int value1, int value2, int value3,
              int value4, QObject* parent)
@@ -51,14 +62,58 @@ Pipe::Pipe(QObject* parent) : QObject(parent) {}
 
 Pipe::~Pipe()
 {
-    for (Block* block : _queue)
-        delete block;
+    for (const Entry& entry : _queue)
+        delete entry.block;
+    for (const Slab& slab : _slabs)
+        freeBlockMemory(slab.memory);
+}
+
+bool Pipe::store(Block* block)
+{
+    const int n = block->bytesLeft();
+    if (n < 1 || n > kLargestStoredBlock)
+        return false;
+    if (_slabs.empty() || _slabs.back().size - _slabs.back().used < n) {
+        int size = _slabs.empty() ? kFirstSlab : std::min(2 * _slabs.back().size, kLargestSlab);
+        while (size < n)
+            size *= 2;
+        char* memory = allocateBlockMemory(size_t(size));
+        if (!memory)
+            return false;
+        _slabs.push_back({memory, size, 0, 0});
+    }
+    Slab& slab = _slabs.back();
+    char* destination = slab.memory + slab.used;
+    std::memcpy(destination, block->_bytes.constData() + block->_pos, size_t(n));
+    block->_bytes = QByteArray::fromRawData(destination, n);
+    block->_pos = 0;
+    slab.used += n;
+    ++slab.blocks;
+    return true;
+}
+
+void Pipe::release(const Entry& entry)
+{
+    delete entry.block;
+    if (!entry.inSlab)
+        return;
+    // Blocks leave in push order, so the block's bytes lie in the oldest slab.
+    Slab& slab = _slabs.front();
+    if (--slab.blocks > 0)
+        return;
+    if (_slabs.size() == 1) {
+        slab.used = 0;
+        return;
+    }
+    freeBlockMemory(slab.memory);
+    _slabs.pop_front();
 }
 
 void Pipe::push(Block* block)
 {
     QMutexLocker lock(&_mutex);
-    _queue.push_back(block);
+    const bool inSlab = store(block);
+    _queue.push_back({block, inSlab});
     _available.wakeOne();
 }
 
@@ -70,7 +125,8 @@ void Pipe::pop(QByteArray* out, int maxBytes)
             return;
         _available.wait(&_mutex);
     }
-    Block* block = _queue.front();
+    const Entry entry = _queue.front();
+    Block* block = entry.block;
     if (block->take(out, maxBytes) > 0 && block->holdsSeparator()) {
         // More to send from this block: its flags count only with its last piece.
         _pause = false;
@@ -80,15 +136,15 @@ void Pipe::pop(QByteArray* out, int maxBytes)
     ++_headIndex;
     _pause = block->isPause();
     _lastSegment = std::max(_lastSegment, block->segment());
-    delete block;
+    release(entry);
 }
 
 qint64 Pipe::pendingBytes() const
 {
     QMutexLocker lock(&_mutex);
     qint64 total = 0;
-    for (const Block* block : _queue)
-        total += block->bytesLeft();
+    for (const Entry& entry : _queue)
+        total += entry.block->bytesLeft();
     return total;
 }
 
@@ -152,9 +208,9 @@ int Pipe::nextSegment() const
     QMutexLocker lock(&_mutex);
     _cursor = std::max(_cursor, _headIndex);
     const qint64 end = _headIndex + qint64(_queue.size());
-    while (_cursor < end && _queue[size_t(_cursor - _headIndex)]->segment() <= _lastSegment)
+    while (_cursor < end && _queue[size_t(_cursor - _headIndex)].block->segment() <= _lastSegment)
         ++_cursor;
-    return _cursor < end ? _queue[size_t(_cursor - _headIndex)]->segment() : 0;
+    return _cursor < end ? _queue[size_t(_cursor - _headIndex)].block->segment() : 0;
 }
 
 QVector<Pipe::BlockState> Pipe::snapshot() const
@@ -162,7 +218,8 @@ QVector<Pipe::BlockState> Pipe::snapshot() const
     QMutexLocker lock(&_mutex);
     QVector<BlockState> states;
     states.reserve(int(_queue.size()));
-    for (const Block* block : _queue) {
+    for (const Entry& entry : _queue) {
+        const Block* block = entry.block;
         BlockState state;
         state.pause = block->isPause();
         state.segment = block->segment();

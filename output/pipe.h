@@ -32,8 +32,8 @@ public:
     // True when no command byte is left.
     bool isEmpty() const { return _pos >= _bytes.size(); }
 
-    // The command bytes not taken yet.
-    QByteArray bytes() const { return _bytes.mid(_pos); }
+    // The command bytes not taken yet, as a copy of their own.
+    QByteArray bytes() const { return QByteArray(_bytes.constData() + _pos, bytesLeft()); }
     int bytesLeft() const { return _bytes.size() - _pos; }
 
     // Moves the bytes up to and including the last ';' within the first maxBytes bytes to the
@@ -44,10 +44,12 @@ public:
     bool holdsSeparator() const;
 
 private:
+    friend class Pipe;
+
     bool _pause;
     int _segment;
     int _values[4];
-    QByteArray _bytes;
+    QByteArray _bytes;   // in the Pipe's memory once queued, see Pipe::store
     int _pos = 0;   // bytes before this position have been taken
 };
 
@@ -97,6 +99,26 @@ public:
     qint64 pendingBytes() const;
 
 private:
+    // The queued command bytes of small blocks live in slabs, filled in push order and freed
+    // (or, the newest, reused) once their last block has been popped: a large job is held once,
+    // in memory that goes back to the system while it drains.
+    struct Slab
+    {
+        char* memory;
+        int size;
+        int used;
+        int blocks;   // queued blocks whose bytes lie here
+    };
+    struct Entry
+    {
+        Block* block;
+        bool inSlab;
+    };
+
+    // Moves the block's bytes into the newest slab; false when they stay with the block.
+    bool store(Block* block);
+    void release(const Entry& entry);
+
     mutable QMutex _mutex;
     QWaitCondition _available;
     bool _stopBetweenLayers = false;
@@ -104,7 +126,8 @@ private:
     bool _pause = false;
     bool _started = false;
     bool _finished = false;
-    std::deque<Block*> _queue;
+    std::deque<Entry> _queue;
+    std::deque<Slab> _slabs;
     // Absolute positions (blocks pushed before) of the queue's head and of the first block that
     // may still have a segment above _lastSegment; blocks in between never qualify again,
     // because _lastSegment only grows.

@@ -334,6 +334,47 @@ private slots:
         QVERIFY(pipe.isStarted());
     }
 
+    // Queued bytes are moved into the pipe's own memory and that memory is reused and freed
+    // while the queue drains: blocks of all sizes, pops between pushes, snapshots kept across.
+    void bytesSurviveMemoryTurnover()
+    {
+        QRandomGenerator random(2026);
+        QVector<QByteArray> texts;
+        QByteArray expected;
+        QByteArray out;
+        QVector<Pipe::BlockState> kept;
+        QByteArray keptAtPush;
+        {
+            Pipe pipe;
+            for (int i = 0; i < 400; ++i) {
+                const int size = random.bounded(8) == 0 ? random.bounded(1 << 19, 3 << 19)
+                                                        : random.bounded(0, 5000);
+                QByteArray text(size, '\0');
+                for (int k = 0; k < size; ++k)
+                    text[k] = k % 7 == 6 ? ';' : char('0' + random.bounded(10));
+                texts.append(text);
+                expected += text.left(text.lastIndexOf(';') + 1);
+                pipe.push(new Block(text, false, i, -1, -1, -1, -1));
+                if (i == 200) {
+                    kept = pipe.snapshot();
+                    for (int k = texts.size() - kept.size(); k < texts.size(); ++k)
+                        keptAtPush += texts[k];
+                }
+                if (random.bounded(3) == 0)
+                    pipe.pop(&out, 10000000);
+            }
+            pipe.setFinished();
+            while (!(pipe.isFinished() && pipe.isEmpty()))
+                pipe.pop(&out, 10000000);
+        }
+        QCOMPARE(out, expected);
+        QVERIFY(kept.size() > 10);
+        QByteArray keptNow;
+        for (const Pipe::BlockState& state : kept)
+            keptNow += state.bytes;
+        QCOMPARE(keptNow, keptAtPush);
+    }
+
     void nextSegmentMatchesScan()
     {
         QRandomGenerator random(12345);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+
+// Memory for the queued command bytes of a large job: buffers that go back to the system when
+// freed. Buffers of 2 MiB and more are aligned to 2 MiB and, on Linux, advised to be backed by
+// huge pages, which spares most of the page faults of filling them.
+
+// A buffer of size bytes, or nullptr when there is no memory. Free it with freeBlockMemory.
+char* allocateBlockMemory(std::size_t size);
+void freeBlockMemory(char* memory);
