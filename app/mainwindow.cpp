@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include "app/mainwindowform.h"
-#include "app/plotstart.h"
 #include "app/preview.h"
 #include "app/previewarea.h"
 #include "app/translators.h"
@@ -332,23 +331,5 @@ void MainWindow::onBtnBeendenClicked()
 {
     window()->close();
 }
-
-void MainWindow::onBtnPlottenClicked()
-{
-    if (_boundPlotter)
-        startPlot(_document, _boundPlotter);
-}
-
-void MainWindow::onBtnInformationClicked() {}
-
-void MainWindow::onBtnMaterialHinzufuegenClicked() {}
-
-void MainWindow::onBtnMaterialEntfernenClicked() {}
-
-void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked() {}
-
-void MainWindow::onBtnParameterTestschnittClicked() {}
-
-void MainWindow::onBtnTestDataClicked() {}
 
 void MainWindow::niy() {}

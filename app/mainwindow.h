@@ -35,6 +35,10 @@ public:
     Ui_MainWindow* form() const { return _ui; }
     // False while the window writes Document values into its widgets.
     bool isReady() const { return _ready; }
+    // Test hook: sets or clears the ready flag, as a refresh of the widgets would.
+    void setReadyForTests(bool ready);
+    // Where the next test figure starts (plotter units along the second coordinate).
+    int testCutPosition() const { return _testCutOffset; }
 
     // The per-user presets file.
     QString PresetsFilePath() const;
@@ -49,6 +53,9 @@ private slots:
     // construction, first show, closing (mainwindow.cpp)
     void delayedShowEvent();
     void onBtnBeendenClicked();
+    void niy();
+
+    // plot start, test cut, dump, About, material list editing (mainwindow_actions.cpp)
     void onBtnPlottenClicked();
     void onBtnInformationClicked();
     void onBtnMaterialHinzufuegenClicked();
@@ -56,7 +63,6 @@ private slots:
     void onBtnParameterSpeichernAktuelleEinstellungenClicked();
     void onBtnParameterTestschnittClicked();
     void onBtnTestDataClicked();
-    void niy();
 
     // job settings (mainwindow_bindings.cpp)
     void onDocumentDataChanged();

@@ -135,7 +135,8 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-// Replaces the file's content through a temporary file in the same folder and a rename.
+} // namespace
+
 bool replaceFile(const std::string& path, const std::string& bytes)
 {
     std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -157,8 +158,6 @@ bool replaceFile(const std::string& path, const std::string& bytes)
         ::unlink(templ.data());
     return ok;
 }
-
-} // namespace
 
 ProfileText::ProfileText(std::string bytes)
     : m_bytes(std::move(bytes))

@@ -69,6 +69,12 @@ bool writeString(const std::string& path, std::string_view section, std::string_
 // Writes all bytes to the descriptor, retrying after interruptions and partial writes.
 bool writeAllToDescriptor(int fd, const char* data, std::size_t size);
 
+// Replaces the file's content through a new file beside it (mkstemp) and a rename: a reader
+// never sees half a file, and a symbolic link of that name is replaced, never followed. The
+// new file takes the old one's permissions (0644 when there was none). False on any failure;
+// the old file then stays as it was.
+bool replaceFile(const std::string& path, const std::string& bytes);
+
 // The integer rule above applied to one value.
 int parseInt(std::string_view value, int defaultValue);
 

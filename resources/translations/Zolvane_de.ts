@@ -640,6 +640,26 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Job als Schneidedatei speichern</source>
+        <translation>Job als Schneidedatei speichern</translation>
+    </message>
+    <message>
+        <source>Schneidedateien (*.lvx)</source>
+        <translation>Schneidedateien (*.lvx)</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

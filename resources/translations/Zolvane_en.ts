@@ -640,6 +640,26 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Job als Schneidedatei speichern</source>
+        <translation>Save job as cut file</translation>
+    </message>
+    <message>
+        <source>Schneidedateien (*.lvx)</source>
+        <translation>Cut files (*.lvx)</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>The material could not be added because the settings file could not be opened. Path: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>The material could not be added because the settings file could not be opened for writing. Path: <byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

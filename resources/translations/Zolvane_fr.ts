@@ -640,6 +640,26 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Job als Schneidedatei speichern</source>
+        <translation>Enregistrer le travail comme fichier de découpe</translation>
+    </message>
+    <message>
+        <source>Schneidedateien (*.lvx)</source>
+        <translation>Fichiers de découpe (*.lvx)</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert. Chemin : <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert en écriture. Chemin : <byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

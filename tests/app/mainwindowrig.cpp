@@ -23,17 +23,30 @@ void initProcess(const char* applicationName)
     presets();
 }
 
+namespace {
+
+QByteArray fixturePresetsBytes()
+{
+    QFile file(QStringLiteral(ZOLVANE_TEST_DATA_DIR "/presets.xml"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 ZolvanePresets* presets()
 {
     static ZolvanePresets* loaded = [] {
         auto* presets = new ZolvanePresets(QCoreApplication::instance());
-        QFile file(QStringLiteral(ZOLVANE_TEST_DATA_DIR "/presets.xml"));
-        if (file.open(QIODevice::ReadOnly))
-            presets->loadFromData(file.readAll());
+        presets->loadFromData(fixturePresetsBytes());
         ZolvanePresets::setInstance(presets);
         return presets;
     }();
     return loaded;
+}
+
+void reloadFixturePresets()
+{
+    presets()->loadFromData(fixturePresetsBytes());
 }
 
 QString shippedQmFolder()

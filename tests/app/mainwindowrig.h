@@ -23,6 +23,8 @@ namespace mainwindowrig {
 // log switched off. Call from initTestCase().
 void initProcess(const char* applicationName);
 ZolvanePresets* presets();
+// Loads the fixture presets into the process-wide instance again (after a test loaded others).
+void reloadFixturePresets();
 
 // The folders of .qm files: the shipped ones, and the test sets ("sparse": de without
 // "Laden", en, fr; "german": de alone; "italian": de and it).
@@ -45,6 +47,8 @@ public:
     SimulatedPlotter* addPlotter(const QByteArray& model = "Alder 24 S");
     // Takes the plotter off the bus (a scan notices it).
     void unplug(SimulatedPlotter* machine);
+    // The bus device of a plotter added here (for injected failures).
+    libusb_device* deviceOf(SimulatedPlotter* machine) const { return _devices.value(machine); }
 
     MainWindow* create(const QStringList& transferText = QStringList());
     // Creates (if needed) and shows the window; waits for the delayed step (the bus was scanned).

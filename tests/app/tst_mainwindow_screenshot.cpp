@@ -1,14 +1,27 @@
-// Pictures of the main window's four tabs with the sample job and a bound plotter, for a
-// person to look at.
+// Pictures of the main window's four tabs with the sample job and a bound plotter, and of the
+// About dialog as the window shows it, for a person to look at.
 
 #include "mainwindowrig.h"
 
 #include "app/translators.h"
+#include "support/modalcatcher.h"
 #include "model/document.h"
 #include "model/transfertext.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
+
+namespace {
+
+QString screenshotFolder()
+{
+    return qEnvironmentVariable("ZOLVANE_SCREENSHOT_DIR",
+                                QDir::current().filePath(QStringLiteral("screenshots")));
+}
+
+} // namespace
 
 class TestMainWindowScreenshot : public QObject
 {
@@ -17,6 +30,7 @@ class TestMainWindowScreenshot : public QObject
 private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_screenshot"); }
     void tabs();
+    void aboutFromTheWindow();
 };
 
 void TestMainWindowScreenshot::tabs()
@@ -34,8 +48,7 @@ void TestMainWindowScreenshot::tabs()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->FitPreviewToMaterial();
 
-    const QString folder = qEnvironmentVariable("ZOLVANE_SCREENSHOT_DIR",
-                                                QDir::current().filePath(QStringLiteral("screenshots")));
+    const QString folder = screenshotFolder();
     QVERIFY(QDir().mkpath(folder));
     const char* names[] = {"allgemein", "optionen", "objektauswahl", "plotter"};
     QTabWidget* tabs = rig.ui()->twMain;
@@ -50,6 +63,27 @@ void TestMainWindowScreenshot::tabs()
                                                        .arg(QLatin1String(names[i])));
         QVERIFY2(image.save(path), qPrintable(path));
     }
+}
+
+void TestMainWindowScreenshot::aboutFromTheWindow()
+{
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create();
+    rig.showAndWaitForScan();
+    const QString path = QDir(screenshotFolder()).filePath(QStringLiteral("about_from_window.png"));
+    QVERIFY(QDir().mkpath(screenshotFolder()));
+    QFile::remove(path);
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage image = dialog->grab().toImage();
+        QVERIFY(image.save(path));
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+    });
+    rig.ui()->btnInformation->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QVERIFY(QFile::exists(path));
 }
 
 QTEST_MAIN(TestMainWindowScreenshot)

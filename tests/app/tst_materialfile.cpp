@@ -15,19 +15,10 @@
 
 namespace {
 
-QList<QDomElement> materials(const QDomDocument& document)
-{
-    QList<QDomElement> list;
-    for (QDomElement m = document.documentElement().firstChildElement("Materials").firstChildElement("Material");
-         !m.isNull(); m = m.nextSiblingElement("Material"))
-        list << m;
-    return list;
-}
-
 QStringList ids(const QDomDocument& document)
 {
     QStringList list;
-    for (const QDomElement& m : materials(document))
+    for (const QDomElement& m : materialElements(document))
         list << m.attribute("ID");
     return list;
 }
@@ -134,7 +125,7 @@ void TestMaterialFile::addToShippedFile()
     QCOMPARE(result.newId, 4);
 
     QDomDocument after = tree();
-    const QList<QDomElement> list = materials(after);
+    const QList<QDomElement> list = materialElements(after);
     QCOMPARE(list.size(), 4);
     const QDomElement m = list.last();
     QCOMPARE(m.attribute("ID"), QStringLiteral("4"));
@@ -220,7 +211,7 @@ void TestMaterialFile::controlCharacterIsStoredSafely()
     QCOMPARE(int(addMaterialToFile(_path, v).outcome), int(MaterialFileResult::Ok));
     const PresetsXmlReadResult result = readPresetsXml(_path);
     QCOMPARE(int(result.status), int(PresetsXmlReadResult::Ok));
-    const QDomElement name = materials(result.document).last().firstChildElement("Names").firstChildElement("Name");
+    const QDomElement name = materialElements(result.document).last().firstChildElement("Names").firstChildElement("Name");
     QCOMPARE(name.attribute("Value"), QString::fromUtf8("Test\xef\xbf\xbd""folie"));
 }
 
@@ -229,7 +220,7 @@ void TestMaterialFile::emptyName()
     NewMaterialValues v = testfolie();
     v.name.clear();
     QCOMPARE(int(addMaterialToFile(_path, v).outcome), int(MaterialFileResult::Ok));
-    const QDomElement m = materials(tree()).last();
+    const QDomElement m = materialElements(tree()).last();
     QCOMPARE(m.firstChildElement("Names").firstChildElement("Name").attribute("Value"), QString());
     QVERIFY(m.firstChildElement("Names").firstChildElement("Name").hasAttribute("Value"));
 }
@@ -240,7 +231,7 @@ void TestMaterialFile::removeTakesTheLastMatch()
     file.replace("<Material ID=\"3\"", "<Material ID=\"2\"");
     write(file);
     QCOMPARE(int(removeMaterialFromFile(_path, 2).outcome), int(MaterialFileResult::Ok));
-    const QList<QDomElement> list = materials(tree());
+    const QList<QDomElement> list = materialElements(tree());
     QCOMPARE(ids(tree()), QStringList({"1", "2"}));
     QCOMPARE(list.last().attribute("Force"), QStringLiteral("90"));   // the earlier "2" stayed
     QCOMPARE(tree().documentElement().firstChildElement("Materials").attribute("NextId"), QStringLiteral("4"));
@@ -258,7 +249,7 @@ void TestMaterialFile::storeChangesEveryMatch()
     v.hasBlade = true;
     v.bladeId = 5;
     QCOMPARE(int(storeMaterialInFile(_path, 2, v).outcome), int(MaterialFileResult::Ok));
-    const QList<QDomElement> list = materials(tree());
+    const QList<QDomElement> list = materialElements(tree());
     QCOMPARE(list[0].attribute("Speed"), QStringLiteral("20"));
     for (int i : {1, 2}) {
         QCOMPARE(list[i].attribute("Speed"), QStringLiteral("33"));
@@ -276,7 +267,7 @@ void TestMaterialFile::storeWithoutBladeKeepsBlade()
     v.force = 44;
     v.passes = 3;
     QCOMPARE(int(storeMaterialInFile(_path, 1, v).outcome), int(MaterialFileResult::Ok));
-    const QDomElement m = materials(tree()).first();
+    const QDomElement m = materialElements(tree()).first();
     QCOMPARE(m.attribute("Speed"), QStringLiteral("33"));
     QCOMPARE(m.attribute("Blade"), QStringLiteral("0"));
 }

@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -66,6 +68,16 @@ QByteArray ScopedAppData::readPresets() const
 {
     QFile file(presetsFilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QDomElement> materialElements(const QDomDocument& document)
+{
+    QList<QDomElement> list;
+    for (QDomElement m = document.documentElement().firstChildElement(QStringLiteral("Materials"))
+                             .firstChildElement(QStringLiteral("Material"));
+         !m.isNull(); m = m.nextSiblingElement(QStringLiteral("Material")))
+        list << m;
+    return list;
 }
 
 namespace {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class Blade;
 class Material;
+class QDomDocument;
+class QDomElement;
 class PlotterTemplate;
 class QTemporaryDir;
 class ZolvanePresets;
@@ -36,6 +39,9 @@ private:
     QByteArray _saved;
     bool _wasSet;
 };
+
+// The Material elements of the first Materials element under the root, in file order.
+QList<QDomElement> materialElements(const QDomDocument& document);
 
 // Every field of a record as one line of text, for comparing records in tests.
 QString describe(const Material* material);

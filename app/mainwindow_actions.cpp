@@ -1,0 +1,228 @@
+// The main window's actions that reach the plotter, a file or a dialog: plot start, test cut,
+// job dump, About, and the editing of the material list.
+
+#include "app/mainwindow.h"
+
+#include "app/aboutdialog.h"
+#include "app/mainwindowform.h"
+#include "app/materialfile.h"
+#include "app/newmaterialdialog.h"
+#include "app/plotstart.h"
+#include "app/preview.h"
+#include "model/blade.h"
+#include "model/document.h"
+#include "model/material.h"
+#include "model/zolvanepresets.h"
+#include "output/cuttinghead.h"
+#include "output/escapesettings.h"
+#include "output/jobdump.h"
+#include "output/plotter.h"
+#include "platform/logging.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/profile/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include <memory>
+
+namespace {
+
+// Item data of the device entry that exports a cut file instead of plotting.
+constexpr int kCutFileEntry = -2;
+
+// The test figure; %1 is the test-cut position along the second coordinate.
+const char* const kTestFigure =
+    "PU0,%1;PR64,300;PD;PR208,-120;PR-208,-120;PR0,240;PU;PR-64,-300;PD;PR360,0;PR0,360;"
+    "PR-360,0;PR0,-360;PU0,0;PR2000,0;";
+
+// The material id of the box's current item; false without a current item or with an item that
+// carries no id (the form's placeholders).
+bool currentMaterialId(const QComboBox* box, int* id)
+{
+    if (box->currentIndex() < 0)
+        return false;
+    bool ok = false;
+    *id = box->currentData().toInt(&ok);
+    return ok;
+}
+
+void reloadPresets()
+{
+    if (ZolvanePresets* presets = ZolvanePresets::instance())
+        presets->load();
+}
+
+} // namespace
+
+void MainWindow::setReadyForTests(bool ready)
+{
+    _ready = ready;
+}
+
+void MainWindow::onBtnPlottenClicked()
+{
+    if (_boundPlotter) {
+        startPlot(_document, _boundPlotter);
+        return;
+    }
+    bool ok = false;
+    if (_ui->cbAusgabegeraet->currentData().toInt(&ok) != kCutFileEntry || !ok)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Job als Schneidedatei speichern"), QString(), tr("Schneidedateien (*.lvx)"));
+    if (fileName.isEmpty())
+        return;
+    _document->ExportLvx(fileName, _preview->makeCutFileThumbnail(_document->_materialHeight > 300));
+}
+
+void MainWindow::onBtnParameterTestschnittClicked()
+{
+    if (!_ready || !_boundPlotter)
+        return;
+    _document->_oneShotYOffset = 10.0;
+    CuttingHead head;
+    head.init(_ui->sbParameterGeschwindigkeit->value(), _ui->sbParameterAndruck->value(), 0.2,
+              _document->_bladeOffset + _document->_offsetCorrection,
+              useEscapeSettings(_boundPlotter->name()), false);
+    const QString text = head.takeCommands() + QString::fromLatin1(kTestFigure).arg(_testCutOffset);
+    _testCutOffset += 560;
+    const QByteArray bytes = text.toLatin1();
+    _boundPlotter->open();
+    _boundPlotter->write(bytes.constData(), bytes.size());
+    _boundPlotter->close();
+    qCDebug(lcApp) << "Testschnitt done";
+}
+
+void MainWindow::onBtnTestDataClicked()
+{
+    QString message;
+    const QByteArray commands = generateAndDrain(*_document, false, &message);
+    if (!message.isEmpty())
+        qCWarning(lcApp).noquote() << message;
+    // Replaced whole through a new file and a rename: a link planted at the name in the shared
+    // temporary folder is replaced, not followed (a QSaveFile would write to its target).
+    const QString path = QDir(tempFolder()).filePath(QStringLiteral("lastcut.txt"));
+    if (!zvprofile::replaceFile(QFile::encodeName(path).toStdString(), commands.toStdString()))
+        qCWarning(lcApp).noquote() << "Cannot write" << path;
+}
+
+void MainWindow::onBtnInformationClicked()
+{
+    auto* dialog = new AboutDialog(nullptr);
+    dialog->exec();
+    delete dialog;
+}
+
+void MainWindow::onBtnMaterialHinzufuegenClicked()
+{
+    std::unique_ptr<NewMaterialDialog> dialog(new NewMaterialDialog(this));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+
+    NewMaterialValues values;
+    values.name = dialog->_name;
+    values.speed = dialog->_speed;
+    values.force = dialog->_force;
+    values.passes = dialog->_passes;
+    values.bladeId = dialog->_bladeId;
+    ZolvanePresets* presets = ZolvanePresets::instance();
+    if (presets && !presets->materials()->isEmpty())
+        values.languages = presets->materials()->first()->names()->keys();
+    else
+        values.languages = QStringList{QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")};
+
+    const QString path = PresetsFilePath();
+    const MaterialFileResult result = addMaterialToFile(path, values);
+    switch (result.outcome) {
+    case MaterialFileResult::OpenFailed:
+    case MaterialFileResult::ParseFailed:
+        // A file that does not parse is refused as one that cannot be opened; the loader's own
+        // box then says why.
+        Messages::information(tr("Hinweis"),
+                              tr("Das Material konnte nicht hinzugefügt werden, da die "
+                                 "Einstellungsdatei nicht geöffnet werden konnte.Pfad: \r\n%1")
+                                  .arg(path),
+                              this);
+        break;
+    case MaterialFileResult::NoMaterials:
+        Messages::information(QStringLiteral("Hinweis"),
+                              QStringLiteral("Das Material konnte nicht hinzugefügt werden."), this);
+        break;
+    case MaterialFileResult::WriteFailed:
+        Messages::information(tr("Hinweis"),
+                              tr("Das Material konnte nicht hinzugefügt werden, da die "
+                                 "Einstellungsdatei nicht zum schreiben geöffnet werden "
+                                 "konnte.Pfad: \r\n%1")
+                                  .arg(path),
+                              this);
+        break;
+    case MaterialFileResult::Ok:
+        break;
+    }
+
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+    reloadPresets();
+    onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+    if (result.outcome != MaterialFileResult::Ok || !result.added)
+        return;
+    for (int i = 0; i < _ui->cbMaterial->count(); ++i) {
+        bool ok = false;
+        if (_ui->cbMaterial->itemData(i).toInt(&ok) == result.newId && ok) {
+            applyMaterialEntry(i);
+            break;
+        }
+    }
+}
+
+void MainWindow::onBtnMaterialEntfernenClicked()
+{
+    int id = 0;
+    if (!currentMaterialId(_ui->cbMaterial, &id))
+        return;
+    const MaterialFileResult result = removeMaterialFromFile(PresetsFilePath(), id);
+    if (result.outcome == MaterialFileResult::WriteFailed)
+        qCWarning(lcApp).noquote() << "Cannot write" << PresetsFilePath();
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+    reloadPresets();
+    onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+}
+
+void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
+{
+    if (!_ready)
+        return;
+    int id = 0;
+    if (!currentMaterialId(_ui->cbMaterial, &id))
+        return;
+    StoredMaterialValues values;
+    values.speed = _document->_speed;
+    values.force = _document->_force;
+    values.passes = _document->_passes;
+    values.hasBlade = _document->_currentBlade != nullptr;
+    values.bladeId = values.hasBlade ? _document->_currentBlade->id() : 0;
+    const MaterialFileResult result = storeMaterialInFile(PresetsFilePath(), id, values);
+    if (result.outcome == MaterialFileResult::OpenFailed
+        || result.outcome == MaterialFileResult::ParseFailed) {
+        _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+        return;
+    }
+    if (result.outcome == MaterialFileResult::WriteFailed)
+        qCWarning(lcApp).noquote() << "Cannot write" << PresetsFilePath();
+    reloadPresets();
+    // The Document's own records are those of the first load; the last one with the id.
+    for (int i = _document->_materials.size() - 1; i >= 0; --i) {
+        Material* material = _document->_materials.at(i);
+        if (material && material->id() == id) {
+            material->_speed = values.speed;
+            material->_force = values.force;
+            material->_passages = values.passes;
+            if (values.hasBlade)
+                material->_bladeId = values.bladeId;
+            break;
+        }
+    }
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+}

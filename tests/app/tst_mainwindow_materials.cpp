@@ -1,0 +1,631 @@
+// The material list edited through the main window: the new-material dialog, the per-user
+// presets file, the reload, the refill of the material box and its selection, and the boxes.
+// The file edits themselves are pinned by tst_materialfile.
+
+#include "mainwindowrig.h"
+
+#include "app/newmaterialdialog.h"
+#include "app/translators.h"
+#include "model/document.h"
+#include "model/material.h"
+#include "model/zolvanepresets.h"
+#include "platform/paths.h"
+#include "support/filesizelimit.h"
+#include "support/markingtranslator.h"
+#include "support/modalcatcher.h"
+#include "support/presetsfixtures.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDomDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+const QString kMessageA = QStringLiteral(
+    "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden "
+    "konnte.Pfad: \r\n%1");
+const QString kMessageB = QStringLiteral("Das Material konnte nicht hinzugefügt werden.");
+const QString kMessageC = QStringLiteral(
+    "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben "
+    "geöffnet werden konnte.Pfad: \r\n%1");
+const QString kUnreadable = QStringLiteral("Die Einstellungsdatei konnte nicht gelesen werden.");
+
+// The shipped file with the inside of its Materials element (and its start tag) replaced.
+QByteArray withMaterials(const QByteArray& startTag, const QByteArray& inner)
+{
+    QByteArray bytes = shippedPresetsBytes();
+    const int start = bytes.indexOf("<Materials");
+    const int innerStart = bytes.indexOf('>', start) + 1;
+    const int end = bytes.indexOf("</Materials>");
+    if (start < 0 || end < innerStart)
+        qFatal("shipped presets without Materials");
+    return bytes.left(start) + startTag + inner + bytes.mid(end);
+}
+
+QByteArray shippedMaterials()
+{
+    const QByteArray bytes = shippedPresetsBytes();
+    const int innerStart = bytes.indexOf('>', bytes.indexOf("<Materials")) + 1;
+    return bytes.mid(innerStart, bytes.indexOf("</Materials>") - innerStart);
+}
+
+QByteArray material(int id, const QByteArray& name, int blade = 1)
+{
+    return "  <Material ID=\"" + QByteArray::number(id)
+           + "\" IsDefault=\"0\" UId=\"{00000000-0000-4000-8000-00000000000" + QByteArray::number(id)
+           + "}\" Speed=\"12\" Force=\"45\" Passages=\"2\" Linetype=\"0\" PatternLength=\"0\" Blade=\""
+           + QByteArray::number(blade) + "\">\n   <Names>\n    <Name Language=\"de\" Value=\"" + name
+           + "\"/>\n    <Name Language=\"en\" Value=\"" + name + "\"/>\n    <Name Language=\"fr\" Value=\""
+           + name + "\"/>\n   </Names>\n  </Material>\n";
+}
+
+// The shipped materials followed by two with id 4: "Folie A", then "Folie B".
+QByteArray twoWithId4()
+{
+    return withMaterials("<Materials NextId=\"5\">",
+                         shippedMaterials() + material(4, "Folie A") + material(4, "Folie B") + " ");
+}
+
+QList<QDomElement> materialElements(const QByteArray& bytes)
+{
+    QDomDocument document;
+    document.setContent(bytes);
+    return ::materialElements(document);
+}
+
+QString nextId(const QByteArray& bytes)
+{
+    QDomDocument document;
+    document.setContent(bytes);
+    return document.documentElement().firstChildElement("Materials").attribute("NextId");
+}
+
+QMap<QString, QString> names(const QDomElement& material)
+{
+    QMap<QString, QString> map;
+    for (QDomElement n = material.firstChildElement("Names").firstChildElement("Name"); !n.isNull();
+         n = n.nextSiblingElement("Name"))
+        map.insert(n.attribute("Language"), n.attribute("Value"));
+    return map;
+}
+
+QStringList itemTexts(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// What the new-material dialog is given before OK (blade by index), or Cancel.
+struct DialogInput {
+    QString name;
+    int speed = 20;
+    int force = 30;
+    int passes = 1;
+    int bladeIndex = 0;
+    bool accept = true;
+};
+
+} // namespace
+
+class TestMainWindowMaterials : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_materials"); }
+    void cleanup()
+    {
+        _appData.reset();
+        mainwindowrig::reloadFixturePresets();
+    }
+
+    void addThroughTheWindow();
+    void idsOfTwoAdds_data();
+    void idsOfTwoAdds();
+    void typedNames_data();
+    void typedNames();
+    void cancelChangesNothing();
+    void languageMissingFromTheFirstMaterial();
+    void removeTakesTheLastMatch_data();
+    void removeTakesTheLastMatch();
+    void storeChangesEveryMatch_data();
+    void storeChangesEveryMatch();
+    void storeWithReadyFlagCleared();
+    void noSelectedMaterial_data();
+    void noSelectedMaterial();
+    void addMessages_data();
+    void addMessages();
+    void removeAndStoreStaySilent_data();
+    void removeAndStoreStaySilent();
+
+private:
+    // Writes the presets file, loads it as the program does at start and shows the window
+    // (German, no plotter).
+    void start(MainWindowRig& rig, const QByteArray& file);
+    // Clicks the add button with the dialog answered from input; false when the dialog did not
+    // come or was not the new-material dialog with the window as parent.
+    bool add(MainWindowRig& rig, const DialogInput& input);
+    // The file as it is now.
+    QByteArray file() const { return _appData->readPresets(); }
+
+    QScopedPointer<ScopedAppData> _appData;
+};
+
+void TestMainWindowMaterials::start(MainWindowRig& rig, const QByteArray& bytes)
+{
+    _appData.reset(new ScopedAppData);
+    QVERIFY(_appData->isValid());
+    QVERIFY(_appData->writePresets(bytes));
+    rig.usb().messages.clear();
+    mainwindowrig::presets()->load();
+    QCOMPARE(rig.usb().messages.count(), 0);
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(mainwindowrig::rectangleTransferText());
+    rig.showAndWaitForScan();
+    QTest::qWait(150);
+    QCOMPARE(rig.window()->PresetsFilePath(), presetsFilePath());
+    QVERIFY(presetsFilePath().startsWith(_appData->path()));
+}
+
+bool TestMainWindowMaterials::add(MainWindowRig& rig, const DialogInput& input)
+{
+    bool seen = false;
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<NewMaterialDialog*>(widget);
+        if (!dialog) {
+            widget->close();
+            return;
+        }
+        seen = dialog->parentWidget() == rig.window();
+        dialog->findChild<QLineEdit*>("leName")->setText(input.name);
+        dialog->findChild<QSpinBox*>("sbGeschwindigkeit")->setValue(input.speed);
+        dialog->findChild<QSpinBox*>("sbAndruck")->setValue(input.force);
+        dialog->findChild<QSpinBox*>("sbDurchgaenge")->setValue(input.passes);
+        dialog->findChild<QComboBox*>("cbBlade")->setCurrentIndex(input.bladeIndex);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        buttons->button(input.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    rig.ui()->btnMaterialHinzufuegen->click();
+    return seen && catcher.failures().isEmpty() && catcher.handledCount() == 1;
+}
+
+void TestMainWindowMaterials::addThroughTheWindow()
+{
+    MainWindowRig rig;
+    start(rig, shippedPresetsBytes());
+    Ui_MainWindow* u = rig.ui();
+    u->sbParameterGeschwindigkeit->setValue(7);   // switches the store button on
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+
+    DialogInput input;
+    input.name = QStringLiteral("Testfolie");
+    input.speed = 40;
+    input.force = 100;
+    input.passes = 2;
+    input.bladeIndex = 1;
+    QVERIFY(add(rig, input));
+    QCOMPARE(rig.usb().messages.count(), 0);
+
+    const QByteArray bytes = file();
+    const QList<QDomElement> list = materialElements(bytes);
+    QCOMPARE(list.size(), 4);
+    const QDomElement added = list.last();
+    QCOMPARE(added.attribute("ID"), QStringLiteral("4"));
+    QCOMPARE(added.attribute("Speed"), QStringLiteral("40"));
+    QCOMPARE(added.attribute("Force"), QStringLiteral("100"));
+    QCOMPARE(added.attribute("Passages"), QStringLiteral("2"));
+    QCOMPARE(added.attribute("Blade"), QStringLiteral("1"));
+    const QMap<QString, QString> expectedNames{{"de", "Testfolie"}, {"en", "Testfolie"}, {"fr", "Testfolie"}};
+    QCOMPARE(names(added), expectedNames);
+    QCOMPARE(nextId(bytes), QStringLiteral("5"));
+
+    // Reloaded, refilled and selected by id; the selection applied the new material.
+    QCOMPARE(mainwindowrig::presets()->materials()->size(), 4);
+    QCOMPARE(u->cbMaterial->count(), 4);
+    QCOMPARE(u->cbMaterial->currentData().toInt(), 4);
+    QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Testfolie"));
+    QVERIFY(rig.document()->_currentMaterial);
+    QCOMPARE(rig.document()->_currentMaterial->id(), 4);
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), 40);
+    QCOMPARE(u->sbParameterAndruck->value(), 100);
+    QCOMPARE(u->sbParameterDurchgaenge->value(), 2);
+    QVERIFY(u->btnMaterialEntfernen->isEnabled());
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QVERIFY(rig.window()->isReady());
+}
+
+void TestMainWindowMaterials::idsOfTwoAdds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("removeBetween");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("nextIdAfter");
+    const QByteArray inner = shippedMaterials();
+    QTest::newRow("shipped") << shippedPresetsBytes() << false << QStringList{"4", "5"} << "6";
+    QTest::newRow("shipped without NextId")
+        << withMaterials("<Materials>", inner) << false << QStringList{"4", "5"} << "6";
+    QTest::newRow("shipped with NextId 2")
+        << withMaterials("<Materials NextId=\"2\">", inner) << false << QStringList{"4", "5"} << "6";
+    // No preset material at all: the new ones get German, English and French names.
+    QTest::newRow("empty Materials without NextId")
+        << withMaterials("<Materials>", "\n ") << false << QStringList{"0", "1"} << "2";
+    QTest::newRow("add, remove, add") << shippedPresetsBytes() << true << QStringList{"4", "5"} << "6";
+}
+
+void TestMainWindowMaterials::idsOfTwoAdds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, removeBetween);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, nextIdAfter);
+    MainWindowRig rig;
+    start(rig, bytes);
+    Ui_MainWindow* u = rig.ui();
+    const int before = materialElements(bytes).size();
+    for (int i = 0; i < 2; ++i) {
+        DialogInput input;
+        input.name = QStringLiteral("Folie %1").arg(i);
+        QVERIFY(add(rig, input));
+        const QList<QDomElement> list = materialElements(file());
+        QCOMPARE(list.last().attribute("ID"), ids[i]);
+        QCOMPARE(names(list.last()).keys(), (QStringList{"de", "en", "fr"}));
+        QCOMPARE(u->cbMaterial->currentData().toString(), ids[i]);
+        QCOMPARE(u->cbMaterial->currentText(), input.name);
+        if (i == 0 && removeBetween) {
+            QVERIFY(u->btnMaterialEntfernen->isEnabled());
+            u->btnMaterialEntfernen->click();
+            QCOMPARE(materialElements(file()).size(), before);
+        }
+    }
+    QCOMPARE(materialElements(file()).size(), before + (removeBetween ? 1 : 2));
+    QCOMPARE(nextId(file()), nextIdAfter);
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowMaterials::typedNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("name") << "Testfolie" << "Testfolie";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("control character") << QString::fromUtf8("Test\x01" "folie")
+                                       << QString::fromUtf8("Test\xEF\xBF\xBD" "folie");
+}
+
+void TestMainWindowMaterials::typedNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    MainWindowRig rig;
+    start(rig, shippedPresetsBytes());
+    DialogInput input;
+    input.name = typed;
+    QVERIFY(add(rig, input));
+    const QList<QDomElement> list = materialElements(file());
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(names(list.last()).value("de"), stored);
+    // The file still loads: no box, and the new entry is listed and selected.
+    QCOMPARE(rig.usb().messages.count(), 0);
+    QCOMPARE(rig.ui()->cbMaterial->count(), 4);
+    QCOMPARE(rig.ui()->cbMaterial->currentIndex(), 3);
+    QCOMPARE(rig.ui()->cbMaterial->currentText(), stored);
+}
+
+void TestMainWindowMaterials::cancelChangesNothing()
+{
+    MainWindowRig rig;
+    start(rig, shippedPresetsBytes());
+    rig.ui()->cbMaterial->setCurrentIndex(1);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    DialogInput input;
+    input.name = QStringLiteral("Testfolie");
+    input.accept = false;
+    QVERIFY(add(rig, input));
+    QCOMPARE(file(), shippedPresetsBytes());
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(rig.ui()->cbMaterial->currentIndex(), 1);
+    QCOMPARE(rig.ui()->cbMaterial->count(), 3);
+}
+
+void TestMainWindowMaterials::languageMissingFromTheFirstMaterial()
+{
+    // The first material has no French name, so a new one gets none either.
+    QByteArray bytes = shippedPresetsBytes();
+    const int first = bytes.indexOf("<Name Language=\"fr\"", bytes.indexOf("<Materials"));
+    bytes.remove(first, bytes.indexOf('\n', first) + 1 - first);
+    MainWindowRig rig;
+    start(rig, bytes);
+    Ui_MainWindow* u = rig.ui();
+    int french = -1;
+    for (int i = 0; i < u->cbSprache->count(); ++i) {
+        if (u->cbSprache->itemData(i).toString().contains(QStringLiteral("_fr")))
+            french = i;
+    }
+    QVERIFY(french >= 0);
+    u->cbSprache->setCurrentIndex(french);
+    QCOMPARE(u->cbMaterial->count(), 2);
+    u->cbMaterial->setCurrentIndex(1);
+    const QStringList listed = itemTexts(u->cbMaterial);
+
+    DialogInput input;
+    input.name = QStringLiteral("Testfolie");
+    QVERIFY(add(rig, input));
+    const QList<QDomElement> list = materialElements(file());
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(names(list.last()).keys(), (QStringList{"de", "en"}));
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
+    QCOMPARE(u->cbMaterial->currentIndex(), 1);
+}
+
+void TestMainWindowMaterials::removeTakesTheLastMatch_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("indexAfter");
+    QTest::newRow("first of the two") << 3 << 3;
+    QTest::newRow("last entry") << 4 << -1;
+}
+
+void TestMainWindowMaterials::removeTakesTheLastMatch()
+{
+    QFETCH(int, selected);
+    QFETCH(int, indexAfter);
+    MainWindowRig rig;
+    start(rig, twoWithId4());
+    Ui_MainWindow* u = rig.ui();
+    QCOMPARE(u->cbMaterial->count(), 5);
+    u->cbMaterial->setCurrentIndex(selected);
+    Material* current = rig.document()->_currentMaterial;
+    const int speed = u->sbParameterGeschwindigkeit->value();
+    QVERIFY(u->btnMaterialEntfernen->isEnabled());
+    u->btnMaterialEntfernen->click();
+
+    const QList<QDomElement> list = materialElements(file());
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(names(list.last()).value("de"), QStringLiteral("Folie A"));
+    QCOMPARE(u->cbMaterial->count(), 4);
+    QCOMPARE(u->cbMaterial->itemText(3), QStringLiteral("Folie A"));
+    QCOMPARE(u->cbMaterial->currentIndex(), indexAfter);
+    // Not reloaded from the entry now at that position.
+    QCOMPARE(rig.document()->_currentMaterial, current);
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), speed);
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowMaterials::storeChangesEveryMatch_data()
+{
+    QTest::addColumn<bool>("withBlade");
+    QTest::newRow("with a blade") << true;
+    QTest::newRow("without a current blade") << false;
+}
+
+void TestMainWindowMaterials::storeChangesEveryMatch()
+{
+    QFETCH(bool, withBlade);
+    MainWindowRig rig;
+    start(rig, twoWithId4());
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    u->cbMaterial->setCurrentIndex(3);
+    u->sbParameterGeschwindigkeit->setValue(33);
+    u->sbParameterAndruck->setValue(44);
+    u->sbParameterDurchgaenge->setValue(3);
+    if (withBlade)
+        u->cbWerkzeugauswahl->setCurrentIndex(u->cbWerkzeugauswahl->findData(2));
+    else
+        d->_currentBlade = nullptr;
+    QCOMPARE(d->_speed, 33);
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QSignalSpy removed(u->cbMaterial->model(), &QAbstractItemModel::rowsRemoved);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    const QString blade = withBlade ? QStringLiteral("2") : QStringLiteral("1");
+
+    u->btnParameterSpeichernAktuelleEinstellungen->click();
+    const QList<QDomElement> list = materialElements(file());
+    QCOMPARE(list.size(), 5);
+    for (const QDomElement& m : list.mid(3)) {
+        QCOMPARE(m.attribute("Speed"), QStringLiteral("33"));
+        QCOMPARE(m.attribute("Force"), QStringLiteral("44"));
+        QCOMPARE(m.attribute("Passages"), QStringLiteral("3"));
+        QCOMPARE(m.attribute("Blade"), blade);
+    }
+    QCOMPARE(list[2].attribute("Speed"), QStringLiteral("5"));
+    // Reloaded without a refill; the Document's own record (of the first load) follows.
+    QVERIFY(*mainwindowrig::presets()->materials() != records);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(u->cbMaterial->currentIndex(), 3);
+    Material* own = nullptr;
+    for (Material* m : d->_materials) {
+        if (m->id() == 4)
+            own = m;
+    }
+    QVERIFY(own);
+    QCOMPARE(own, records.last());
+    QCOMPARE(own->_speed, 33);
+    QCOMPARE(own->_force, 44);
+    QCOMPARE(own->_passages, 3);
+    QCOMPARE(own->_bladeId, blade.toInt());
+    QCOMPARE(records[3]->_speed, 12);   // only the last record with the id
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowMaterials::storeWithReadyFlagCleared()
+{
+    MainWindowRig rig;
+    start(rig, twoWithId4());
+    Ui_MainWindow* u = rig.ui();
+    u->cbMaterial->setCurrentIndex(3);
+    u->sbParameterGeschwindigkeit->setValue(33);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    rig.window()->setReadyForTests(false);
+    u->btnParameterSpeichernAktuelleEinstellungen->click();
+    rig.window()->setReadyForTests(true);
+    QCOMPARE(file(), twoWithId4());
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(records.last()->_speed, 12);
+}
+
+void TestMainWindowMaterials::noSelectedMaterial_data()
+{
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("remove, no current item") << false << false;
+    QTest::newRow("remove, placeholder item") << false << true;
+    QTest::newRow("store, no current item") << true << false;
+    QTest::newRow("store, placeholder item") << true << true;
+}
+
+void TestMainWindowMaterials::noSelectedMaterial()
+{
+    QFETCH(bool, store);
+    QFETCH(bool, placeholder);
+    MainWindowRig rig;
+    start(rig, twoWithId4());
+    Ui_MainWindow* u = rig.ui();
+    // With a current material the window would select it again.
+    rig.document()->_currentMaterial = nullptr;
+    if (placeholder) {
+        u->cbMaterial->addItem(QStringLiteral("-"));
+        u->cbMaterial->setCurrentIndex(u->cbMaterial->count() - 1);
+    } else {
+        u->cbMaterial->setCurrentIndex(-1);
+    }
+    const QStringList listed = itemTexts(u->cbMaterial);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    QPushButton* button = store ? u->btnParameterSpeichernAktuelleEinstellungen : u->btnMaterialEntfernen;
+    QCOMPARE(u->cbMaterial->currentIndex(), placeholder ? 5 : -1);
+    button->setEnabled(true);
+    button->click();
+    QCOMPARE(file(), twoWithId4());
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowMaterials::addMessages_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("marking");
+    for (const char* kind : {"truncated", "no Materials", "failing write"}) {
+        QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, marking translator").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << true;
+    }
+}
+
+void TestMainWindowMaterials::addMessages()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, marking);
+    const QByteArray shipped = shippedPresetsBytes();
+    QByteArray bytes = shipped;
+    if (kind == QLatin1String("truncated"))
+        bytes = shipped.left(shipped.size() / 2);
+    else if (kind == QLatin1String("no Materials"))
+        bytes = shipped.left(shipped.indexOf(" <Materials")) + shipped.mid(shipped.indexOf("</Materials>") + 13);
+    MainWindowRig rig;
+    start(rig, shipped);
+    QVERIFY(_appData->writePresets(bytes));
+    Ui_MainWindow* u = rig.ui();
+    u->cbMaterial->setCurrentIndex(1);
+    const QStringList listed = itemTexts(u->cbMaterial);
+    rig.usb().messages.clear();
+
+    MarkingTranslator translator;
+    if (marking)
+        QCoreApplication::installTranslator(&translator);
+    {
+        QScopedPointer<FileSizeLimit> limit;
+        if (kind == QLatin1String("failing write")) {
+            limit.reset(new FileSizeLimit(512));
+            QVERIFY(limit->ok());
+        }
+        DialogInput input;
+        input.name = QStringLiteral("Testfolie");
+        QVERIFY(add(rig, input));
+    }
+    QCoreApplication::removeTranslator(&translator);
+
+    const QString path = presetsFilePath();
+    const auto translated = [&](const QString& text) { return marking ? MarkingTranslator::mark(text) : text; };
+    const QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    QVERIFY(!calls.isEmpty());
+    const RecordingMessageService::Call box = calls.first();
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    if (kind == QLatin1String("truncated")) {
+        QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
+        QCOMPARE(box.text, translated(kMessageA).arg(path));
+        // Then the loader says why.
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[1].title, QStringLiteral("Dateifehler"));
+        QVERIFY(calls[1].text.startsWith(kUnreadable));
+        QCOMPARE(file(), bytes);
+    } else if (kind == QLatin1String("no Materials")) {
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(box.title, QStringLiteral("Hinweis"));
+        QCOMPARE(box.text, kMessageB);
+        QCOMPARE(materialElements(file()).size(), 0);
+        QCOMPARE(u->cbMaterial->count(), 0);
+    } else {
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
+        QCOMPARE(box.text, translated(kMessageC).arg(path));
+        QCOMPARE(file(), shipped);
+        QCOMPARE(itemTexts(u->cbMaterial), listed);
+        QCOMPARE(u->cbMaterial->currentIndex(), 1);
+    }
+}
+
+void TestMainWindowMaterials::removeAndStoreStaySilent_data()
+{
+    QTest::addColumn<bool>("truncated");
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("remove, truncated file") << true << false << QStringList{"Dateifehler"};
+    QTest::newRow("store, truncated file") << true << true << QStringList();
+    QTest::newRow("remove, failing write") << false << false << QStringList();
+    QTest::newRow("store, failing write") << false << true << QStringList();
+}
+
+void TestMainWindowMaterials::removeAndStoreStaySilent()
+{
+    QFETCH(bool, truncated);
+    QFETCH(bool, store);
+    QFETCH(QStringList, titles);
+    const QByteArray whole = twoWithId4();
+    const QByteArray bytes = truncated ? whole.left(whole.size() / 2) : whole;
+    MainWindowRig rig;
+    start(rig, whole);
+    QVERIFY(_appData->writePresets(bytes));
+    Ui_MainWindow* u = rig.ui();
+    u->cbMaterial->setCurrentIndex(3);
+    u->sbParameterGeschwindigkeit->setValue(33);
+    rig.usb().messages.clear();
+    {
+        QScopedPointer<FileSizeLimit> limit;
+        if (!truncated) {
+            limit.reset(new FileSizeLimit(512));
+            QVERIFY(limit->ok());
+        }
+        (store ? u->btnParameterSpeichernAktuelleEinstellungen : u->btnMaterialEntfernen)->click();
+    }
+    QStringList shown;
+    for (const RecordingMessageService::Call& call : rig.usb().messages.calls())
+        shown << call.title;
+    QCOMPARE(shown, titles);
+    QCOMPARE(file(), bytes);
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+}
+
+QTEST_MAIN(TestMainWindowMaterials)
+#include "tst_mainwindow_materials.moc"
