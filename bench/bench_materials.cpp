@@ -1,12 +1,16 @@
 // One material add as the main window does it: read the presets file, append the material,
-// replace the file, reload the presets; on files with n materials.
+// replace the file, reload the presets; on files with n materials, without and with the
+// language refill of a shown (offscreen) main window that follows the reload.
 
 #include "app/materialfile.h"
+#include "app/translators.h"
 #include "benchsizes.h"
+#include "mainwindowrig.h"
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -50,25 +54,48 @@ void BM_MaterialAdd(benchmark::State& state)
     QDir().mkpath(perUserFolder());
     const QString path = presetsFilePath();
     const QByteArray file = presetsWith(state.range(0));
+    const bool refill = state.range(1) != 0;
     ZolvanePresets presets;
+    ZolvanePresets* previous = ZolvanePresets::instance();
+    ZolvanePresets::setInstance(&presets);
+    writeFile(path, file);
+    presets.load();
     NewMaterialValues values;
     values.name = QStringLiteral("Testfolie");
     values.speed = 40;
     values.force = 100;
     values.passes = 2;
     values.languages = QStringList{"de", "en", "fr"};
-    for (auto _ : state) {
-        state.PauseTiming();
-        writeFile(path, file);
-        state.ResumeTiming();
-        const MaterialFileResult result = addMaterialToFile(path, values);
-        presets.load();
-        if (result.outcome != MaterialFileResult::Ok || presets.materials()->size() != state.range(0) + 1)
-            state.SkipWithError("the material was not added");
+    {
+        QScopedPointer<MainWindowRig> rig;
+        if (refill) {
+            loadTranslators(mainwindowrig::shippedQmFolder(), true);
+            rig.reset(new MainWindowRig);
+            rig->create();
+            rig->window()->show();
+        }
+        for (auto _ : state) {
+            state.PauseTiming();
+            writeFile(path, file);
+            state.ResumeTiming();
+            const MaterialFileResult result = addMaterialToFile(path, values);
+            presets.load();
+            if (rig) {
+                QMetaObject::invokeMethod(rig->window(), "onCbSpracheIndexChanged", Qt::DirectConnection,
+                                          Q_ARG(int, rig->ui()->cbSprache->currentIndex()));
+            }
+            if (result.outcome != MaterialFileResult::Ok || presets.materials()->size() != state.range(0) + 1
+                || (rig && rig->ui()->cbMaterial->count() != state.range(0) + 1))
+                state.SkipWithError("the material was not added");
+        }
     }
-    state.SetComplexityN(state.range(0));
+    deleteTranslators();
+    ZolvanePresets::setInstance(previous);
 }
-BENCHMARK(BM_MaterialAdd)->ArgsProduct({benchSizes(50, {50, 500})})->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MaterialAdd)
+    ->ArgNames({"materials", "refill"})
+    ->ArgsProduct({benchSizes(50, {50, 500}), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -76,6 +103,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ZolvaneBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_materials"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
