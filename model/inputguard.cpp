@@ -72,6 +72,11 @@ QString xmlSafeText(const QString& text)
 
 XmlScan scanXml(const QString& text, int maxDepth)
 {
+    return scanXml(text, maxDepth, XmlTokenVisitor());
+}
+
+XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
+{
     XmlScan scan;
     scan.validLength = text.size();
 
@@ -95,6 +100,8 @@ XmlScan scanXml(const QString& text, int maxDepth)
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }
+        if (visit && token != QXmlStreamReader::Invalid)
+            visit(reader, token, token == QXmlStreamReader::EndElement ? depth + 1 : depth);
     }
     if (reader.hasError()) {
         scan.wellFormed = false;

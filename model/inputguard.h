@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringRef>
+#include <QXmlStreamReader>
+
+#include <functional>
 
 // What every reader of outside files uses: number reading that never yields a non-finite value,
 // the clamps of lengths and colour components, and the nesting check that keeps deep XML away
@@ -63,5 +66,10 @@ struct XmlScan
 
 // Scans `text` with a streaming parser (no namespace processing) and checks its nesting depth.
 XmlScan scanXml(const QString& text, int maxDepth = kMaxXmlDepth);
+
+// The same scan, handing every token the parser accepts to `visit` with the depth of its element
+// (the root element is level 1), so that a reader can collect what it needs in the same pass.
+using XmlTokenVisitor = std::function<void(const QXmlStreamReader&, QXmlStreamReader::TokenType, int depth)>;
+XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit);
 
 } // namespace InputGuard

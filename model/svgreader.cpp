@@ -3,6 +3,7 @@
 #include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
 #include "model/zvobject.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,25 +41,309 @@ struct Document::SvgImport
     ColorEntryIndex entries;
     int skippedTokens = 0;
     QHash<QUuid, ZVObject*> objectByColorUID;   // objects of the receiving layer
+    std::vector<QStringRef> tokens;             // of the path data being read, reused
 };
+
+namespace {
+
+QColor fillFromStyle(const QString& style);
+
+bool isXmlBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// The value of an ASCII digit or hex digit; 99 for any other character.
+uint asciiDigit(ushort c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// Appends the character a reference (the text between '&' and ';') stands for; false for a
+// name other than XML's five.
+bool appendReference(const QStringRef& name, QString* out)
+{
+    if (name.startsWith(QLatin1Char('#'))) {
+        // Digits only: no sign, no blanks.
+        const bool hex = name.startsWith(QLatin1String("#x"));
+        const QStringRef digits = name.mid(hex ? 2 : 1);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        const uint base = hex ? 16 : 10;
+        uint code = 0;
+        for (const QChar c : digits) {
+            const uint v = asciiDigit(c.unicode());
+            if (v >= base)
+                return false;
+            code = code * base + v;
+        }
+        if (code == 0 || code > 0x10FFFF)
+            return false;
+        if (QChar::requiresSurrogates(code)) {
+            *out += QChar(QChar::highSurrogate(code));
+            *out += QChar(QChar::lowSurrogate(code));
+        } else {
+            *out += QChar(ushort(code));
+        }
+        return true;
+    }
+    static const struct {
+        const char* name;
+        char value;
+    } predefined[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& p : predefined) {
+        if (name == QLatin1String(p.name)) {
+            *out += QLatin1Char(p.value);
+            return true;
+        }
+    }
+    return false;
+}
+
+// An attribute value as written between its quotes, decoded twice: as the DOM parser gives it
+// (references replaced, blanks and line ends as written) and as the stream reader gives it
+// (each literal blank or line end, CR LF counting as one, becomes a space). False when it holds
+// a reference to anything but a character or one of XML's five entities.
+bool decodeAttributeValue(const QStringRef& raw, QString* asDom, QString* asStream)
+{
+    asDom->clear();
+    asStream->clear();
+    asDom->reserve(raw.size());
+    asStream->reserve(raw.size());
+    const QChar* data = raw.unicode();
+    const int size = raw.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = data[i];
+        if (c == QLatin1Char('&')) {
+            int end = i + 1;
+            while (end < size && data[end] != QLatin1Char(';'))
+                ++end;
+            if (end == size)
+                return false;
+            const int before = asDom->size();
+            if (!appendReference(raw.mid(i + 1, end - i - 1), asDom))
+                return false;
+            *asStream += asDom->midRef(before);
+            i = end;
+        } else if (isXmlBlank(c)) {
+            *asDom += c;
+            if (c == QLatin1Char('\r') && i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+                *asDom += data[++i];
+            *asStream += QLatin1Char(' ');
+        } else {
+            *asDom += c;
+            *asStream += c;
+        }
+    }
+    return true;
+}
+
+// The attributes of one start tag as written: name and the text between the quotes.
+struct RawAttribute
+{
+    QStringRef name;
+    QStringRef value;
+};
+
+// Splits the start tag text[begin, end) ("<name attributes>" or "<name attributes/>", as the
+// stream reader accepted it); false when it does not have that shape.
+bool splitStartTag(const QString& text, int begin, int end, QStringRef* name, std::vector<RawAttribute>* attributes)
+{
+    attributes->clear();
+    const QChar* data = text.constData();
+    if (begin < 0 || end > text.size() || begin >= end || data[begin] != QLatin1Char('<'))
+        return false;
+    int i = begin + 1;
+    const auto nameEnd = [&](int at) {
+        return at >= end || isXmlBlank(data[at]) || data[at] == QLatin1Char('=') || data[at] == QLatin1Char('/')
+               || data[at] == QLatin1Char('>');
+    };
+    const int nameStart = i;
+    while (!nameEnd(i))
+        ++i;
+    *name = QStringRef(&text, nameStart, i - nameStart);
+    for (;;) {
+        while (i < end && isXmlBlank(data[i]))
+            ++i;
+        if (i >= end)
+            return false;
+        if (data[i] == QLatin1Char('>'))
+            return i + 1 == end;
+        if (data[i] == QLatin1Char('/'))
+            return i + 2 == end && data[i + 1] == QLatin1Char('>');
+        const int attributeStart = i;
+        while (!nameEnd(i))
+            ++i;
+        RawAttribute attribute;
+        attribute.name = QStringRef(&text, attributeStart, i - attributeStart);
+        while (i < end && isXmlBlank(data[i]))
+            ++i;
+        if (i >= end || data[i] != QLatin1Char('='))
+            return false;
+        ++i;
+        while (i < end && isXmlBlank(data[i]))
+            ++i;
+        if (i >= end || (data[i] != QLatin1Char('"') && data[i] != QLatin1Char('\'')))
+            return false;
+        const QChar quote = data[i++];
+        const int valueStart = i;
+        while (i < end && data[i] != quote)
+            ++i;
+        if (i >= end)
+            return false;
+        attribute.value = QStringRef(&text, valueStart, i - valueStart);
+        attributes->push_back(attribute);
+        ++i;
+    }
+}
+
+// Collects, while the depth guard scans the text, what the DOM walk of ReadSvg reads: the
+// inkscape:version of the root element and the path elements below it in document order, with
+// their attribute values as the DOM parser gives them. The stream reader normalises blanks in
+// attribute values and the DOM parser does not, so each value is taken from the tag as written
+// and checked against the stream reader's. Where that cannot be done for certain (a document
+// type with declarations of its own, an entity reference, a tag or value that does not match)
+// the collection is given up and the DOM must read the text.
+class SvgPathCollector
+{
+public:
+    explicit SvgPathCollector(const QString& text) : _text(text) {}
+    ~SvgPathCollector() { qDeleteAll(_records); }
+
+    void visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth);
+    bool complete() const { return !_givenUp; }
+    QString version() const { return _version; }
+    QList<SvgPathRecord*> takeRecords() { return std::exchange(_records, {}); }
+
+private:
+    bool readTag(const QXmlStreamReader& reader);
+    // The value of the attribute `name` as the DOM gives it (null when the tag has none);
+    // false when it cannot be taken from the text.
+    bool attribute(const QXmlStreamReader& reader, QLatin1String name, QString* value);
+    void giveUp()
+    {
+        _givenUp = true;
+        qDeleteAll(_records);
+        _records.clear();
+    }
+
+    const QString& _text;
+    bool _givenUp = false;
+    QString _version;
+    QList<SvgPathRecord*> _records;
+    QStringRef _tagName;
+    std::vector<RawAttribute> _attributes;
+    QString _asStream;
+};
+
+// Whether a name is made of the ASCII characters any XML parser takes in a name.
+bool isPlainName(const QStringRef& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = name.at(i).unicode();
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && !(other && i > 0))
+            return false;
+    }
+    return true;
+}
+
+void SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth)
+{
+    if (_givenUp)
+        return;
+    // The two parsers differ in what they accept in document types, processing instructions and
+    // names beyond plain ASCII: such files go to the DOM.
+    if (token == QXmlStreamReader::EntityReference || token == QXmlStreamReader::DTD
+        || token == QXmlStreamReader::ProcessingInstruction) {
+        giveUp();
+        return;
+    }
+    if (token != QXmlStreamReader::StartElement)
+        return;
+    bool plain = isPlainName(reader.qualifiedName());
+    for (const QXmlStreamAttribute& a : reader.attributes())
+        plain = plain && isPlainName(a.qualifiedName());
+    if (!plain) {
+        giveUp();
+        return;
+    }
+    if (depth == 1) {
+        if (!readTag(reader) || !attribute(reader, QLatin1String("inkscape:version"), &_version))
+            giveUp();
+        return;
+    }
+    if (reader.qualifiedName().toString().toLower() != QLatin1String("path"))
+        return;
+    auto* record = new SvgPathRecord;
+    _records.append(record);
+    QString style;
+    if (!readTag(reader) || !attribute(reader, QLatin1String("style"), &style)
+        || !attribute(reader, QLatin1String("d"), &record->d)) {
+        giveUp();
+        return;
+    }
+    record->fill = fillFromStyle(style);
+}
+
+bool SvgPathCollector::readTag(const QXmlStreamReader& reader)
+{
+    // A start tag holds no '<' but its first character; the reader stands right after the tag.
+    const int end = int(reader.characterOffset());
+    const int begin = end > 0 ? _text.lastIndexOf(QLatin1Char('<'), end - 1) : -1;
+    return splitStartTag(_text, begin, end, &_tagName, &_attributes) && _tagName == reader.qualifiedName()
+           && int(_attributes.size()) == reader.attributes().size();
+}
+
+bool SvgPathCollector::attribute(const QXmlStreamReader& reader, QLatin1String name, QString* value)
+{
+    *value = QString();
+    for (const RawAttribute& a : _attributes) {
+        if (a.name != name)
+            continue;
+        return decodeAttributeValue(a.value, value, &_asStream) && _asStream == reader.attributes().value(name);
+    }
+    return !reader.attributes().hasAttribute(name);
+}
+
+} // namespace
 
 void Document::ReadSvg(const QString& text)
 {
-    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
-    QDomDocument dom;
+    // One pass of the stream reader checks the depth and, for most files, collects the paths.
+    SvgPathCollector collector(text);
+    const InputGuard::XmlScan scan = InputGuard::scanXml(
+        text, InputGuard::kMaxXmlDepth,
+        [&collector](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
+            collector.visit(reader, token, depth);
+        });
+    QString version;
+    QList<SvgPathRecord*> records;
     if (scan.tooDeep) {
         qCWarning(lcModel) << "SVG: file rejected:" << scan.message;
+    } else if (scan.wellFormed && collector.complete()) {
+        version = collector.version();
+        records = collector.takeRecords();
     } else {
         if (!scan.wellFormed)
             qCWarning(lcModel) << "SVG: reading up to the syntax error at" << scan.message;
+        QDomDocument dom;
         dom.setContent(scan.wellFormed ? text : text.left(scan.validLength), false);
+        const QDomElement root = dom.documentElement();
+        version = root.attribute(QStringLiteral("inkscape:version"));
+        if (!root.isNull())
+            CollectSvgPaths(root, records);
     }
-
-    const QDomElement root = dom.documentElement();
-    const bool old = isOldInkscapeVersion(root.attribute(QStringLiteral("inkscape:version")));
-    QList<SvgPathRecord*> records;
-    if (!root.isNull())
-        CollectSvgPaths(root, records);
+    const bool old = isOldInkscapeVersion(version);
 
     Clear();
     SvgImport import;
@@ -127,7 +413,10 @@ namespace {
 class PathDataReader
 {
 public:
-    PathDataReader(ZVObject* object, double divisor) : _object(object), _s(divisor) {}
+    PathDataReader(ZVObject* object, double divisor, std::vector<QStringRef>& tokens)
+        : _object(object), _s(divisor), _tokens(tokens)
+    {
+    }
     void read(const QString& d);
     int skipped() const { return _skipped; }
 
@@ -140,11 +429,11 @@ private:
     }
     static bool readPair(const QStringRef& token, double* x, double* y)
     {
-        const QVector<QStringRef> pieces = token.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (pieces.size() < 2)
+        QStringRef first, second;
+        if (!WordScan::firstTwoPieces(token, &first, &second))
             return false;
-        *x = InputGuard::toFiniteDouble(pieces.at(0));
-        *y = InputGuard::toFiniteDouble(pieces.at(1));
+        *x = WordScan::toFiniteDouble(first);
+        *y = WordScan::toFiniteDouble(second);
         return true;
     }
     double absX(double x, bool relative) const
@@ -162,6 +451,7 @@ private:
 
     ZVObject* _object;
     double _s;
+    std::vector<QStringRef>& _tokens;
     double _x = 0.0, _y = 0.0;            // current point
     double _startX = 0.0, _startY = 0.0;  // start of the current sub-path
     int _skipped = 0;
@@ -225,8 +515,10 @@ void PathDataReader::close()
 
 void PathDataReader::read(const QString& d)
 {
-    const QVector<QStringRef> tokens = d.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int count = tokens.size();
+    std::vector<QStringRef>& tokens = _tokens;
+    tokens.clear();
+    WordScan::appendWords(d, tokens);
+    const int count = int(tokens.size());
     Command command = Command::None;
     bool relative = false;
 
@@ -284,11 +576,11 @@ void PathDataReader::read(const QString& d)
             break;
         case Command::Horizontal:
             ++i;
-            appendLine(absX(InputGuard::toFiniteDouble(token), relative), _y);
+            appendLine(absX(WordScan::toFiniteDouble(token), relative), _y);
             break;
         case Command::Vertical:
             ++i;
-            appendLine(_x, absY(InputGuard::toFiniteDouble(token), relative));
+            appendLine(_x, absY(WordScan::toFiniteDouble(token), relative));
             break;
         case Command::Curve: {
             // Three pairs before the next letter; all of a relative c are offsets from the
@@ -370,7 +662,7 @@ void Document::ReadSvgPath(const SvgPathRecord& record, bool oldInkscape)
     object->setColor(entry->color());
     object->setColorUID(entry->uid());
 
-    PathDataReader reader(object, oldInkscape ? kOldUnitsPerMm : 1.0);
+    PathDataReader reader(object, oldInkscape ? kOldUnitsPerMm : 1.0, import.tokens);
     reader.read(record.d);
     import.skippedTokens += reader.skipped();
     if (&import == &standalone && import.skippedTokens > 0)

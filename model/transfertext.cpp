@@ -4,6 +4,7 @@
 #include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
 #include "model/zvobject.h"
@@ -82,9 +83,36 @@ void shiftCorelHandles(const QList<ZVLayer*>& layers)
 
 namespace {
 
-QVector<QStringRef> splitNumbers(const QStringRef& text)
+// Most numbers a line carries: the ten of a K node line.
+constexpr int kMaxWords = 10;
+
+// Whether a line needs simplified(): with `kept` set to the length it keeps when only blanks at
+// its end need to go (those the line preparation leaves: its line end).
+bool needsSimplifying(const QString& line, int* kept)
 {
-    return text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QChar* data = line.constData();
+    int end = line.size();
+    while (end > 0 && data[end - 1].isSpace())
+        --end;
+    *kept = end;
+    if (end > 0 && data[0].isSpace())
+        return true;
+    for (int i = 1; i < end; ++i) {
+        if (data[i].isSpace() && (data[i] != QLatin1Char(' ') || data[i - 1] == QLatin1Char(' ')))
+            return true;
+    }
+    return false;
+}
+
+// line = line.simplified(), without the copy for lines that are simplified already or have
+// only blanks at their end.
+void simplifyInPlace(QString& line)
+{
+    int kept = 0;
+    if (needsSimplifying(line, &kept))
+        line = line.simplified();
+    else if (kept < line.size())
+        line.truncate(kept);
 }
 
 // Reads the lines of one transfer text into a cleared Document.
@@ -100,17 +128,11 @@ public:
 
 private:
     QString next(int i) const { return i + 1 < _lines.size() ? _lines.at(i + 1) : QString(); }
-    ZVLayer* lastLayer() const { return _doc._layers.isEmpty() ? nullptr : _doc._layers.last(); }
-    ZVObject* lastObject() const
-    {
-        ZVLayer* layer = lastLayer();
-        return layer && !layer->objects().isEmpty() ? layer->objects().last() : nullptr;
-    }
-    ZVSubPath* lastSubPath() const
-    {
-        ZVObject* object = lastObject();
-        return object && !object->subPaths().isEmpty() ? object->subPaths().last() : nullptr;
-    }
+    // The last layer of the Document, the last object of that layer and the last sub-path of
+    // that object: only the reader appends to the tree while it runs.
+    ZVLayer* lastLayer() const { return _layer; }
+    ZVObject* lastObject() const { return _object; }
+    ZVSubPath* lastSubPath() const { return _subPath; }
 
     void readLine(int i);
     void readBox(int i);
@@ -122,6 +144,9 @@ private:
     const QStringList& _lines;
     bool _corel = false;
     ColorEntryIndex _entries;
+    ZVLayer* _layer = nullptr;
+    ZVObject* _object = nullptr;
+    ZVSubPath* _subPath = nullptr;
 
     int _shortNodeLines = 0;
     int _shortBoxLines = 0;
@@ -146,12 +171,19 @@ void TransferReader::readLine(int i)
     const QString& line = _lines.at(i);
     if (line.isEmpty())
         return;
+    // No line starts with two of the keywords: only those of its first character can match.
+    const ushort first = line.at(0).unicode();
+    if (first != 'Z' && first != 'L' && first != 'S' && first != 'C' && first != 'K')
+        return;
 
     if (line.startsWith(QLatin1String("ZVEbene"))) {
         auto* layer = new ZVLayer;
         layer->setCutEnabled(true);
         layer->setName(next(i));
         _doc._layers.append(layer);
+        _layer = layer;
+        _object = nullptr;
+        _subPath = nullptr;
     }
     if (line.startsWith(QLatin1String("Layer:"))) {
         if (ZVLayer* layer = lastLayer())
@@ -160,10 +192,13 @@ void TransferReader::readLine(int i)
             ++_orphanLines;
     }
     if (line.startsWith(QLatin1String("ZVObjekt"))) {
-        if (ZVLayer* layer = lastLayer())
-            layer->objects().append(new ZVObject);
-        else
+        if (ZVLayer* layer = lastLayer()) {
+            _object = new ZVObject;
+            _subPath = nullptr;
+            layer->objects().append(_object);
+        } else {
             ++_orphanLines;
+        }
     }
     if (line.startsWith(QLatin1String("ZVAuswahl"))) {
         if (ZVObject* object = lastObject())
@@ -176,10 +211,12 @@ void TransferReader::readLine(int i)
     if (line.startsWith(QLatin1String("ZVFuellfarbe")))
         readFill(i);
     if (line.startsWith(QLatin1String("ZVStart"))) {
-        if (ZVObject* object = lastObject())
-            object->subPaths().append(new ZVSubPath);
-        else
+        if (ZVObject* object = lastObject()) {
+            _subPath = new ZVSubPath;
+            object->subPaths().append(_subPath);
+        } else {
             ++_orphanLines;
+        }
     }
     if (line.startsWith(QLatin1String("ZVGeschlossen"))) {
         if (ZVSubPath* subPath = lastSubPath())
@@ -203,15 +240,15 @@ void TransferReader::readBox(int i)
         return;
     }
     const QString value = next(i);
-    const QVector<QStringRef> parts = splitNumbers(QStringRef(&value));
-    if (parts.size() < 4) {
+    QStringRef parts[4];
+    if (WordScan::trimmedWords(value, 0, parts, 4) < 4) {
         ++_shortBoxLines;
         return;
     }
-    object->setLeft(InputGuard::readLength(parts.at(0)));
-    object->setTop(InputGuard::readLength(parts.at(1)));
-    object->setRight(InputGuard::readLength(parts.at(2)));
-    object->setBottom(InputGuard::readLength(parts.at(3)));
+    object->setLeft(WordScan::readLength(parts[0]));
+    object->setTop(WordScan::readLength(parts[1]));
+    object->setRight(WordScan::readLength(parts[2]));
+    object->setBottom(WordScan::readLength(parts[3]));
 }
 
 void TransferReader::readFill(int i)
@@ -225,29 +262,29 @@ void TransferReader::readFill(int i)
     QColor color = QColor::fromRgb(255, 255, 255);
     bool cmyk = false;
     bool complete = false;
+    QStringRef v[4];
     const auto values = [&](int at) {
-        return at < _lines.size() ? splitNumbers(QStringRef(&_lines.at(at))) : QVector<QStringRef>();
+        return at < _lines.size() ? WordScan::trimmedWords(_lines.at(at), 0, v, 4) : 0;
     };
     const auto component = [](const QStringRef& part) { return InputGuard::readColorComponent(part); };
 
     if (_corel) {
-        const QVector<QStringRef> v = values(i + 2);
-        if (v.size() >= 3) {
+        if (values(i + 2) >= 3) {
             color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
             complete = true;
         }
     } else if (i + 2 < _lines.size()) {
         const QString& model = _lines.at(i + 2);
-        const QVector<QStringRef> v = values(i + 3);
+        const int count = values(i + 3);
         if (model.startsWith(QLatin1String("RGB"))) {
-            if (v.size() >= 3) {
+            if (count >= 3) {
                 color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
                 complete = true;
             }
         } else if (model.startsWith(QLatin1String("CMYK"))) {
             // The writer's 0..100 values are taken as 0..255 components, unscaled: the mark ids
             // are read back from them.
-            if (v.size() >= 4) {
+            if (count >= 4) {
                 color = QColor::fromCmyk(component(v[0]), component(v[1]), component(v[2]),
                                          component(v[3]));
                 cmyk = true;
@@ -282,15 +319,15 @@ bool TransferReader::readNode(const QString& line, QChar kind)
         ++_orphanLines;
         return false;
     }
-    const QVector<QStringRef> parts = splitNumbers(line.midRef(1));
     const int needed = kind == QLatin1Char('C') ? 6 : (kind == QLatin1Char('L') ? 4 : 10);
-    if (parts.size() < needed) {
+    QStringRef parts[kMaxWords];
+    if (WordScan::trimmedWords(line, 1, parts, needed) < needed) {
         ++_shortNodeLines;
         return false;
     }
-    double v[10];
+    double v[kMaxWords];
     for (int k = 0; k < needed; ++k)
-        v[k] = InputGuard::readLength(parts.at(k));
+        v[k] = WordScan::readLength(parts[k]);
 
     // Every Y is negated so that Y grows downwards.
     auto* node = new ZVNode;
@@ -355,7 +392,7 @@ void Document::ReadTransferText(QStringList& lines)
 {
     Clear();
     for (QString& line : lines)
-        line = line.simplified();
+        simplifyInPlace(line);
 
     if (!lines.isEmpty()) {
         TransferReader reader(*this, lines);

@@ -1,17 +1,21 @@
 #include "treedump.h"
 
 #include "model/document.h"
+#include "model/inputguard.h"
 #include "model/svgreader.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "support/documentdump.h"
 
 #include <QDomDocument>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -67,6 +71,34 @@ QList<QColor> collectedFills(const QString& text)
     return fills;
 }
 
+// ReadSvg as it read every file before the collection moved into the depth scan: the scan, then
+// the DOM of the text (up to a syntax error) and its walk. Test-only reference.
+QString readThroughDom(const QString& text)
+{
+    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
+    QDomDocument dom;
+    if (!scan.tooDeep)
+        dom.setContent(scan.wellFormed ? text : text.left(scan.validLength), false);
+    const QDomElement root = dom.documentElement();
+    const bool old = isOldInkscapeVersion(root.attribute(QStringLiteral("inkscape:version")));
+    Document doc;
+    QList<SvgPathRecord*> records;
+    if (!root.isNull())
+        doc.CollectSvgPaths(root, records);
+    for (const SvgPathRecord* record : qAsConst(records))
+        doc.ReadSvgPath(*record, old);
+    qDeleteAll(records);
+    doc.NormalizeToOrigin();
+    return numberUids(dumpDocument(doc));
+}
+
+QString readSvg(const QString& text)
+{
+    Document doc;
+    doc.ReadSvg(text);
+    return numberUids(dumpDocument(doc));
+}
+
 int subPathCount(const Document& doc)
 {
     int count = 0;
@@ -109,6 +141,9 @@ private slots:
     void veryDeepNesting();
     void truncatedFile();
     void entityNestingRejected();
+    void sameAsDomWalk_data();
+    void sameAsDomWalk();
+    void sameAsDomWalkMutated();
 };
 
 void TestSvgReader::pathData_data()
@@ -462,6 +497,88 @@ void TestSvgReader::entityNestingRejected()
     Document doc;
     doc.ReadSvg(dtd + QStringLiteral("<svg>&e%1;</svg>").arg(levels));
     QCOMPARE(subPathCount(doc), 0);
+}
+
+void TestSvgReader::sameAsDomWalk_data()
+{
+    // The DOM parser keeps blanks and line ends in attribute values as written; the stream
+    // reader turns them into spaces. Path data is split at spaces only, so they must stay.
+    QTest::addColumn<QString>("text");
+    const QString body = QStringLiteral("<g><path style=\"fill:#ff0000\" d=\"M 0,0 L 10,0\"/></g>");
+    const auto row = [](const char* name, const QString& text) { QTest::newRow(name) << text; };
+    row("line ends and tabs in d", svg(QStringLiteral("<path d=\"M 0,0\nL 10,0\tL 5,5\r\nL 1,1\rL 2,2 L\n3,3 C 1,1\t2,2 3,3\"/>")));
+    row("line ends in style", svg(QStringLiteral("<path style=\"stroke:none;\n  fill:#00ff00\" d=\"M 0,0 L 1,1\"/>")));
+    row("character references", svg(QStringLiteral("<path d=\"M&#32;0,0&#10;L 1,1 &#x4C; 2,2&#13;&#9;L 3,3 &#x1F600;\"/>")));
+    row("XML's entities", svg(QStringLiteral("<path style=\"fill:&#35;ff0000&amp;x\" d=\"M 0,0 L 1,1 &lt;&gt;&quot;&apos;\"/>")));
+    row("quotes, blanks around =, > in a value",
+        svg(QStringLiteral("<path  d = 'M 0,0 L \"1,1\" L 2,2>'\n style\t=\"fill:blue\" />")));
+    row("names with prefixes and capitals",
+        svg(QStringLiteral("<svg:path d=\"M 0,0 L 1,1\"/><PATH d=\"M 0,0 L 2,2\"/><Path svg:d=\"M 0,0 L 3,3\" d=\"M 0,0 L 4,4\"/>")));
+    row("root that is a path", QStringLiteral("<path d=\"M 0,0 L 9,9\"><path d=\"M 0,0 L 1,1\"/></path>"));
+    row("version with a line end",
+        svg(pathElement(QStringLiteral("M 35.4331,0 H 354.331")), QStringLiteral("inkscape:version=\"0.91\n r13725\"")));
+    row("version from a reference", svg(pathElement(QStringLiteral("M 35.4331,0 H 354.331")),
+                                       QStringLiteral("inkscape:version=\"0&#46;91\"")));
+    row("document type without declarations",
+        QStringLiteral("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\">") + svg(body));
+    row("entity declared", QStringLiteral("<!DOCTYPE svg [<!ENTITY d \"M 0,0\nL 5,5\">]><svg><path d=\"&d; L 1,1\"/></svg>"));
+    row("entity holding a path",
+        QStringLiteral("<!DOCTYPE svg [<!ENTITY p \"<path d='M 0,0 L 5,5'/>\">]><svg><g>&p;</g><path d=\"M 0,0 L 1,1\"/></svg>"));
+    row("default attribute",
+        QStringLiteral("<!DOCTYPE svg [<!ATTLIST path style CDATA \"fill:#00ff00\">]><svg><path d=\"M 0,0 L 1,1\"/></svg>"));
+    row("undeclared entity", svg(QStringLiteral("<path d=\"M 0,0 &x; L 1,1\"/>")));
+    row("control character", svg(QStringLiteral("<path d=\"M 0,0 L 1,1\"/><path d=\"M 0,0\x01 L 2,2\"/>")));
+    row("comment, CDATA, instruction", svg(QStringLiteral("<!-- <path d=\"M 0,0 L 1,1\"/> --><![CDATA[<path d='M 1,1'/>]]>"
+                                                          "<?x <path d='M 2,2'/>?>") + body));
+    row("text around paths", svg(QStringLiteral("a&amp;b") + body + QStringLiteral("\xe4\xf6 &#x1F600; c")));
+    row("cut inside a tag", svg(body + QStringLiteral("<path d=\"M 0,0 L")).left(svg(body).size() + 12));
+    row("no root", QStringLiteral("<?xml version=\"1.0\"?>"));
+    row("empty", QString());
+}
+
+void TestSvgReader::sameAsDomWalk()
+{
+    QFETCH(QString, text);
+    QCOMPARE(readSvg(text), readThroughDom(text));
+}
+
+void TestSvgReader::sameAsDomWalkMutated()
+{
+    // A file of the odd things path elements carry, changed at random places in ways that make
+    // it ill-formed, add references and declarations or move blanks.
+    QString base = QStringLiteral("<?xml version=\"1.0\"?>\n<svg xmlns:inkscape=\"i\" inkscape:version=\"0.91 r1\">\n");
+    for (int k = 0; k < 6; ++k) {
+        base += QStringLiteral("<g id=\"g%1\">\n <path style=\"fill:#%2;stroke:none\"\n   d=\"m %1,%1 c 1,2\t3,4 5,6\n"
+                               "l 7,8 h 9 v -1 z M 1,1&#10;L 2,2 C 3,3 4,4 5,5\"/>\n <!-- x --></g>\n")
+                    .arg(k)
+                    .arg(k * 40503 % 0xffffff, 6, 16, QLatin1Char('0'));
+    }
+    base += QStringLiteral("</svg>\n");
+    const QString pieces[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\t"), QStringLiteral("&#10;"),
+                              QStringLiteral("&amp;"), QStringLiteral("&e;"), QStringLiteral("<"), QStringLiteral(">"),
+                              QStringLiteral("\""), QStringLiteral("'"), QStringLiteral(" x=\"1\""),
+                              QStringLiteral("<g>"), QStringLiteral("</g>"), QStringLiteral("<path d=\"M 0,0 L 1,1\"/>"),
+                              QStringLiteral("\x01"), QStringLiteral("<!DOCTYPE svg [<!ENTITY e \"L 9,9\">]>"),
+                              QStringLiteral(" "), QStringLiteral("="), QStringLiteral("\xe4"), QStringLiteral("--"),
+                              QStringLiteral("]]>"), QStringLiteral("<?p x?>"), QStringLiteral("&#1;"),
+                              QStringLiteral("<!DOCTYPE svg>"), QStringLiteral("<![CDATA[x]]>"), QStringLiteral("<!-- c -->"),
+                              QStringLiteral("&#x10FFFF;"), QStringLiteral("\xa0"), QStringLiteral("\x7f"),
+                              QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral(":"), QStringLiteral("0"),
+                              QStringLiteral("\U0001F600"), QStringLiteral("&"), QStringLiteral(";")};
+    std::mt19937 random(2);
+    for (int i = 0; i < 400; ++i) {
+        QString text = base;
+        for (int m = 0; m < 1 + i % 3; ++m) {
+            const int at = int(random() % uint32_t(text.size() + 1));
+            if (random() % 4 == 0)
+                text.remove(at, int(random() % 8));
+            else
+                text.insert(at, pieces[random() % (sizeof pieces / sizeof pieces[0])]);
+        }
+        const QString got = readSvg(text);
+        if (got != readThroughDom(text))
+            QFAIL(qPrintable(QStringLiteral("differs for:\n") + QString::fromLatin1(text.toUtf8().toPercentEncoding(" \n<>=\"/:;,#"))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSvgReader)
