@@ -23,6 +23,30 @@ constexpr double kTolerance = 1e-9;
 
 constexpr int kRefineSamples = 1000;
 
+// The Bernstein weights of sample k (t = k / kRefineSamples), k = 1..kRefineSamples, computed
+// once with the expressions the sampling used per sample, so the weights are the same doubles.
+struct BernsteinTable
+{
+    double b[kRefineSamples + 1][4];
+    BernsteinTable()
+    {
+        for (int k = 1; k <= kRefineSamples; ++k) {
+            const double t = double(k) / kRefineSamples;
+            const double u = 1.0 - t;
+            b[k][0] = u * u * u;
+            b[k][1] = 3.0 * u * u * t;
+            b[k][2] = 3.0 * u * t * t;
+            b[k][3] = t * t * t;
+        }
+    }
+};
+
+const BernsteinTable& bernstein()
+{
+    static const BernsteinTable table;
+    return table;
+}
+
 // On the mark layer an object counts only when every colour entry it names carries mark id 3, 7
 // or 10; an object without an entry counts.
 bool countsForExtremes(const ZVObject* object, const ColorUidIndex& colors)
@@ -117,17 +141,15 @@ void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& max
 {
     // B(t) in Bernstein form, so that B(0) = P0 and B(1) = P3 exactly. A bound passed by a
     // sample moves one sampling step beyond it.
-    double prevX = n->p0X();
-    double prevY = n->p0Y();
+    const BernsteinTable& table = bernstein();
+    const double p0X = n->p0X(), p1X = n->p1X(), p2X = n->p2X(), p3X = n->p3X();
+    const double p0Y = n->p0Y(), p1Y = n->p1Y(), p2Y = n->p2Y(), p3Y = n->p3Y();
+    double prevX = p0X;
+    double prevY = p0Y;
     for (int k = 1; k <= kRefineSamples; ++k) {
-        const double t = double(k) / kRefineSamples;
-        const double u = 1.0 - t;
-        const double b0 = u * u * u;
-        const double b1 = 3.0 * u * u * t;
-        const double b2 = 3.0 * u * t * t;
-        const double b3 = t * t * t;
-        const double x = b0 * n->p0X() + b1 * n->p1X() + b2 * n->p2X() + b3 * n->p3X();
-        const double y = b0 * n->p0Y() + b1 * n->p1Y() + b2 * n->p2Y() + b3 * n->p3Y();
+        const double* w = table.b[k];
+        const double x = w[0] * p0X + w[1] * p1X + w[2] * p2X + w[3] * p3X;
+        const double y = w[0] * p0Y + w[1] * p1Y + w[2] * p2Y + w[3] * p3Y;
         const double dx = x - prevX;
         const double dy = y - prevY;
         if (x < minX - kTolerance)

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -112,12 +113,18 @@ bool appendReference(const QStringRef& name, QString* out)
 // a reference to anything but a character or one of XML's five entities.
 bool decodeAttributeValue(const QStringRef& raw, QString* asDom, QString* asStream)
 {
-    asDom->clear();
-    asStream->clear();
-    asDom->reserve(raw.size());
-    asStream->reserve(raw.size());
     const QChar* data = raw.unicode();
     const int size = raw.size();
+    const auto special = [](QChar c) { return c == QLatin1Char('&') || (isXmlBlank(c) && c != QLatin1Char(' ')); };
+    if (std::none_of(data, data + size, special)) {
+        *asDom = raw.toString();
+        *asStream = *asDom;
+        return true;
+    }
+    asDom->clear();
+    asStream->clear();
+    asDom->reserve(size);
+    asStream->reserve(size);
     for (int i = 0; i < size; ++i) {
         const QChar c = data[i];
         if (c == QLatin1Char('&')) {

@@ -18,6 +18,27 @@
 // ---------------------------------------------------------------------------------------------
 // Line preparation
 
+namespace {
+
+// The length text[0, size) keeps in simplified() when at most blanks at its end need to go;
+// -1 when simplified() has more to do (blanks at the start, runs of blanks, blanks other than
+// the space).
+int lengthWhenSimplified(const QChar* data, int size)
+{
+    int end = size;
+    while (end > 0 && data[end - 1].isSpace())
+        --end;
+    if (end > 0 && data[0].isSpace())
+        return -1;
+    for (int i = 1; i < end; ++i) {
+        if (data[i].isSpace() && (data[i] != QLatin1Char(' ') || data[i - 1] == QLatin1Char(' ')))
+            return -1;
+    }
+    return end;
+}
+
+} // namespace
+
 QStringList prepareTransferLines(const QByteArray& bytes)
 {
     int start = 0;
@@ -26,6 +47,8 @@ QStringList prepareTransferLines(const QByteArray& bytes)
     const QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
 
     QStringList lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    const QChar* data = text.constData();
     int from = 0;
     const int size = text.size();
     while (from < size) {
@@ -37,10 +60,23 @@ QStringList prepareTransferLines(const QByteArray& bytes)
         } else if (end > from && text.at(end - 1) == QLatin1Char('\r')) {
             --end;   // CR LF
         }
-        QString line = text.mid(from, end - from).simplified();
-        line.replace(QLatin1Char(','), QLatin1Char('.'));
-        line.append(QLatin1Char('\n'));
-        lines.append(line);
+        const int kept = lengthWhenSimplified(data + from, end - from);
+        if (kept >= 0) {
+            // Built in place: the same text as the general path below.
+            QString line(kept + 1, Qt::Uninitialized);
+            QChar* out = line.data();
+            for (int i = 0; i < kept; ++i) {
+                const QChar c = data[from + i];
+                out[i] = c == QLatin1Char(',') ? QLatin1Char('.') : c;
+            }
+            out[kept] = QLatin1Char('\n');
+            lines.append(line);
+        } else {
+            QString line = text.mid(from, end - from).simplified();
+            line.replace(QLatin1Char(','), QLatin1Char('.'));
+            line.append(QLatin1Char('\n'));
+            lines.append(line);
+        }
         from = next;
     }
     return lines;
@@ -86,30 +122,12 @@ namespace {
 // Most numbers a line carries: the ten of a K node line.
 constexpr int kMaxWords = 10;
 
-// Whether a line needs simplified(): with `kept` set to the length it keeps when only blanks at
-// its end need to go (those the line preparation leaves: its line end).
-bool needsSimplifying(const QString& line, int* kept)
-{
-    const QChar* data = line.constData();
-    int end = line.size();
-    while (end > 0 && data[end - 1].isSpace())
-        --end;
-    *kept = end;
-    if (end > 0 && data[0].isSpace())
-        return true;
-    for (int i = 1; i < end; ++i) {
-        if (data[i].isSpace() && (data[i] != QLatin1Char(' ') || data[i - 1] == QLatin1Char(' ')))
-            return true;
-    }
-    return false;
-}
-
 // line = line.simplified(), without the copy for lines that are simplified already or have
 // only blanks at their end.
 void simplifyInPlace(QString& line)
 {
-    int kept = 0;
-    if (needsSimplifying(line, &kept))
+    const int kept = lengthWhenSimplified(line.constData(), line.size());
+    if (kept < 0)
         line = line.simplified();
     else if (kept < line.size())
         line.truncate(kept);
@@ -407,14 +425,9 @@ void Document::ReadTransferText(QStringList& lines)
 
 void Document::FinishTransferImport()
 {
-    // 1. A corner has both handles on its anchor.
-    forEachNode(_layers, [](ZVNode* node) {
-        node->setIsCorner(node->p0X() == node->p1X() && node->p0X() == node->p2X()
-                          && node->p0Y() == node->p1Y() && node->p0Y() == node->p2Y());
-    });
-
-    // 2. Anchors become segments: a segment runs from its anchor along its out handle (P1) and
-    // the next anchor's in handle (P2) to the next anchor.
+    // 1. A corner has both handles on its anchor (decided per sub-path below, before its nodes
+    // change). 2. Anchors become segments: a segment runs from its anchor along its out handle
+    // (P1) and the next anchor's in handle (P2) to the next anchor.
     for (ZVLayer* layer : qAsConst(_layers)) {
         for (ZVObject* object : layer->objects()) {
             QList<ZVSubPath*>& subPaths = object->subPaths();
@@ -424,6 +437,10 @@ void Document::FinishTransferImport()
                 const int n = nodes.size();
                 if (n == 0)
                     continue;
+                for (ZVNode* node : qAsConst(nodes)) {
+                    node->setIsCorner(node->p0X() == node->p1X() && node->p0X() == node->p2X()
+                                      && node->p0Y() == node->p1Y() && node->p0Y() == node->p2Y());
+                }
                 const double firstP0X = nodes.at(0)->p0X();
                 const double firstP0Y = nodes.at(0)->p0Y();
                 const double firstP2X = nodes.at(0)->p2X();

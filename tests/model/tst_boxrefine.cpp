@@ -1,6 +1,6 @@
-// The refinement skips nodes that lie inside the box; the plain walk that samples every node is
-// the reference. Box and sizes must agree bit for bit.
-#include "model/boxrefine.h"
+// The refinement skips nodes that lie inside the box and takes its weights from a table; the
+// plain walk that samples every node with the weights worked out per sample is the reference.
+// Box and sizes must agree bit for bit.
 #include "model/checkedint.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
@@ -26,6 +26,35 @@ struct Sizes {
     int naturalWidth, naturalHeight;
 };
 
+// The 1000 samples of one node with the Bernstein weights worked out per sample.
+void referenceSamples(const ZVNode* n, Box& b)
+{
+    double prevX = n->p0X();
+    double prevY = n->p0Y();
+    for (int k = 1; k <= 1000; ++k) {
+        const double t = double(k) / 1000;
+        const double u = 1.0 - t;
+        const double b0 = u * u * u;
+        const double b1 = 3.0 * u * u * t;
+        const double b2 = 3.0 * u * t * t;
+        const double b3 = t * t * t;
+        const double x = b0 * n->p0X() + b1 * n->p1X() + b2 * n->p2X() + b3 * n->p3X();
+        const double y = b0 * n->p0Y() + b1 * n->p1Y() + b2 * n->p2Y() + b3 * n->p3Y();
+        const double dx = x - prevX;
+        const double dy = y - prevY;
+        if (x < b.minX - 1e-9)
+            b.minX = x + dx;
+        if (x > b.maxX + 1e-9)
+            b.maxX = x + dx;
+        if (y < b.minY - 1e-9)
+            b.minY = y + dy;
+        if (y > b.maxY + 1e-9)
+            b.maxY = y + dy;
+        prevX = x;
+        prevY = y;
+    }
+}
+
 // The refinement without any skip: every node sampled, in tree order.
 Box referenceBox(const Document& d)
 {
@@ -34,7 +63,7 @@ Box referenceBox(const Document& d)
         for (const ZVObject* object : layer->objects())
             for (const ZVSubPath* subPath : object->subPaths())
                 for (const ZVNode* node : subPath->nodes())
-                    refineBoxBySamples(node, b.minX, b.minY, b.maxX, b.maxY);
+                    referenceSamples(node, b);
     return b;
 }
 

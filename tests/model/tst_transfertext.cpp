@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <random>
+
 namespace {
 
 // The lines as cut mode hands them over: written with CR LF like the plug-in, then prepared.
@@ -100,6 +102,7 @@ private slots:
     void emptyInput();
     void linePreparation_data();
     void linePreparation();
+    void linePreparationRandom();
     void utf8LayerName();
     void latin1ByteGivesReplacement();
     void umlautSurvivesJobFile();
@@ -515,6 +518,48 @@ void TestTransferText::linePreparation()
     file.write(bytes);
     file.close();
     QCOMPARE(readTransferFile(file.fileName()), lines);
+}
+
+void TestTransferText::linePreparationRandom()
+{
+    // Lines of blanks of every kind, commas, multi-byte and broken UTF-8: the same lines as the
+    // plain formula (decode, split, simplified, ',' to '.', "\n"), and after the import's own
+    // simplification the same lines as simplified() gives.
+    const auto formula = [](const QByteArray& bytes) {
+        const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+        QStringList lines;
+        int from = 0;
+        while (from < text.size()) {
+            int end = text.indexOf(QLatin1Char('\n'), from);
+            const int next = end < 0 ? text.size() : end + 1;
+            if (end < 0)
+                end = text.size();
+            else if (end > from && text.at(end - 1) == QLatin1Char('\r'))
+                --end;
+            lines << text.mid(from, end - from).simplified().replace(QLatin1Char(','), QLatin1Char('.')) + QLatin1Char('\n');
+            from = next;
+        }
+        return lines;
+    };
+    const char* pieces[] = {" ", "  ", "\t", "\r", "\n", "\r\n", ",", "C", "1.5", "ZVEbene", "\xC2\xA0", "\xE2\x80\x83",
+                            "\xC3\xA4", "\xE4", "\xE2\x82", "\xEF\xBB\xBF", "\v", "\f", "\xC2\x85"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes;
+        const int count = int(random() % 12);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        const QStringList lines = prepareTransferLines(bytes);
+        QCOMPARE(lines, formula(bytes));
+
+        QStringList shared = lines;
+        Document doc;
+        doc.ReadTransferText(shared);
+        QStringList simplified;
+        for (const QString& line : lines)
+            simplified << line.simplified();
+        QCOMPARE(shared, simplified);
+    }
 }
 
 void TestTransferText::utf8LayerName()
