@@ -4,11 +4,13 @@
 #include "model/transfertext.h"
 #include "model/zolvanepresets.h"
 #include "output/jobrun/jobactivity.h"
+#include "support/warningguard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -57,6 +59,13 @@ QString shippedQmFolder()
 QString testQmFolder(const char* set)
 {
     return QStringLiteral(ZOLVANE_TEST_QM_DIR "/") + QLatin1String(set);
+}
+
+QStringList faultWarnings(const WarningGuard& guard)
+{
+    static const QRegularExpression faults(
+        QStringLiteral("QObject::connect: No such|QThread: Destroyed while thread is still running"));
+    return guard.warnings().filter(faults);
 }
 
 QStringList rectangleTransferText()

@@ -15,6 +15,7 @@
 #include <list>
 
 class Document;
+class WarningGuard;
 class ZolvanePresets;
 
 namespace mainwindowrig {
@@ -30,6 +31,10 @@ void reloadFixturePresets();
 // "Laden", en, fr; "german": de alone; "italian": de and it).
 QString shippedQmFolder();
 QString testQmFolder(const char* set);
+
+// What a guard caught that no main-window test may cause: broken signal-slot connections and
+// threads destroyed while running.
+QStringList faultWarnings(const WarningGuard& guard);
 
 // A small transfer text of one layer "A" with a 200 x 100 mm rectangle.
 QStringList rectangleTransferText();

@@ -14,6 +14,7 @@
 #include "support/logcapture.h"
 #include "support/modalcatcher.h"
 #include "support/plotteridentificationcases.h"
+#include "support/warningguard.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -141,6 +142,13 @@ private slots:
         QVERIFY(_folder->isValid());
         QVERIFY(QDir::setCurrent(_folder->path()));
         QFile::remove(dumpPath());
+        _warnings.reset(new WarningGuard);
+    }
+    void cleanup()
+    {
+        const QStringList faults = mainwindowrig::faultWarnings(*_warnings);
+        _warnings.reset();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void testCutBytes();
@@ -163,6 +171,7 @@ private:
     bool prepareTestCut(MainWindowRig& rig);
 
     QScopedPointer<QTemporaryDir> _folder;
+    QScopedPointer<WarningGuard> _warnings;
 };
 
 bool TestMainWindowActions::prepareTestCut(MainWindowRig& rig)

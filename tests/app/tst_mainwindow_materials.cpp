@@ -14,6 +14,7 @@
 #include "support/markingtranslator.h"
 #include "support/modalcatcher.h"
 #include "support/presetsfixtures.h"
+#include "support/warningguard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -120,10 +121,14 @@ class TestMainWindowMaterials : public QObject
 
 private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_materials"); }
+    void init() { _warnings.reset(new WarningGuard); }
     void cleanup()
     {
         _appData.reset();
         mainwindowrig::reloadFixturePresets();
+        const QStringList faults = mainwindowrig::faultWarnings(*_warnings);
+        _warnings.reset();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void addThroughTheWindow();
@@ -156,6 +161,7 @@ private:
     QByteArray file() const { return _appData->readPresets(); }
 
     QScopedPointer<ScopedAppData> _appData;
+    QScopedPointer<WarningGuard> _warnings;
 };
 
 void TestMainWindowMaterials::start(MainWindowRig& rig, const QByteArray& bytes)
