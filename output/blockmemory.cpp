@@ -1,5 +1,6 @@
 #include "output/blockmemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #ifdef __linux__
@@ -9,16 +10,6 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-void adviseHugePages(char* memory, std::size_t size)
-{
-#ifdef __linux__
-    madvise(memory, size, MADV_HUGEPAGE);
-#else
-    (void)memory;
-    (void)size;
-#endif
-}
 
 } // namespace
 
@@ -38,4 +29,18 @@ char* allocateBlockMemory(std::size_t size)
 void freeBlockMemory(char* memory)
 {
     std::free(memory);
+}
+
+void adviseHugePages(void* memory, std::size_t size)
+{
+#ifdef __linux__
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (start + size) / kHugePage * kHugePage;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)size;
+#endif
 }

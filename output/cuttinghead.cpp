@@ -22,17 +22,36 @@ int plotterUnits(double mm, Rounding rounding = Rounding::TowardZero, double adj
 {
     Q_ASSERT(std::isfinite(mm));
     double units = mm * kUnitsPerMm + adjust;
-    units = rounding == Rounding::Up ? std::ceil(units) : std::trunc(units);
+    if (rounding == Rounding::Up)
+        units = std::ceil(units);
     if (!(units >= -kLargestUnits))  // also catches NaN
-        units = -kLargestUnits;
+        return -static_cast<int>(kLargestUnits);
     if (units > kLargestUnits)
-        units = kLargestUnits;
-    return static_cast<int>(units);
+        return static_cast<int>(kLargestUnits);
+    return static_cast<int>(units);   // the conversion rounds toward zero
 }
 
 int nonZero(int units)
 {
     return units == 0 ? 1 : units;
+}
+
+// The decimal digits of 0 to 99, two by two.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int decimalDigits(unsigned int m)
+{
+    if (m < 100000u) {
+        if (m < 100u)
+            return m < 10u ? 1 : 2;
+        return m < 1000u ? 3 : m < 10000u ? 4 : 5;
+    }
+    if (m < 10000000u)
+        return m < 1000000u ? 6 : 7;
+    return m < 100000000u ? 8 : m < 1000000000u ? 9 : 10;
 }
 
 // Writes v in decimal at p, returns the end. Needs at most 11 bytes.
@@ -43,15 +62,21 @@ char* formatInt(char* p, int v)
         *p++ = '-';
         magnitude = 0u - magnitude;
     }
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0u);
-    while (n > 0)
-        *p++ = digits[--n];
-    return p;
+    char* const end = p + decimalDigits(magnitude);
+    char* q = end;
+    while (magnitude >= 100u) {
+        const unsigned int pair = magnitude % 100u;
+        magnitude /= 100u;
+        q -= 2;
+        std::memcpy(q, kDigitPairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10u) {
+        q -= 2;
+        std::memcpy(q, kDigitPairs + 2 * magnitude, 2);
+    } else {
+        *--q = static_cast<char>('0' + magnitude);
+    }
+    return end;
 }
 
 void appendInt(QByteArray& text, int v)
@@ -305,28 +330,29 @@ void CuttingHead::emitMove()
     }
     const int v = std::min(nonZero(plotterUnits(_y)), _limitY);
     const int u = std::min(nonZero(plotterUnits(_x)), _limitX);
+    // The text follows from the pen and the two numbers alone.
+    if (_lastMoveLength > 0 && _penDown == _lastMoveDown && v == _lastV && u == _lastU)
+        return;
 
-    char move[32];
-    char* p = move;
+    // A pen-up travel right after another one replaces it.
+    if (!_penDown && _lastMoveLength >= 2 && _lastMove[1] == 'U'
+        && _commands.size() >= _lastMoveLength
+        && std::memcmp(_commands.constData() + _commands.size() - _lastMoveLength, _lastMove,
+                       _lastMoveLength) == 0) {
+        _commands.chop(_lastMoveLength);
+    }
+    char* p = _lastMove;
     *p++ = 'P';
     *p++ = _penDown ? 'D' : 'U';
     p = formatInt(p, v);
     *p++ = ',';
     p = formatInt(p, u);
     *p++ = ';';
-    const int length = static_cast<int>(p - move);
-
-    if (length == _lastMoveLength && std::memcmp(move, _lastMove, length) == 0)
-        return;
-    if (_lastMoveLength >= 2 && _lastMove[1] == 'U' && move[1] == 'U'
-        && _commands.size() >= _lastMoveLength
-        && std::memcmp(_commands.constData() + _commands.size() - _lastMoveLength, _lastMove,
-                       _lastMoveLength) == 0) {
-        _commands.chop(_lastMoveLength);
-    }
-    _commands.append(move, length);
-    std::memcpy(_lastMove, move, length);
-    _lastMoveLength = length;
+    _lastMoveLength = static_cast<int>(p - _lastMove);
+    _commands.append(_lastMove, _lastMoveLength);
+    _lastMoveDown = _penDown;
+    _lastV = v;
+    _lastU = u;
     _maxX = std::min(std::max(_maxX, _x), _mediaWidth);
     _maxY = std::min(std::max(_maxY, _y), _mediaHeight);
 }

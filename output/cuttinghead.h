@@ -133,6 +133,9 @@ private:
     double _closingStartX = 0.0;
     double _closingStartY = 0.0;
     char _lastMove[32] = {};
-    int _lastMoveLength = 0;
+    int _lastMoveLength = 0;   // 0: no last move to compare with
+    bool _lastMoveDown = false;
+    int _lastV = 0;
+    int _lastU = 0;
     bool _recordGeometry = false;
 };

@@ -78,24 +78,25 @@ int curveSteps(double length, double scaleX, double scaleY)
 void NodeLengths::measure(const Document& document)
 {
     _lengths.clear();
+    _first.clear();
     for (const ZVLayer* layer : document._layers) {
         if (layer->isMarkLayer())
             continue;
         for (const ZVObject* object : layer->objects()) {
+            if (!_first.emplace(object, _lengths.size()).second)
+                continue;
             for (const ZVSubPath* subPath : object->subPaths()) {
-                for (const ZVNode* node : subPath->nodes()) {
-                    if (!node->isLine())
-                        _lengths.emplace(node, node->Length());
-                }
+                for (const ZVNode* node : subPath->nodes())
+                    _lengths.push_back(node->isLine() ? 0.0 : node->Length());
             }
         }
     }
 }
 
-double NodeLengths::length(const ZVNode* node) const
+const double* NodeLengths::of(const ZVObject* object) const
 {
-    const auto it = _lengths.find(node);
-    return it != _lengths.end() ? it->second : node->Length();
+    const auto it = _first.find(object);
+    return it != _first.end() ? _lengths.data() + it->second : nullptr;
 }
 
 void addObjectPath(const Document& document, const ZVObject* object, bool mirrored, double width,
@@ -104,9 +105,13 @@ void addObjectPath(const Document& document, const ZVObject* object, bool mirror
 {
     const PointMapping mapping(mirrored, width, height, rotation, scaleX, scaleY,
                                document._lvxOutput);
+    const double* measured = lengths ? lengths->of(object) : nullptr;
     head.penUp();
     for (const ZVSubPath* subPath : object->subPaths()) {
         const QList<ZVNode*>& nodes = subPath->nodes();
+        const double* nodeLengths = measured;
+        if (measured)
+            measured += nodes.size();
         if (nodes.isEmpty())
             continue;
         head.peekPosition();
@@ -127,7 +132,7 @@ void addObjectPath(const Document& document, const ZVObject* object, bool mirror
             }
             const Point p1 = mapping.map(node->p1X(), node->p1Y());
             const Point p2 = mapping.map(node->p2X(), node->p2Y());
-            const double length = lengths ? lengths->length(node) : node->Length();
+            const double length = nodeLengths ? nodeLengths[k] : node->Length();
             head.curveTo(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y,
                          curveSteps(length, scaleX, scaleY), k == 0, false, subPath->isClosed());
         }

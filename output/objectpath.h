@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 class CuttingHead;
 class Document;
@@ -18,11 +20,13 @@ class NodeLengths
 public:
     // Stores ZVNode::Length() of every curve node outside the registration-mark layer.
     void measure(const Document& document);
-    // The stored length, or the node's own Length() when it was not measured.
-    double length(const ZVNode* node) const;
+    // The object's stored lengths, one per node of its sub-paths in order (0 for a straight
+    // node); nullptr when the object was not measured.
+    const double* of(const ZVObject* object) const;
 
 private:
-    std::unordered_map<const ZVNode*, double> _lengths;
+    std::vector<double> _lengths;
+    std::unordered_map<const ZVObject*, std::size_t> _first;   // object -> its first length
 };
 
 // Feeds one object to the head: every sub-path with nodes one knife-down run, scaled,
