@@ -12,10 +12,13 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr int kMaxSize = 10000;
 constexpr int kMaxMaterialLength = 1000000;
 constexpr int kMaxOvercutAngle = 179;
 constexpr double kMaxOvercutDistance = 1000.0;
+
+// Characters decoded at a time when a job file is read.
+constexpr qint64 kDecodePiece = 1 << 14;
 
 const char* const kLocationWords[] = {"Manually", "BottomRight", "BottomLeft", "HorizontalCentered"};
 const char* const kRotationWords[] = {"NoRotation", "Right90", "Left90", "HalfRotation"};
@@ -515,11 +521,174 @@ ZVObjectColor* readObjectColor(const QXmlStreamAttributes& attributes)
 
 } // namespace
 
+namespace {
+
+// The text of a job file as the reader gets it from a file: decoded as UTF-8 text (a byte-order
+// mark may name another Unicode form; CRs are dropped), handed on as UTF-8, a piece at a time so
+// that neither the whole text nor its decoded copies are ever held. A reader built on the whole
+// decoded text locks its encoding to UTF-8 and decodes its input in one go; this device's reader
+// detects the encoding and decodes piece by piece. The two read the same characters unless the
+// text starts with a NUL (another encoding detected), declares an encoding other than UTF-8, or
+// holds U+FEFF or a surrogate (the reader drops a U+FEFF that starts a piece): sameAsWholeText()
+// is false then, and the caller reads the whole text instead.
+class DecodedTextDevice : public QIODevice
+{
+public:
+    explicit DecodedTextDevice(QIODevice& file) : _stream(&file), _utf8(QTextCodec::codecForMib(106))
+    {
+        _stream.setCodec("UTF-8");
+        open(QIODevice::ReadOnly);
+        // The reader detects the encoding from the first four bytes.
+        while (_bytes.size() < 4 && fill()) {
+        }
+        if (_bytes.size() < 4 || _bytes.left(4).contains('\0'))
+            _same = false;
+    }
+
+    bool sameAsWholeText() const { return _same; }
+
+    // Called on the reader's StartDocument: the declared encoding must be UTF-8 or none.
+    void checkDeclaredEncoding(const QStringRef& encoding)
+    {
+        if (!encoding.isEmpty() && QTextCodec::codecForName(encoding.toLatin1()) != _utf8)
+            _same = false;
+    }
+
+    bool isSequential() const override { return true; }
+    // Nothing more once the text is known to read differently: the reader then stops.
+    qint64 bytesAvailable() const override
+    {
+        if (!_same)
+            return QIODevice::bytesAvailable();
+        return QIODevice::bytesAvailable() + (_bytes.size() - _pos) + (_stream.atEnd() ? 0 : 1);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        while (done < maxSize && _same) {
+            if (_pos == _bytes.size()) {
+                _bytes.clear();
+                _pos = 0;
+                if (!fill())
+                    break;
+            }
+            const int n = int(qMin<qint64>(maxSize - done, _bytes.size() - _pos));
+            memcpy(data + done, _bytes.constData() + _pos, size_t(n));
+            _pos += n;
+            done += n;
+        }
+        return done;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Appends the next piece of text; false at its end.
+    bool fill()
+    {
+        if (_stream.atEnd())
+            return false;
+        const QString piece = _stream.read(kDecodePiece);
+        for (const QChar c : piece) {
+            const ushort u = c.unicode();
+            if (u >= 0xD800 && (u <= 0xDFFF || u == 0xFEFF))
+                _same = false;
+        }
+        _bytes += _utf8->fromUnicode(piece);
+        return true;
+    }
+
+    QTextStream _stream;
+    QTextCodec* const _utf8;
+    QByteArray _bytes;
+    int _pos = 0;
+    bool _same = true;
+};
+
+// Reads the first ZolvaneData element into content; false when the text does not parse.
+bool readJob(const Document& doc, QXmlStreamReader& xml, JobFileContent& content, bool& haveRoot)
+{
+    ElementWalk walk(xml, 0);
+    while (walk.nextChild()) {
+        if (xml.qualifiedName() == QLatin1String("ZolvaneData") && !haveRoot) {
+            haveRoot = true;
+            if (!doc.ReadXml(xml, content))
+                break;
+            walk.childDone();
+        } else {
+            walk.skip();
+        }
+    }
+    return !xml.hasError();
+}
+
+// Gives the Document what a whole text read into content.
+void takeJob(Document& d, JobFileContent& content, bool haveRoot)
+{
+    if (haveRoot) {
+        d.Clear();
+        d._layers.swap(content.layers);
+        d._colors.swap(content.colors);
+        for (const SettingsElement& e : qAsConst(content.settings))
+            readSettingsElement(d, e);
+
+        // Objects take the colour of their entry; the last entry with the UID wins.
+        QHash<QUuid, const ZVObjectColor*> entryByUid;
+        for (const ZVObjectColor* entry : qAsConst(d._colors))
+            entryByUid.insert(entry->uid(), entry);
+        for (ZVLayer* layer : qAsConst(d._layers)) {
+            for (ZVObject* object : layer->objects()) {
+                if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
+                    object->setColor(entry->color());
+            }
+        }
+        d.ReadAdobeIllustratorPasserMarks();
+    }
+
+    d.EnsureObjectColors();
+    // The job size is the file's; the natural size and the percentages follow the artwork.
+    const int jobWidth = d._jobWidth;
+    const int jobHeight = d._jobHeight;
+    d.UpdateJobSize();
+    d._jobWidth = jobWidth;
+    d._jobHeight = jobHeight;
+    d._jobWidthPercent = d._naturalWidth > 0 ? d._jobWidth / double(d._naturalWidth) * 100.0 : 100.0;
+    d._jobHeightPercent = d._naturalHeight > 0 ? d._jobHeight / double(d._naturalHeight) * 100.0 : 100.0;
+    emit d.DataChanged();
+}
+
+} // namespace
+
 bool Document::LoadFromFile(const QString& fileName, QString* error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         setFailure(error, QStringLiteral("job file: cannot open %1: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    if (!file.isSequential()) {
+        // A file that reads into a complete Document piece by piece is taken as it is; anything
+        // else (an error, a text the pieces might read differently) is read again as a whole, so
+        // that the result and the message are always those of the whole text.
+        DecodedTextDevice text(file);
+        if (text.sameAsWholeText()) {
+            QXmlStreamReader xml(&text);
+            xml.setNamespaceProcessing(false);
+            if (xml.readNext() == QXmlStreamReader::StartDocument) {
+                text.checkDeclaredEncoding(xml.documentEncoding());
+                JobFileContent content;
+                bool haveRoot = false;
+                if (text.sameAsWholeText() && readJob(*this, xml, content, haveRoot) && text.sameAsWholeText()) {
+                    takeJob(*this, content, haveRoot);
+                    return true;
+                }
+            }
+        }
+    }
+    if (!file.isSequential() && !file.seek(0)) {
+        setFailure(error, QStringLiteral("job file: cannot read %1: %2").arg(fileName, file.errorString()));
         return false;
     }
     QTextStream stream(&file);
@@ -532,61 +701,19 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
 
 bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)
 {
-    xml.setNamespaceProcessing(false);
-
     // Everything goes into content first: nothing of the Document changes unless the whole text
     // parses.
+    xml.setNamespaceProcessing(false);
     JobFileContent content;
     bool haveRoot = false;
-    ElementWalk walk(xml, 0);
-    while (walk.nextChild()) {
-        if (xml.qualifiedName() == QLatin1String("ZolvaneData") && !haveRoot) {
-            haveRoot = true;
-            if (!ReadXml(xml, content))
-                break;
-            walk.childDone();
-        } else {
-            walk.skip();
-        }
-    }
-    if (xml.hasError()) {
+    if (!readJob(*this, xml, content, haveRoot)) {
         setFailure(error, QStringLiteral("job file: line %1, column %2: %3")
                               .arg(xml.lineNumber())
                               .arg(xml.columnNumber())
                               .arg(xml.errorString()));
         return false;
     }
-
-    if (haveRoot) {
-        Clear();
-        _layers.swap(content.layers);
-        _colors.swap(content.colors);
-        for (const SettingsElement& e : qAsConst(content.settings))
-            readSettingsElement(*this, e);
-
-        // Objects take the colour of their entry; the last entry with the UID wins.
-        QHash<QUuid, const ZVObjectColor*> entryByUid;
-        for (const ZVObjectColor* entry : qAsConst(_colors))
-            entryByUid.insert(entry->uid(), entry);
-        for (ZVLayer* layer : qAsConst(_layers)) {
-            for (ZVObject* object : layer->objects()) {
-                if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
-                    object->setColor(entry->color());
-            }
-        }
-        ReadAdobeIllustratorPasserMarks();
-    }
-
-    EnsureObjectColors();
-    // The job size is the file's; the natural size and the percentages follow the artwork.
-    const int jobWidth = _jobWidth;
-    const int jobHeight = _jobHeight;
-    UpdateJobSize();
-    _jobWidth = jobWidth;
-    _jobHeight = jobHeight;
-    _jobWidthPercent = _naturalWidth > 0 ? _jobWidth / double(_naturalWidth) * 100.0 : 100.0;
-    _jobHeightPercent = _naturalHeight > 0 ? _jobHeight / double(_naturalHeight) * 100.0 : 100.0;
-    emit DataChanged();
+    takeJob(*this, content, haveRoot);
     return true;
 }
 

@@ -1,6 +1,9 @@
-// Job file: LoadFromStream on the bytes decoded as UTF-8; no file is written.
+// Job file: LoadFromStream on the bytes decoded as UTF-8; LoadFromFile on the same bytes as a
+// file, which must give what the whole decoded file text gives.
 #include "modelfuzz.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -19,11 +22,42 @@ bool within(int v, int lo, int hi)
     return v >= lo && v <= hi;
 }
 
+// LoadFromFile reads the file in pieces: same result, message, tree and settings as the reader
+// on the whole text decoded from the file.
+void checkFileReadsAsWholeText(const QByteArray& bytes)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QFile out(path);
+    modelfuzz::check(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size());
+    out.close();
+
+    Document whole;
+    QString wholeError;
+    bool wholeOk = false;
+    {
+        QFile in(path);
+        modelfuzz::check(in.open(QIODevice::ReadOnly | QIODevice::Text));
+        QTextStream stream(&in);
+        stream.setCodec("UTF-8");
+        QXmlStreamReader xml(stream.readAll());
+        wholeOk = whole.LoadFromStream(xml, &wholeError);
+    }
+    Document doc;
+    QString error;
+    modelfuzz::check(doc.LoadFromFile(path, &error) == wholeOk);
+    modelfuzz::check(error == wholeError);
+    modelfuzz::check(dumpTree(doc) == dumpTree(whole));
+    modelfuzz::check(doc._colors.size() == whole._colors.size() && doc._copiesCount == whole._copiesCount
+                     && doc._jobWidth == whole._jobWidth && doc._naturalWidth == whole._naturalWidth);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    checkFileReadsAsWholeText(bytes);
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     stream.setCodec("UTF-8");
     QXmlStreamReader xml(stream.readAll());

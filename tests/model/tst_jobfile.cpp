@@ -69,6 +69,46 @@ QString oneObject(const QString& nodes, const QString& objectAttributes = QStrin
         .arg(objectAttributes, nodes);
 }
 
+// A job of many layers (about 60 KB), every UID fixed; "<Pad/>" marks a place in <Data> where a
+// case puts what it needs. Names carry two- and three-byte characters, so that pieces of the
+// text end inside them.
+QString manyLayersJob()
+{
+    const QString uid = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
+    QString layers;
+    for (int i = 0; i < 300; ++i) {
+        layers += QStringLiteral("<Layer CutEnabled=\"1\" Name=\"Ebene äöü € %1\"><Object ColorUID=\"%2\"><SubPath IsClosed=\"1\">")
+                      .arg(i)
+                      .arg(uid)
+                  + nodeElement(i, 0.5, i + 1.25, 2) + QStringLiteral("</SubPath></Object></Layer>\n");
+    }
+    return job(QStringLiteral("<MaterialSize Width=\"100\" Height=\"200\" MaterialUId=\"{00000000-0000-0000-0000-000000000002}\"/>"),
+               QStringLiteral("<Pad/><Layers>%1</Layers><ObjectColors><ObjectColor UID=\"%2\" R=\"1\" G=\"2\" B=\"3\" "
+                              "Type=\"RGB\" Name=\"Grün\" CutEnabled=\"1\"/></ObjectColors>")
+                   .arg(layers, uid));
+}
+
+// The job as UTF-8 with what goes at "<Pad/>" starting at byte `at` (padded with blanks; at 0:
+// right where the mark is).
+QByteArray placed(const QByteArray& what, int at = 0)
+{
+    QByteArray bytes = manyLayersJob().toUtf8();
+    const int mark = bytes.indexOf("<Pad/>");
+    return bytes.replace(mark, 6, QByteArray(qMax(0, at - mark), ' ') + what);
+}
+
+// What LoadFromFile gave before it read by pieces: the whole text decoded, then the reader on it.
+bool loadWholeText(Document& doc, const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    QXmlStreamReader xml(stream.readAll());
+    return doc.LoadFromStream(xml, error);
+}
+
 // Every value the loader may change, for "nothing changed" comparisons.
 QString snapshot(const Document& doc)
 {
@@ -195,6 +235,8 @@ private slots:
     void attributeOrder();
     void filesOfEarlierWriter_data();
     void filesOfEarlierWriter();
+    void fileReadAsWholeText_data();
+    void fileReadAsWholeText();
 };
 
 void TestJobFile::roundTrip()
@@ -909,6 +951,77 @@ void TestJobFile::filesOfEarlierWriter()
     for (int i = 0; i < std::min(got.size(), want.size()); ++i)
         QCOMPARE(got.at(i), want.at(i));
     QCOMPARE(got.size(), want.size());
+}
+
+// LoadFromFile reads the text in pieces; whatever the bytes, the Document, the result and the
+// message are those of the whole decoded text. The pieces are 8 KB for the reader: the rows put
+// characters that a piece could read differently around 8192 and 16384.
+void TestJobFile::fileReadAsWholeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray plain = placed(QByteArray());
+    QTest::newRow("plain") << plain;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + plain;
+    QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + plain;
+    {
+        const QString text = manyLayersJob();
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        QTest::newRow("UTF-16 with mark") << utf16;
+        QTest::newRow("UTF-16 without mark") << utf16.mid(2);
+    }
+    QTest::newRow("Latin-1 declared")
+        << QByteArray(plain).replace("encoding='UTF-8'", "encoding='ISO-8859-1'").replace("\xC3\xA4", "\xE4");
+    QTest::newRow("unknown encoding declared") << QByteArray(plain).replace("encoding='UTF-8'", "encoding='no-such'");
+    QTest::newRow("CR LF and a CR in a name") << QByteArray(plain).replace("\n", "\r\n").replace("Ebene", "Eb\rene");
+    QTest::newRow("NUL first") << QByteArray(1, '\0') + plain;
+    QTest::newRow("invalid UTF-8") << QByteArray(plain).replace("Ebene", "Eb\xFF\xC3(ene");
+    QTest::newRow("surrogate pair in a name") << QByteArray(plain).replace("Ebene", "Eb\xF0\x9F\x98\x80ne");
+    // Found after the first piece: the pieces stop and the whole text is read.
+    QTest::newRow("U+FEFF in a later piece") << placed("<Layers><Layer Name=\"\xEF\xBB\xBFx\"/></Layers>", 40000);
+    QTest::newRow("surrogate pair in a later piece") << placed("<Layers><Layer Name=\"\xF0\x9F\x98\x80\"/></Layers>", 40000);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("declaration only") << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n");
+    QTest::newRow("three bytes") << QByteArray("<a>");
+    QTest::newRow("element after the root") << plain + QByteArray(20000, ' ') + QByteArray("<x/>");
+    QTest::newRow("nested 1001 levels") << placed(QByteArray("<x>").repeated(996) + QByteArray("</x>").repeated(996), 8000);
+    for (const int at : {8188, 8190, 8191, 8192, 16382, 16383, 16384}) {
+        const QByteArray n = QByteArray::number(at);
+        QTest::newRow("U+FEFF at " + n) << placed("<Layers><Layer Name=\"\xEF\xBB\xBFx\"/></Layers>", at - 21);
+        QTest::newRow("]]> at " + n) << placed("<T>]]></T>", at - 3);
+        QTest::newRow("DOCTYPE at " + n) << placed("<!DOCTYPE a>", at);
+        QTest::newRow("cut at " + n) << placed(QByteArray()).left(at);
+        QTest::newRow("padding to " + n) << placed(QByteArray(), at);
+    }
+}
+
+void TestJobFile::fileReadAsWholeText()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    Document whole;
+    const QString wholeBefore = dumpDocument(whole);
+    QString wholeError;
+    const bool wholeOk = loadWholeText(whole, path, &wholeError);
+
+    Document doc;
+    const QString before = dumpDocument(doc);
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QString error;
+    QCOMPARE(doc.LoadFromFile(path, &error), wholeOk);
+    QCOMPARE(error, wholeError);
+    QCOMPARE(changed.count(), wholeOk ? 1 : 0);
+    if (wholeOk)
+        QCOMPARE(dumpDocument(doc), dumpDocument(whole));
+    else
+        QCOMPARE(dumpDocument(doc), before);
+    Q_UNUSED(wholeBefore);
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
