@@ -1,6 +1,9 @@
 // SVG: ReadSvg on the bytes decoded as UTF-8.
 #include "modelfuzz.h"
 
+#include "../model/svgdomwalk.h"
+#include "../support/documentdump.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,10 +19,16 @@ const char kSeed[] = "<svg><g><path style=\"fill:#ff0000\" d=\"M 0,0 H 50 V 20 h
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(size));
     Document doc;
-    doc.ReadSvg(QString::fromUtf8(reinterpret_cast<const char*>(data), int(size)));
+    doc.ReadSvg(text);
     modelfuzz::check(allCoordinatesWithin(doc, kBound));
     modelfuzz::check(doc._naturalWidth >= 0 && doc._naturalHeight >= 0);
+
+    // The paths collected during the depth scan are those of the DOM walk.
+    Document reference;
+    readSvgThroughDom(reference, text);
+    modelfuzz::check(numberUids(dumpDocument(doc)) == numberUids(dumpDocument(reference)));
     return 0;
 }
 

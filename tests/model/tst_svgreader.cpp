@@ -1,3 +1,4 @@
+#include "svgdomwalk.h"
 #include "treedump.h"
 
 #include "model/document.h"
@@ -71,24 +72,10 @@ QList<QColor> collectedFills(const QString& text)
     return fills;
 }
 
-// ReadSvg as it read every file before the collection moved into the depth scan: the scan, then
-// the DOM of the text (up to a syntax error) and its walk. Test-only reference.
 QString readThroughDom(const QString& text)
 {
-    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
-    QDomDocument dom;
-    if (!scan.tooDeep)
-        dom.setContent(scan.wellFormed ? text : text.left(scan.validLength), false);
-    const QDomElement root = dom.documentElement();
-    const bool old = isOldInkscapeVersion(root.attribute(QStringLiteral("inkscape:version")));
     Document doc;
-    QList<SvgPathRecord*> records;
-    if (!root.isNull())
-        doc.CollectSvgPaths(root, records);
-    for (const SvgPathRecord* record : qAsConst(records))
-        doc.ReadSvgPath(*record, old);
-    qDeleteAll(records);
-    doc.NormalizeToOrigin();
+    readSvgThroughDom(doc, text);
     return numberUids(dumpDocument(doc));
 }
 
