@@ -18,7 +18,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -534,14 +536,15 @@ namespace {
 class DecodedTextDevice : public QIODevice
 {
 public:
-    explicit DecodedTextDevice(QIODevice& file) : _stream(&file), _utf8(QTextCodec::codecForMib(106))
+    explicit DecodedTextDevice(QIODevice& file) : _stream(&file)
     {
         _stream.setCodec("UTF-8");
+        _bytes.reserve(3 * kDecodePiece);
         open(QIODevice::ReadOnly);
         // The reader detects the encoding from the first four bytes.
         while (_bytes.size() < 4 && fill()) {
         }
-        if (_bytes.size() < 4 || _bytes.left(4).contains('\0'))
+        if (_bytes.size() < 4 || std::find(_bytes.begin(), _bytes.begin() + 4, '\0') != _bytes.begin() + 4)
             _same = false;
     }
 
@@ -550,7 +553,7 @@ public:
     // Called on the reader's StartDocument: the declared encoding must be UTF-8 or none.
     void checkDeclaredEncoding(const QStringRef& encoding)
     {
-        if (!encoding.isEmpty() && QTextCodec::codecForName(encoding.toLatin1()) != _utf8)
+        if (!encoding.isEmpty() && QTextCodec::codecForName(encoding.toLatin1()) != QTextCodec::codecForMib(106))
             _same = false;
     }
 
@@ -560,7 +563,7 @@ public:
     {
         if (!_same)
             return QIODevice::bytesAvailable();
-        return QIODevice::bytesAvailable() + (_bytes.size() - _pos) + (_stream.atEnd() ? 0 : 1);
+        return QIODevice::bytesAvailable() + qint64(_bytes.size() - _pos) + (_stream.atEnd() ? 0 : 1);
     }
 
 protected:
@@ -574,10 +577,10 @@ protected:
                 if (!fill())
                     break;
             }
-            const int n = int(qMin<qint64>(maxSize - done, _bytes.size() - _pos));
-            memcpy(data + done, _bytes.constData() + _pos, size_t(n));
+            const size_t n = size_t(qMin<qint64>(maxSize - done, qint64(_bytes.size() - _pos)));
+            memcpy(data + done, _bytes.data() + _pos, n);
             _pos += n;
-            done += n;
+            done += qint64(n);
         }
         return done;
     }
@@ -585,25 +588,38 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    // Appends the next piece of text; false at its end.
+    // Appends the next piece of text as UTF-8; false at its end. Only characters of the Basic
+    // Multilingual Plane outside the surrogates are read on, so one to three bytes each.
     bool fill()
     {
         if (_stream.atEnd())
             return false;
         const QString piece = _stream.read(kDecodePiece);
+        size_t at = _bytes.size();
+        _bytes.resize(at + 3 * size_t(piece.size()));
+        char* const out = _bytes.data();
         for (const QChar c : piece) {
             const ushort u = c.unicode();
-            if (u >= 0xD800 && (u <= 0xDFFF || u == 0xFEFF))
-                _same = false;
+            if (u < 0x80) {
+                out[at++] = char(u);
+            } else if (u < 0x800) {
+                out[at++] = char(0xC0 | (u >> 6));
+                out[at++] = char(0x80 | (u & 0x3F));
+            } else {
+                if (u >= 0xD800 && (u <= 0xDFFF || u == 0xFEFF))
+                    _same = false;
+                out[at++] = char(0xE0 | (u >> 12));
+                out[at++] = char(0x80 | ((u >> 6) & 0x3F));
+                out[at++] = char(0x80 | (u & 0x3F));
+            }
         }
-        _bytes += _utf8->fromUnicode(piece);
+        _bytes.resize(at);
         return true;
     }
 
     QTextStream _stream;
-    QTextCodec* const _utf8;
-    QByteArray _bytes;
-    int _pos = 0;
+    std::vector<char> _bytes;
+    size_t _pos = 0;
     bool _same = true;
 };
 
