@@ -135,6 +135,8 @@ public:
     double GetMaxX() const;
     double GetMinY() const;
     double GetMaxY() const;
+    // The four values above from one walk of the tree.
+    void GetExtremes(double& minX, double& minY, double& maxX, double& maxY) const;
     // Widens the box so that it contains the curves of every node (1000 samples per node).
     void RefineBoundingBox(double& minX, double& minY, double& maxX, double& maxY) const;
     // Sets the exact, natural and job sizes from the refined box (less the mark thickness when

@@ -137,6 +137,18 @@ double Document::GetMaxY() const
     });
 }
 
+void Document::GetExtremes(double& minX, double& minY, double& maxX, double& maxY) const
+{
+    minX = minY = kNoMinimum;
+    maxX = maxY = kNoMaximum;
+    forEachCountedNode(_layers, _colors, [&](const ZVNode* n) {
+        minX = std::fmin(minX, std::fmin(n->p0X(), n->p3X()));
+        maxX = std::fmax(maxX, std::fmax(n->p0X(), n->p3X()));
+        minY = std::fmin(minY, std::fmin(n->p0Y(), n->p3Y()));
+        maxY = std::fmax(maxY, std::fmax(n->p0Y(), n->p3Y()));
+    });
+}
+
 void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& maxX, double& maxY)
 {
     // B(t) in Bernstein form, so that B(0) = P0 and B(1) = P3 exactly. A bound passed by a
@@ -181,10 +193,8 @@ void Document::RefineBoundingBox(double& minX, double& minY, double& maxX, doubl
 
 void Document::UpdateJobSize()
 {
-    double minX = GetMinX();
-    double maxX = GetMaxX();
-    double minY = GetMinY();
-    double maxY = GetMaxY();
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
     RefineBoundingBox(minX, minY, maxX, maxY);
 
     double width = maxX - minX;
@@ -201,10 +211,8 @@ void Document::UpdateJobSize()
 
 void Document::NormalizeToOrigin()
 {
-    double minX = GetMinX();
-    double maxX = GetMaxX();
-    double minY = GetMinY();
-    double maxY = GetMaxY();
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
     RefineBoundingBox(minX, minY, maxX, maxY);
 
     // An empty tree keeps the start values here; there is nothing to move then.

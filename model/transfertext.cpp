@@ -152,6 +152,8 @@ private:
     ZVObject* lastObject() const { return _object; }
     ZVSubPath* lastSubPath() const { return _subPath; }
 
+    // How many node lines follow line i before the next sub-path, object or layer starts.
+    int nodeLinesAfter(int i) const;
     void readLine(int i);
     void readBox(int i);
     void readFill(int i);
@@ -181,6 +183,23 @@ void TransferReader::run()
             _corel = true;
         readLine(i);
     }
+}
+
+int TransferReader::nodeLinesAfter(int i) const
+{
+    int count = 0;
+    for (int k = i + 1; k < _lines.size(); ++k) {
+        const QString& line = _lines.at(k);
+        if (line.size() >= 2 && line.at(1) == QLatin1Char(' ')) {
+            const QChar kind = line.at(0);
+            count += kind == QLatin1Char('C') || kind == QLatin1Char('S') || kind == QLatin1Char('L')
+                     || kind == QLatin1Char('K');
+        } else if (line.startsWith(QLatin1String("ZVStart")) || line.startsWith(QLatin1String("ZVObjekt"))
+                   || line.startsWith(QLatin1String("ZVEbene"))) {
+            break;
+        }
+    }
+    return count;
 }
 
 // Every line, value lines included, is tested against every keyword in this order.
@@ -231,6 +250,7 @@ void TransferReader::readLine(int i)
     if (line.startsWith(QLatin1String("ZVStart"))) {
         if (ZVObject* object = lastObject()) {
             _subPath = new ZVSubPath;
+            _subPath->nodes().reserve(nodeLinesAfter(i));
             object->subPaths().append(_subPath);
         } else {
             ++_orphanLines;
@@ -475,10 +495,10 @@ void Document::FinishTransferImport()
     ReadAdobeIllustratorPasserMarks();
 
     // 5. to 7. Move to the origin; with marks, the box starts in the middle of the mark lines.
-    double minX = GetMinX();
-    double minY = GetMinY();
-    double maxX = 0.0;
-    double maxY = 0.0;
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
+    maxX = 0.0;
+    maxY = 0.0;
     RefineBoundingBox(minX, minY, maxX, maxY);
     if (_passerFound) {
         minX += 0.5 * _passerThickness;

@@ -179,6 +179,10 @@ private slots:
 
             const Box expected = referenceBox(d);
             Box got{d.GetMinX(), d.GetMinY(), d.GetMaxX(), d.GetMaxY()};
+            Box together{};
+            d.GetExtremes(together.minX, together.minY, together.maxX, together.maxY);
+            QVERIFY(sameBits(together.minX, got.minX) && sameBits(together.minY, got.minY)
+                    && sameBits(together.maxX, got.maxX) && sameBits(together.maxY, got.maxY));
             d.RefineBoundingBox(got.minX, got.minY, got.maxX, got.maxY);
             const QString where = QStringLiteral("seed %1").arg(seed);
             QVERIFY2(sameBits(got.minX, expected.minX), qPrintable(where));
