@@ -571,13 +571,24 @@ void CuttingHead::moveBehindJob(int extraSpace)
 
 QByteArray CuttingHead::takeCommandBytes()
 {
-    _commands.append("PU;");
+    const QByteArray& text = finishCommands();
     // An exact-size copy for the caller; the buffer stays for the next block.
-    QByteArray bytes(_commands.constData(), _commands.size());
+    QByteArray bytes(text.constData(), text.size());
+    clearCommands();
+    return bytes;
+}
+
+const QByteArray& CuttingHead::finishCommands()
+{
+    _commands.append("PU;");
+    qCDebug(lcOutput).noquote() << QString::fromLatin1(_commands);
+    return _commands;
+}
+
+void CuttingHead::clearCommands()
+{
     _commands.reserve(_commands.capacity());
     _commands.resize(0);
-    qCDebug(lcOutput).noquote() << QString::fromLatin1(bytes);
-    return bytes;
 }
 
 QString CuttingHead::takeCommands()

@@ -16,7 +16,8 @@ namespace {
 void pushBlock(Pipe* pipe, CuttingHead& head, bool pause, int segment, int v1, int v2, int v3,
                int v4)
 {
-    pipe->push(new Block(head.takeCommandBytes(), pause, segment, v1, v2, v3, v4));
+    pipe->push(head.finishCommands(), pause, segment, v1, v2, v3, v4);
+    head.clearCommands();
 }
 
 } // namespace

@@ -68,27 +68,35 @@ Pipe::~Pipe()
         freeBlockMemory(slab.memory);
 }
 
-bool Pipe::store(Block* block)
+char* Pipe::slabSpace(int n)
 {
-    const int n = block->bytesLeft();
     if (n < 1 || n > kLargestStoredBlock)
-        return false;
+        return nullptr;
     if (_slabs.empty() || _slabs.back().size - _slabs.back().used < n) {
         int size = _slabs.empty() ? kFirstSlab : std::min(2 * _slabs.back().size, kLargestSlab);
         while (size < n)
             size *= 2;
         char* memory = allocateBlockMemory(size_t(size));
         if (!memory)
-            return false;
+            return nullptr;
         _slabs.push_back({memory, size, 0, 0});
     }
     Slab& slab = _slabs.back();
     char* destination = slab.memory + slab.used;
+    slab.used += n;
+    ++slab.blocks;
+    return destination;
+}
+
+bool Pipe::store(Block* block)
+{
+    const int n = block->bytesLeft();
+    char* destination = slabSpace(n);
+    if (!destination)
+        return false;
     std::memcpy(destination, block->_bytes.constData() + block->_pos, size_t(n));
     block->_bytes = QByteArray::fromRawData(destination, n);
     block->_pos = 0;
-    slab.used += n;
-    ++slab.blocks;
     return true;
 }
 
@@ -114,6 +122,24 @@ void Pipe::push(Block* block)
     QMutexLocker lock(&_mutex);
     const bool inSlab = store(block);
     _queue.push_back({block, inSlab});
+    _available.wakeOne();
+}
+
+void Pipe::push(const QByteArray& bytes, bool pause, int segment, int value1, int value2,
+                int value3, int value4)
+{
+    QMutexLocker lock(&_mutex);
+    const int n = bytes.size();
+    char* destination = slabSpace(n);
+    QByteArray held;
+    if (destination) {
+        std::memcpy(destination, bytes.constData(), size_t(n));
+        held = QByteArray::fromRawData(destination, n);
+    } else {
+        held = QByteArray(bytes.constData(), n);
+    }
+    _queue.push_back({new Block(std::move(held), pause, segment, value1, value2, value3, value4),
+                      destination != nullptr});
     _available.wakeOne();
 }
 

@@ -76,6 +76,9 @@ public:
     bool escapeSettings = false;
 
     void push(Block* block);
+    // Queues a new Block with a copy of bytes; the caller keeps its array as it is.
+    void push(const QByteArray& bytes, bool pause, int segment, int value1, int value2,
+              int value3, int value4);
 
     // Waits for a block (or the end) and appends its bytes up to the last ';' within maxBytes
     // to out. A block with more such text behind the piece stays queued for the next pop.
@@ -115,6 +118,9 @@ private:
         bool inSlab;
     };
 
+    // Room for n bytes of a new block at the end of the newest slab (counted as the block's);
+    // nullptr when a block of that size keeps its own bytes.
+    char* slabSpace(int n);
     // Moves the block's bytes into the newest slab; false when they stay with the block.
     bool store(Block* block);
     void release(const Entry& entry);

@@ -375,6 +375,37 @@ private slots:
         QCOMPARE(keptNow, keptAtPush);
     }
 
+    void pushCopiesTheBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("small") << QByteArray("PU1,1;PD2,2;PU;");
+        QTest::newRow("larger than the pipe keeps in its own memory")
+            << QByteArray("PD1,1;").repeated(400000);
+    }
+
+    void pushCopiesTheBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray text = bytes;
+        Pipe pipe;
+        pipe.push(text, true, 4, 1, 2, 3, 5);
+        text.fill('x');   // the caller reuses its array
+        const QVector<Pipe::BlockState> queued = pipe.snapshot();
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued[0].bytes, bytes);
+        QVERIFY(queued[0].pause);
+        QCOMPARE(queued[0].segment, 4);
+        QCOMPARE(queued[0].values[0], 1);
+        QCOMPARE(queued[0].values[3], 5);
+        pipe.setFinished();
+        QByteArray out;
+        while (!(pipe.isFinished() && pipe.isEmpty()))
+            pipe.pop(&out, 10000000);
+        QCOMPARE(out, bytes);
+        QCOMPARE(pipe.lastSegment(), 4);
+    }
+
     void nextSegmentMatchesScan()
     {
         QRandomGenerator random(12345);
