@@ -3,6 +3,7 @@
 #include "support/settingsfixture.h"
 
 #include "model/document.h"
+#include "model/inputguard.h"
 #include "model/material.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -235,6 +237,7 @@ private slots:
     void attributeOrder();
     void filesOfEarlierWriter_data();
     void filesOfEarlierWriter();
+    void lengthTexts();
     void fileReadAsWholeText_data();
     void fileReadAsWholeText();
 };
@@ -951,6 +954,49 @@ void TestJobFile::filesOfEarlierWriter()
     for (int i = 0; i < std::min(got.size(), want.size()); ++i)
         QCOMPARE(got.at(i), want.at(i));
     QCOMPARE(got.size(), want.size());
+}
+
+// Lengths in plain decimal form are read by a shorter path: every text gives the value
+// InputGuard::readLength gives, bit for bit.
+void TestJobFile::lengthTexts()
+{
+    QStringList texts = {QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("0.0"), QStringLiteral("-0.000"),
+                         QStringLiteral("1"), QStringLiteral("-12.5"), QStringLiteral("0.30000000000000004"),
+                         QStringLiteral("1e-07"), QStringLiteral("1e+07"), QStringLiteral("1e7"), QStringLiteral("1E7"),
+                         QStringLiteral("5e-324"), QStringLiteral("2.2250738585072014e-308"),
+                         QStringLiteral("2.2250738585072011e-308"), QStringLiteral("1e-400"), QStringLiteral("1e400"),
+                         QStringLiteral("1.7976931348623157e308"), QStringLiteral("999999.99999999988"),
+                         QStringLiteral("1000000.0000000001"), QStringLiteral("-1000001"), QStringLiteral("+3"),
+                         QStringLiteral(".5"), QStringLiteral("5."), QStringLiteral(" 5"), QStringLiteral("5 "),
+                         QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-"), QStringLiteral("1e"),
+                         QStringLiteral("1e-"), QStringLiteral("0x10"), QStringLiteral("1,5"), QStringLiteral("١"),
+                         QStringLiteral("123456789012345678901234567890"),
+                         QStringLiteral("0.1234567890123456789012345678901234567890123456"),
+                         QStringLiteral("0.12345678901234567890123456789012345678901234567"),
+                         QStringLiteral("9007199254740993"), QStringLiteral("1.00000000000000011102230246251565404")};
+    QRandomGenerator random(16);
+    for (int i = 0; i < 3000; ++i) {
+        const double mantissa = random.generateDouble() * 2.0 - 1.0;
+        const double v = std::ldexp(mantissa, int(random.bounded(-1100, 1100)));
+        switch (i % 4) {
+        case 0: texts << QString::number(v, 'g', QLocale::FloatingPointShortest); break;
+        case 1: texts << QString::number(v, 'g', 17); break;
+        case 2: texts << QString::number(mantissa * 1e6, 'f', int(random.bounded(0, 25))); break;
+        default: texts << QString::number(v, 'e', int(random.bounded(0, 30))); break;
+        }
+    }
+    QString nodes;
+    for (const QString& t : qAsConst(texts))
+        nodes += QStringLiteral("<Node P0X=\"%1\"/>").arg(t);
+    Document doc;
+    QVERIFY(loadText(doc, job(QString(), oneObject(nodes))));
+    const QList<ZVNode*>& read = doc._layers.at(0)->objects().at(0)->subPaths().at(0)->nodes();
+    QCOMPARE(read.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const double want = InputGuard::readLength(texts.at(i));
+        const double got = read.at(i)->p0X();
+        QVERIFY2(std::memcmp(&want, &got, sizeof want) == 0, qPrintable(texts.at(i)));
+    }
 }
 
 // LoadFromFile reads the text in pieces; whatever the bytes, the Document, the result and the
