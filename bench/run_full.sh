@@ -27,6 +27,7 @@ cases=(
   "bench_jobfile ^ManyColoursGenerate/10000$"
   "bench_jobfile ^ManyColoursGenerate/40000$"
   "bench_job ^BM_GenerateJob/1/"
+  "bench_job ^BM_GenerateAndDrain/1/"
 )
 
 run() {
