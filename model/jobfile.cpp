@@ -579,9 +579,9 @@ namespace {
 // that neither the whole text nor its decoded copies are ever held. A reader built on the whole
 // decoded text locks its encoding to UTF-8 and decodes its input in one go; this device's reader
 // detects the encoding and decodes piece by piece. The two read the same characters unless the
-// text starts with a NUL (another encoding detected), declares an encoding other than UTF-8, or
-// holds U+FEFF or a surrogate (the reader drops a U+FEFF that starts a piece): sameAsWholeText()
-// is false then, and the caller reads the whole text instead.
+// text starts with a NUL (another encoding may be detected), declares an encoding other than
+// UTF-8, or holds U+FEFF or a surrogate (the reader drops a U+FEFF that starts a piece):
+// sameAsWholeText() is false then, and the caller reads the whole text instead.
 class DecodedTextDevice : public QIODevice
 {
 public:
