@@ -29,6 +29,7 @@ void TestImportFixtures::sameTree_data()
     QTest::newRow("transfer text, Corel dialect") << QStringLiteral("transfer-corel.zvj");
     QTest::newRow("SVG") << QStringLiteral("svg-current.svg");
     QTest::newRow("SVG in old units") << QStringLiteral("svg-old-units.svg");
+    QTest::newRow("SVG without processing instructions") << QStringLiteral("svg-plain.svg");
 }
 
 void TestImportFixtures::sameTree()

@@ -275,10 +275,10 @@ QString pathElement(Sequence& s)
 }
 
 // An SVG file of nested groups, elements the reader passes by, a text, a comment, a CDATA
-// section and a processing instruction between the paths.
-QString svgText(bool old)
+// section and (unless `plain`) processing instructions between the paths.
+QString svgText(bool old, bool plain = false)
 {
-    Sequence s(old ? 16004 : 16003);
+    Sequence s(plain ? 16005 : old ? 16004 : 16003);
     QString t = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                                "<!-- Erstellt für Tests -->\n"
                                "<svg xmlns:svg=\"http://www.w3.org/2000/svg\" xmlns=\"http://www.w3.org/2000/svg\"\n"
@@ -296,7 +296,11 @@ QString svgText(bool old)
             case 1: if (depth > 1) { t += QStringLiteral("</g>\n"); --depth; } break;
             case 2: t += QStringLiteral("<text x=\"1\" y=\"2\">Größe &amp; <tspan>mehr</tspan></text>\n"); break;
             case 3: t += QStringLiteral("<!-- <path d=\"M 0,0 L 9,9\"/> -->\n<![CDATA[ <path d=\"M 1,1\"/> ]]>\n"); break;
-            case 4: t += QStringLiteral("<?verarbeitung daten?>\n<rect x=\"1\" y=\"1\" width=\"5\" height=\"5\"/>\n"); break;
+            case 4:
+                if (!plain)
+                    t += QStringLiteral("<?verarbeitung daten?>\n");
+                t += QStringLiteral("<rect x=\"1\" y=\"1\" width=\"5\" height=\"5\"/>\n");
+                break;
             case 5: t += QStringLiteral("<svg:path style=\"fill:#ff0000\" d=\"M 0,0 L 3,3\"/>\n"); break;
             default: break;
             }
@@ -349,6 +353,7 @@ int main(int argc, char* argv[])
                    && writeFile(dir, QStringLiteral("transfer-corel.zvj"), corelText())
                    && writeFile(dir, QStringLiteral("svg-current.svg"), svgText(false).toUtf8())
                    && writeFile(dir, QStringLiteral("svg-old-units.svg"), svgText(true).toUtf8())
+                   && writeFile(dir, QStringLiteral("svg-plain.svg"), svgText(false, true).toUtf8())
                ? 0
                : 1;
 }
