@@ -17,13 +17,16 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // them when they are freed.
 char* allocateBlockMemory(std::size_t size)
 {
-    if (size < kHugePage)
-        return static_cast<char*>(std::malloc(size));
-    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    auto* memory = static_cast<char*>(std::aligned_alloc(kHugePage, rounded));
-    if (memory)
-        adviseHugePages(memory, rounded);
-    return memory;
+#ifdef __linux__
+    if (size >= kHugePage) {
+        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        auto* memory = static_cast<char*>(std::aligned_alloc(kHugePage, rounded));
+        if (memory)
+            adviseHugePages(memory, rounded);
+        return memory;
+    }
+#endif
+    return static_cast<char*>(std::malloc(size));
 }
 
 void freeBlockMemory(char* memory)

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Memory for the queued command bytes of a large job: buffers that go back to the system when
-// freed. Buffers of 2 MiB and more are aligned to 2 MiB and, on Linux, advised to be backed by
+// freed. On Linux, buffers of 2 MiB and more are aligned to 2 MiB and advised to be backed by
 // huge pages, which spares most of the page faults of filling them.
 
 // Advises the whole 2 MiB pages inside [memory, memory + size) to be backed by huge pages (on
