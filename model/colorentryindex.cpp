@@ -21,8 +21,9 @@ uint qHash(const ColorEntryIndex::Key& key, uint seed)
 bool ColorEntryIndex::keyFor(const QColor& color, Key* key)
 {
     const auto to16 = [](qreal f) { return quint16(std::lround(f * 65535.0)); };
-    key->model = int(color.spec());
-    switch (color.spec()) {
+    const QColor::Spec model = colorModel(color);
+    key->model = int(model);
+    switch (model) {
     case QColor::Invalid:
         return true;
     case QColor::Rgb: {

@@ -8,6 +8,23 @@
 
 class ZVObjectColor;
 
+// The colour model a QColor holds its values in: the one whose conversion leaves it unchanged
+// (QColor's equality compares the model too).
+inline QColor::Spec colorModel(const QColor& color)
+{
+    if (!color.isValid())
+        return QColor::Invalid;
+    if (color.toRgb() == color)
+        return QColor::Rgb;
+    if (color.toCmyk() == color)
+        return QColor::Cmyk;
+    if (color.toHsv() == color)
+        return QColor::Hsv;
+    if (color.toHsl() == color)
+        return QColor::Hsl;
+    return QColor::ExtendedRgb;
+}
+
 // Finds the colour entry of a colour in constant time while a reader builds the colour list.
 // Equality is QColor's: same colour model and same values, all invalid colours equal. When
 // several added entries hold the same colour, the one added last is found, or the one added

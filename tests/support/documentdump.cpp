@@ -1,5 +1,6 @@
 #include "support/documentdump.h"
 
+#include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -22,9 +23,10 @@ QString colorText(const QColor& c)
 {
     if (!c.isValid())
         return QStringLiteral("invalid");
-    if (c.spec() == QColor::Cmyk)
+    const QColor::Spec model = colorModel(c);
+    if (model == QColor::Cmyk)
         return QStringLiteral("cmyk(%1,%2,%3,%4,%5)").arg(c.cyan()).arg(c.magenta()).arg(c.yellow()).arg(c.black()).arg(c.alpha());
-    return QStringLiteral("spec%1(%2,%3,%4,%5)").arg(int(c.spec())).arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return QStringLiteral("spec%1(%2,%3,%4,%5)").arg(int(model)).arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "treebuilder.h"
 
+#include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -45,7 +46,7 @@ TreeBuilder& TreeBuilder::entry(const QColor& color, bool cmyk)
 
 TreeBuilder& TreeBuilder::object(const QColor& color)
 {
-    entry(color, color.spec() == QColor::Cmyk);
+    entry(color, colorModel(color) == QColor::Cmyk);
     addObject(color, _entry->uid());
     return *this;
 }
