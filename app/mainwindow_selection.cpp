@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QLocale>
 #include <QSettings>
 #include <QTranslator>
 
@@ -35,13 +34,6 @@ QList<Blade*> presetBlades()
 {
     ZolvanePresets* presets = ZolvanePresets::instance();
     return presets ? *presets->blades() : QList<Blade*>();
-}
-
-// "Zolvane_de.qm" -> "de": cut before the last ".", then drop up to and including the first "_".
-QString languageCode(const QString& fileName)
-{
-    QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
-    return code.mid(code.indexOf(QLatin1Char('_')) + 1);
 }
 
 QListWidgetItem* selectionRow(const QString& text, int index, bool cut)
@@ -272,10 +264,9 @@ void MainWindow::onCbSpracheIndexChanged(int index)
 
     _ui->retranslateUi(this);
     for (int i = 0; i < _ui->cbSprache->count(); ++i) {
-        const QString code = languageCode(_ui->cbSprache->itemData(i).toString());
-        _ui->cbSprache->setItemText(i, QLocale::languageToString(QLocale(code).language()));
+        _ui->cbSprache->setItemText(i, translationLanguageName(_ui->cbSprache->itemData(i).toString()));
     }
-    const QString code = languageCode(name);
+    const QString code = translationLanguageCode(name);
 
     {
         ReadyGuard guard(_ready);

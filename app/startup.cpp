@@ -8,7 +8,6 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSettings>
 #include <QTranslator>
 
@@ -246,21 +245,13 @@ int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& ha
 
 namespace {
 
-// English name of the language of a "Zolvane_<code>.qm" file ("German" for "de").
-QString languageOfTranslationFile(const QString& fileName)
-{
-    QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
-    code = code.mid(code.indexOf(QLatin1Char('_')) + 1);
-    return QLocale::languageToString(QLocale(code).language());
-}
-
 // The installer modes have no language box: the translator of the stored language answers first.
 void preferStoredLanguage()
 {
     const QString language = QSettings().value(QStringLiteral("Language"), QStringLiteral("German")).toString();
     const QMap<QString, QTranslator*>& map = translatorMap();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (languageOfTranslationFile(it.key()) != language)
+        if (translationLanguageName(it.key()) != language)
             continue;
         QCoreApplication::removeTranslator(it.value());
         QCoreApplication::installTranslator(it.value());

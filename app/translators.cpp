@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTranslator>
 
 QMap<QString, QTranslator*>& translatorMap()
@@ -38,4 +39,15 @@ void deleteTranslators()
         delete translator;
     }
     map.clear();
+}
+
+QString translationLanguageCode(const QString& fileName)
+{
+    const QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+    return code.mid(code.indexOf(QLatin1Char('_')) + 1);
+}
+
+QString translationLanguageName(const QString& fileName)
+{
+    return QLocale::languageToString(QLocale(translationLanguageCode(fileName)).language());
 }
