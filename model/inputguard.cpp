@@ -70,6 +70,11 @@ QString xmlSafeText(const QString& text)
     return out;
 }
 
+QString nestingTooDeepText(int maxDepth)
+{
+    return QStringLiteral("elements nest deeper than %1 levels").arg(maxDepth);
+}
+
 XmlScan scanXml(const QString& text, int maxDepth)
 {
     return scanXml(text, maxDepth, XmlTokenVisitor());
@@ -90,11 +95,11 @@ XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
                 scan.tooDeep = true;
                 scan.line = int(reader.lineNumber());
                 scan.column = int(reader.columnNumber());
-                scan.error = QStringLiteral("elements nest deeper than %1 levels").arg(maxDepth);
-                scan.message = QStringLiteral("line %1, column %2: elements nest deeper than %3 levels")
+                scan.error = nestingTooDeepText(maxDepth);
+                scan.message = QStringLiteral("line %1, column %2: %3")
                                    .arg(reader.lineNumber())
                                    .arg(reader.columnNumber())
-                                   .arg(maxDepth);
+                                   .arg(scan.error);
                 return scan;
             }
         } else if (token == QXmlStreamReader::EndElement) {

@@ -16,6 +16,9 @@ constexpr double kMaxLength = 1000000.0;
 // Deepest element nesting an XML file may have; the root element is level 1.
 constexpr int kMaxXmlDepth = 1000;
 
+// The error text of a file whose elements nest deeper than maxDepth.
+QString nestingTooDeepText(int maxDepth);
+
 // C-locale number; text that is no number, and any non-finite result ("nan", "inf", "1e400"),
 // reads as 0.
 double toFiniteDouble(const QStringRef& text);

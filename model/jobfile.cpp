@@ -1,6 +1,7 @@
 #include "model/artworkwalk.h"
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
 #include "model/zvobject.h"
@@ -19,10 +20,8 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -343,7 +342,7 @@ public:
             switch (_xml.readNext()) {
             case QXmlStreamReader::StartElement:
                 if (++_depth > InputGuard::kMaxXmlDepth) {
-                    _xml.raiseError(QStringLiteral("elements nest deeper than %1 levels").arg(InputGuard::kMaxXmlDepth));
+                    _xml.raiseError(InputGuard::nestingTooDeepText(InputGuard::kMaxXmlDepth));
                     return false;
                 }
                 return true;
@@ -452,52 +451,6 @@ bool treeFlag(const QStringRef& value)
     return value == QLatin1String("1");
 }
 
-// A length written as a plain decimal ("-12.5", "0.30000000000000004", "1e-07"), read straight
-// from its characters. Both this and InputGuard's parser round correctly, so a finite normal
-// value is the one InputGuard gives; any other text or value goes through InputGuard.
-double readLength(const QStringRef& text)
-{
-    constexpr int kMaxPlain = 48;
-    const int n = text.size();
-    if (n == 0 || n > kMaxPlain)
-        return InputGuard::readLength(text);
-    char chars[kMaxPlain];
-    const QChar* const c = text.unicode();
-    int i = 0;
-    const auto digits = [&] {
-        const int start = i;
-        while (i < n && c[i].unicode() >= '0' && c[i].unicode() <= '9') {
-            chars[i] = char(c[i].unicode());
-            ++i;
-        }
-        return i > start;
-    };
-    const auto take = [&](char ch) {
-        if (i < n && c[i].unicode() == ushort(ch)) {
-            chars[i++] = ch;
-            return true;
-        }
-        return false;
-    };
-    take('-');
-    bool plain = digits();
-    if (plain && take('.'))
-        plain = digits();
-    if (plain && take('e')) {
-        if (!take('-'))
-            take('+');
-        plain = digits();
-    }
-    if (plain && i == n) {
-        double v = 0.0;
-        const auto result = std::from_chars(chars, chars + n, v);
-        if (result.ec == std::errc() && result.ptr == chars + n && std::isfinite(v)
-            && std::fabs(v) >= std::numeric_limits<double>::min())
-            return InputGuard::clampLength(v);
-    }
-    return InputGuard::readLength(text);
-}
-
 ZVNode* readNode(const QXmlStreamAttributes& attributes)
 {
     auto* node = new ZVNode;
@@ -509,7 +462,7 @@ ZVNode* readNode(const QXmlStreamAttributes& attributes)
             const ushort axis = name.at(2).unicode();
             if (index < '0' || index > '3' || (axis != 'X' && axis != 'Y'))
                 continue;
-            const double v = readLength(value);
+            const double v = WordScan::readLength(value);
             switch ((index - '0') * 2 + (axis == 'Y' ? 1 : 0)) {
             case 0: node->setP0X(v); break;
             case 1: node->setP0Y(v); break;
@@ -539,10 +492,10 @@ ZVObject* readObject(const QXmlStreamAttributes& attributes)
 {
     auto* object = new ZVObject;
     object->setIsSelected(treeFlag(attributes.value(QLatin1String("IsSelected"))));
-    object->setLeft(readLength(attributes.value(QLatin1String("Left"))));
-    object->setTop(readLength(attributes.value(QLatin1String("Top"))));
-    object->setRight(readLength(attributes.value(QLatin1String("Right"))));
-    object->setBottom(readLength(attributes.value(QLatin1String("Bottom"))));
+    object->setLeft(WordScan::readLength(attributes.value(QLatin1String("Left"))));
+    object->setTop(WordScan::readLength(attributes.value(QLatin1String("Top"))));
+    object->setRight(WordScan::readLength(attributes.value(QLatin1String("Right"))));
+    object->setBottom(WordScan::readLength(attributes.value(QLatin1String("Bottom"))));
     object->setColorUID(uuidOrNew(attributes, "ColorUID"));
     return object;
 }
