@@ -569,15 +569,6 @@ void CuttingHead::moveBehindJob(int extraSpace)
     forgetLastMove();
 }
 
-QByteArray CuttingHead::takeCommandBytes()
-{
-    const QByteArray& text = finishCommands();
-    // An exact-size copy for the caller; the buffer stays for the next block.
-    QByteArray bytes(text.constData(), text.size());
-    clearCommands();
-    return bytes;
-}
-
 const QByteArray& CuttingHead::finishCommands()
 {
     _commands.append("PU;");
@@ -593,7 +584,9 @@ void CuttingHead::clearCommands()
 
 QString CuttingHead::takeCommands()
 {
-    return QString::fromLatin1(takeCommandBytes());
+    const QString text = QString::fromLatin1(finishCommands());
+    clearCommands();
+    return text;
 }
 
 void CuttingHead::setRecordGeometry(bool on)

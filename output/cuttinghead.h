@@ -65,10 +65,8 @@ public:
 
     // Appends "PU;", hands out the accumulated text and empties it.
     QString takeCommands();
-    // The same as bytes (ASCII plus ESC).
-    QByteArray takeCommandBytes();
-    // takeCommandBytes in two steps, without a copy: appends "PU;" and shows the accumulated
-    // text, which stays until clearCommands empties it.
+    // The same in two steps, as bytes (ASCII plus ESC) and without a copy: appends "PU;" and
+    // shows the accumulated text, which stays until clearCommands empties it.
     const QByteArray& finishCommands();
     void clearCommands();
     // The text accumulated since the last takeCommands (ASCII plus ESC).
