@@ -1,5 +1,6 @@
 // Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory; a
 // job of many colours loaded and generated in colour order.
+#include "benchmemory.h"
 #include "benchsizes.h"
 
 #include "model/document.h"
@@ -36,13 +37,7 @@ bool resetPeakRss()
 // Peak resident set size in MB since the last reset (VmHWM).
 double peakRssMb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0.0;
+    return peakRssKb() / 1024.0;
 }
 
 // objects x 5 sub-paths x 20 nodes, 500 colours.

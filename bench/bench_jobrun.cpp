@@ -4,6 +4,7 @@
 // 2 passes, 3 segments). Run the full sizes by hand:
 //   ZOLVANE_BENCH_FULL=1 bench_jobrun
 
+#include "benchmemory.h"
 #include "benchjobdocument.h"
 #include "benchsizes.h"
 #include "model/document.h"
@@ -25,19 +26,6 @@
 #include <atomic>
 
 namespace {
-
-// Peak resident set size of the process in kB (VmHWM), 0 when unknown.
-double peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
 
 // Counts Position deliveries on the GUI thread.
 class PositionSink : public QObject

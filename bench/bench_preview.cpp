@@ -6,6 +6,7 @@
 
 #include "app/preview.h"
 #include "app/ruler.h"
+#include "benchmemory.h"
 #include "benchsizes.h"
 #include "model/document.h"
 #include "support/jobfixture.h"
@@ -25,19 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Peak resident set size of the process in kB (VmHWM), 0 when unknown.
-double peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
 
 // Deterministic numbers in [0, 1).
 class Random

@@ -118,14 +118,12 @@ bool isOwnRegularFile(const QString& path)
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-int openRegularFile(const QString& path, int* osError, qint64* size)
+int openRegularFile(const QString& path, int* osError)
 {
     struct stat st;
     int error = 0;
     const int fd = openChecked(path, false, &st, &error);
     if (osError)
         *osError = error;
-    if (fd >= 0 && size)
-        *size = qint64(st.st_size);
     return fd;
 }

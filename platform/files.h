@@ -18,6 +18,6 @@ bool isOwnRegularFile(const QString& path);
 // (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError);
 // Opens a regular file for reading (never blocks on a FIFO or device) and returns its
-// descriptor, or -1 with the errno in *osError as readWholeFile gives it. *size receives the
-// file's size. The caller closes the descriptor.
-int openRegularFile(const QString& path, int* osError, qint64* size = nullptr);
+// descriptor, or -1 with the errno in *osError as readWholeFile gives it. The caller closes the
+// descriptor.
+int openRegularFile(const QString& path, int* osError);
