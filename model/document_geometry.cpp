@@ -1,5 +1,4 @@
 #include "model/artworkwalk.h"
-#include "model/boxrefine.h"
 #include "model/checkedint.h"
 #include "model/colorentryindex.h"
 #include "model/document.h"
@@ -79,17 +78,6 @@ void forEachCountedNode(const QList<ZVLayer*>& layers, const QList<ZVObjectColor
     }
 }
 
-// Folds the end points of the counted nodes into start with pick(result, node). NaN coordinates
-// are passed over.
-template <typename Pick>
-double countedExtreme(const QList<ZVLayer*>& layers, const QList<ZVObjectColor*>& colors,
-                      double start, Pick pick)
-{
-    double result = start;
-    forEachCountedNode(layers, colors, [&](const ZVNode* n) { result = pick(result, n); });
-    return result;
-}
-
 // True when all four values lie inside [lo, hi] shrunk by 1e-6 mm plus a relative part for very
 // large coordinates.
 bool insideWithMargin(double a, double b, double c, double d, double lo, double hi)
@@ -111,30 +99,30 @@ double definedSize(double size)
 
 double Document::GetMinX() const
 {
-    return countedExtreme(_layers, _colors, kNoMinimum, [](double r, const ZVNode* n) {
-        return std::fmin(r, std::fmin(n->p0X(), n->p3X()));
-    });
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
+    return minX;
 }
 
 double Document::GetMaxX() const
 {
-    return countedExtreme(_layers, _colors, kNoMaximum, [](double r, const ZVNode* n) {
-        return std::fmax(r, std::fmax(n->p0X(), n->p3X()));
-    });
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
+    return maxX;
 }
 
 double Document::GetMinY() const
 {
-    return countedExtreme(_layers, _colors, kNoMinimum, [](double r, const ZVNode* n) {
-        return std::fmin(r, std::fmin(n->p0Y(), n->p3Y()));
-    });
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
+    return minY;
 }
 
 double Document::GetMaxY() const
 {
-    return countedExtreme(_layers, _colors, kNoMaximum, [](double r, const ZVNode* n) {
-        return std::fmax(r, std::fmax(n->p0Y(), n->p3Y()));
-    });
+    double minX, minY, maxX, maxY;
+    GetExtremes(minX, minY, maxX, maxY);
+    return maxY;
 }
 
 void Document::GetExtremes(double& minX, double& minY, double& maxX, double& maxY) const
@@ -149,7 +137,10 @@ void Document::GetExtremes(double& minX, double& minY, double& maxX, double& max
     });
 }
 
-void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& maxX, double& maxY)
+// Widens the box by the 1000 samples of one node (the step of RefineBoundingBox that runs for
+// every node the box does not already contain with a safe margin).
+static void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& maxX,
+                               double& maxY)
 {
     // B(t) in Bernstein form, so that B(0) = P0 and B(1) = P3 exactly. A bound passed by a
     // sample moves one sampling step beyond it.

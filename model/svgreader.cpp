@@ -289,7 +289,7 @@ void SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::T
             giveUp();
         return;
     }
-    if (reader.qualifiedName().toString().toLower() != QLatin1String("path"))
+    if (reader.qualifiedName().compare(QLatin1String("path"), Qt::CaseInsensitive) != 0)
         return;
     auto* record = new SvgPathRecord;
     _records.append(record);
