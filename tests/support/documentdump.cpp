@@ -26,7 +26,7 @@ QString colorText(const QColor& c)
     const QColor::Spec model = colorModel(c);
     if (model == QColor::Cmyk)
         return QStringLiteral("cmyk(%1,%2,%3,%4,%5)").arg(c.cyan()).arg(c.magenta()).arg(c.yellow()).arg(c.black()).arg(c.alpha());
-    return QStringLiteral("spec%1(%2,%3,%4,%5)").arg(int(model)).arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return QStringLiteral("model%1(%2,%3,%4,%5)").arg(int(model)).arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 } // namespace
