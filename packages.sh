@@ -15,6 +15,10 @@ PACKAGES=(
   libumockdev-dev
   libglib2.0-dev
   libbenchmark-dev
+  inkscape
+  python3-lxml
+  python3-numpy
+  python3-cssselect
   fonts-dejavu-core
   locales
   time

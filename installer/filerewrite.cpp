@@ -113,6 +113,11 @@ QVector<Replacement> scriptReplacements(const QString& programDir)
 
 QByteArray defaultProgramLiteral()
 {
+    return QByteArrayLiteral("'C:\\\\Program Files (x86)\\\\Zolvane\\\\Zolvane.exe'");
+}
+
+QByteArray singleBackslashProgramLiteral()
+{
     return QByteArrayLiteral("'C:\\Program Files (x86)\\Zolvane\\Zolvane.exe'");
 }
 

@@ -32,7 +32,9 @@ QByteArray pythonStringBody(const QString& text);
 QVector<Replacement> registryReplacements(const QString& programDir);
 QVector<Replacement> scriptReplacements(const QString& programDir);
 
-// The launch script's default program literal, and the literal that replaces it for the
-// program file: the path and " /cut" in single quotes, escaped.
+// The launch script's default program literal (valid Python, backslashes doubled), the same path
+// with single backslashes as older launch scripts wrote it, and the literal that replaces either
+// for the program file: the path and " /cut" in single quotes, escaped.
 QByteArray defaultProgramLiteral();
+QByteArray singleBackslashProgramLiteral();
 QByteArray programLiteral(const QString& programFile);

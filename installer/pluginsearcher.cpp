@@ -80,7 +80,8 @@ QStringList PluginSearcher::roots()
 }
 
 // Without any program-files value, the user's own Inkscape gets the extension: a prepared root
-// whose Inkscape/share/extensions links to Inkscape's configuration folder.
+// whose Inkscape/share/extensions links to Inkscape's configuration folder. Remove mode uses the
+// root only when an installation left it.
 QString PluginSearcher::prepareUserRoot()
 {
     const bool haveInkscape = !_env.inkscapeProgram.isEmpty()
@@ -92,6 +93,13 @@ QString PluginSearcher::prepareUserRoot()
     const QString target = QDir(_env.inkscapeConfigDir).absoluteFilePath(QStringLiteral("extensions"));
     const QString share = QDir(_env.userHostsDir).absoluteFilePath(QStringLiteral("Inkscape/share"));
     const QString link = QDir(share).filePath(QStringLiteral("extensions"));
+    if (!_install) {
+        // Removing creates nothing: only a root an installation prepared is walked.
+        const QFileInfo existing(link);
+        if (!existing.isSymLink() || !existing.isDir())
+            return QString();
+        return QDir(_env.userHostsDir).absolutePath();
+    }
     QDir().mkpath(target);
     QDir().mkpath(share);
 

@@ -26,8 +26,9 @@ void PluginSearcher::placeInkscape(const QString& extensions)
     if (_install) {
         if (stopRequested())
             return;
+        const QByteArray literal = programLiteral(_env.programFile);
         if (!rewriteFile(target.filePath(QStringLiteral("zolvane_imp.py")),
-                         {{defaultProgramLiteral(), programLiteral(_env.programFile)}}))
+                         {{defaultProgramLiteral(), literal}, {singleBackslashProgramLiteral(), literal}}))
             return;
     }
     if (stopRequested())

@@ -1,10 +1,9 @@
 """Starts the Zolvane program on the drawing that Zolvane.py has handed over."""
 
 import os
-import subprocess
 
 # Written by the plug-in installer: the program, followed by " /cut".
-PROGRAM = 'C:\Program Files (x86)\Zolvane\Zolvane.exe'
+PROGRAM = 'C:\\Program Files (x86)\\Zolvane\\Zolvane.exe'
 
 CUT_SWITCH = " /cut"
 
@@ -25,14 +24,11 @@ def start(value=PROGRAM):
     program = program_path(value)
     if not os.path.isfile(program) or not os.access(program, os.X_OK):
         raise StartError("Zolvane wurde nicht gefunden: %s" % program)
+    # Spawned without a process object: nothing waits for it, and nothing warns about that
+    # (inkex turns on Python's resource warnings). Standard output is Inkscape's pipe and must
+    # not stay open in the program.
+    devnull = [(os.POSIX_SPAWN_OPEN, fd, os.devnull, os.O_RDWR, 0) for fd in (0, 1, 2)]
     try:
-        subprocess.Popen(
-            [program, "/cut"],
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            close_fds=True,
-            start_new_session=True,
-        )
+        os.posix_spawn(program, [program, "/cut"], os.environ, file_actions=devnull, setsid=True)
     except OSError as error:
         raise StartError("Zolvane konnte nicht gestartet werden: %s" % error)

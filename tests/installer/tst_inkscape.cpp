@@ -15,6 +15,16 @@ QString python()
     return qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3"));
 }
 
+// The environment Inkscape runs its extensions in: inkex on the module path.
+QProcessEnvironment extensionEnvironment(const QString& temp)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PYTHONPATH", qEnvironmentVariable("ZOLVANE_INKEX_DIR", QStringLiteral("/usr/share/inkscape/extensions")));
+    env.insert("PYTHONDONTWRITEBYTECODE", "1");
+    env.insert("TMPDIR", temp);
+    return env;
+}
+
 // Runs Python with the code and arguments; returns standard output, or a marker on failure.
 QByteArray runPython(const QStringList& arguments, int* exitCode = nullptr,
                      QByteArray* errorOutput = nullptr,
@@ -94,6 +104,32 @@ private slots:
              QString::fromLatin1(literal)}, &exitCode);
         QCOMPARE(exitCode, 0);
         QCOMPARE(QString::fromUtf8(value), program + " /cut");
+
+        // The installed launch script is valid Python without warnings and holds the program.
+        QByteArray errors;
+        const QByteArray installed = runPython(
+            {"-W", "error", "-c",
+             "import sys; sys.path.insert(0, sys.argv[1]); import zolvane_imp; "
+             "sys.stdout.buffer.write(zolvane_imp.program_path().encode('utf-8', 'surrogatepass'))",
+             rig.path("A/Inkscape/share/extensions")}, &exitCode, &errors);
+        QVERIFY2(exitCode == 0 && errors.isEmpty(), errors.constData());
+        QCOMPARE(QString::fromUtf8(installed), program);
+    }
+
+    // The shipped launch script compiles without warnings (an invalid escape is a warning from
+    // Python 3.6 on and an error with -W error) and names the default program.
+    void shippedLaunchScriptIsValidPython()
+    {
+        InstallerRig rig;
+        int exitCode = -1;
+        QByteArray errors;
+        const QByteArray value = runPython(
+            {"-W", "error", "-c",
+             "import sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); "
+             "import zolvane_imp; sys.stdout.write(zolvane_imp.PROGRAM)",
+             rig.programDir}, &exitCode, &errors);
+        QVERIFY2(exitCode == 0 && errors.isEmpty(), errors.constData());
+        QCOMPARE(value, QByteArray("C:\\Program Files (x86)\\Zolvane\\Zolvane.exe"));
     }
 
     void scriptWithoutLiteral()
@@ -205,19 +241,20 @@ private slots:
         const QString drawingFile = rig.path("drawing.svg");
         QVERIFY(writeFixtureFile(drawingFile, drawing));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", temp);
         int exitCode = -1;
         QByteArray errors;
-        const QByteArray out = runPython({e + "/Zolvane.py", drawingFile}, &exitCode, &errors, env);
+        const QByteArray out = runPython({e + "/Zolvane.py", drawingFile}, &exitCode, &errors,
+                                         extensionEnvironment(temp));
         QVERIFY(!QFileInfo::exists(release));   // the stand-in cannot have ended yet
-        QCOMPARE(exitCode, 0);
+        QVERIFY2(exitCode == 0, errors.constData());
         QCOMPARE(out, drawing);
         QVERIFY2(errors.isEmpty(), errors.constData());
         const QFileInfo transfer(temp + "/orbek.svg");
         QVERIFY(!transfer.isSymLink());
         QVERIFY(transfer.isFile());
-        QCOMPARE(readBytes(transfer.filePath()), drawing);
+        // The drawing in mm (user units are px): one path of absolute commands.
+        QVERIFY(readBytes(transfer.filePath())
+                    .contains("<path style=\"fill:#000000\" d=\"M 0,0 L 0.26458333333333334,0.26458333333333334\"/>"));
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(transfer.filePath()).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
@@ -237,12 +274,11 @@ private slots:
         for (const char* name : {"Zolvane.py", "zolvane_imp.py"})
             QVERIFY(QFile::copy(rig.programDir + "/" + name, e + "/" + name));
         const QString drawingFile = rig.path("drawing.svg");
-        QVERIFY(writeFixtureFile(drawingFile, "<svg/>"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", rig.folder("temp"));
+        QVERIFY(writeFixtureFile(drawingFile, "<svg><path d=\"M 0,0 L 1,1\"/></svg>"));
         int exitCode = -1;
         QByteArray errors;
-        const QByteArray out = runPython({e + "/Zolvane.py", drawingFile}, &exitCode, &errors, env);
+        const QByteArray out = runPython({e + "/Zolvane.py", drawingFile}, &exitCode, &errors,
+                                         extensionEnvironment(rig.folder("temp")));
         QCOMPARE(exitCode, 1);
         QVERIFY(errors.startsWith("Zolvane: "));
         QVERIFY(out.isEmpty());

@@ -226,6 +226,50 @@ private slots:
         }
     }
 
+    void userInkscapeRemoval_data()
+    {
+        QTest::addColumn<bool>("configFolder");
+        QTest::addColumn<bool>("installedBefore");
+        QTest::newRow("program only, never installed") << false << false;
+        QTest::newRow("configuration folder, never installed") << true << false;
+        QTest::newRow("installed before") << true << true;
+    }
+
+    // Removing takes the files out of a root an installation prepared, and creates no folder
+    // and no link.
+    void userInkscapeRemoval()
+    {
+        QFETCH(bool, configFolder);
+        QFETCH(bool, installedBefore);
+        InstallerRig rig;
+        InstallerEnv env = rig.env("", "", "");
+        env.inkscapeProgram = "/usr/bin/inkscape";
+        env.inkscapeConfigDir = rig.path("config/inkscape");
+        env.userHostsDir = rig.path("hosts");
+        if (configFolder)
+            rig.folder("config/inkscape");
+        const QString extensions = rig.path("config/inkscape/extensions");
+        if (installedBefore) {
+            PluginSearcher install(true, env);
+            install.process();
+            QVERIFY(QFileInfo(extensions + "/Zolvane.py").isFile());
+            FixtureTree(extensions).file("other.py", "stays");
+        }
+        PluginSearcher searcher(false, env);
+        SearcherRecorder recorder(&searcher, &rig.log);
+        searcher.process();
+        QCOMPARE(rig.eventsStartingWith("finished").size(), 1);
+        QCOMPARE(rig.eventsStartingWith("setInkscapePlugins ").size(), installedBefore ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(rig.path("hosts")), installedBefore);
+        QCOMPARE(QFileInfo::exists(rig.path("config/inkscape")), configFolder);
+        if (installedBefore) {
+            QVERIFY(QFileInfo(rig.path("hosts/Inkscape/share/extensions")).isSymLink());
+            QCOMPARE(QDir(extensions).entryList(QDir::Files), QStringList{"other.py"});
+        } else {
+            QVERIFY(!QFileInfo::exists(extensions));
+        }
+    }
+
     void userRootBlockedByAFile()
     {
         InstallerRig rig;

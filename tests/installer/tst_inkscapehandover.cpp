@@ -1,0 +1,457 @@
+// The Inkscape extension's hand-over file, read by the program's own SVG reader: drawings of
+// every kind of element, transform, clone, unit, visibility and fill, compared with geometry
+// written by hand; what is left out and bad drawings.
+#include "extensionrig.h"
+
+#include "model/document.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvobjectcolor.h"
+#include "model/zvsubpath.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QString dataFile(const QString& name)
+{
+    return QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/data/inkscape/") + name;
+}
+
+QByteArray readData(const QString& name)
+{
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString number(double v)
+{
+    const QString text = QString::number(v, 'f', 6);
+    return text == QLatin1String("-0.000000") ? QStringLiteral("0.000000") : text;
+}
+
+QString colourName(const QColor& colour)
+{
+    return colour.isValid() ? colour.name() : QStringLiteral("none");
+}
+
+// The Document the reader builds from the text, one line per colour entry, object, sub-path
+// and node (to a millionth of a mm).
+QStringList geometry(const QByteArray& svg)
+{
+    Document d;
+    d.ReadSvg(QString::fromUtf8(svg));
+    QStringList lines;
+    for (const ZVObjectColor* entry : qAsConst(d._colors))
+        lines << "colour " + colourName(entry->color());
+    for (const ZVLayer* layer : qAsConst(d._layers)) {
+        lines << "layer";
+        for (const ZVObject* object : layer->objects()) {
+            lines << "object " + colourName(object->color());
+            for (const ZVSubPath* subPath : object->subPaths()) {
+                lines << "subpath";
+                for (const ZVNode* n : subPath->nodes()) {
+                    QStringList p{number(n->p0X()), number(n->p0Y())};
+                    if (!n->isLine())
+                        p << number(n->p1X()) << number(n->p1Y()) << number(n->p2X()) << number(n->p2Y());
+                    p << number(n->p3X()) << number(n->p3Y());
+                    lines << QLatin1String(n->isLine() ? "line " : "curve ") + p.join(' ');
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+QPointF bezierPoint(const ZVNode* n, double t)
+{
+    const double u = 1.0 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+    return {a * n->p0X() + b * n->p1X() + c * n->p2X() + e * n->p3X(),
+            a * n->p0Y() + b * n->p1Y() + c * n->p2Y() + e * n->p3Y()};
+}
+
+// Points along every node of the object, 64 per node, the end points included.
+QVector<QPointF> samples(const ZVObject* object)
+{
+    QVector<QPointF> points;
+    for (const ZVSubPath* subPath : object->subPaths()) {
+        for (const ZVNode* n : subPath->nodes()) {
+            for (int i = points.isEmpty() ? 0 : 1; i <= 64; ++i)
+                points << bezierPoint(n, i / 64.0);
+        }
+    }
+    return points;
+}
+
+double polylineLength(const QVector<QPointF>& points)
+{
+    double length = 0.0;
+    for (int i = 1; i < points.size(); ++i)
+        length += std::hypot(points[i].x() - points[i - 1].x(), points[i].y() - points[i - 1].y());
+    return length;
+}
+
+QByteArray drawing(const QByteArray& rootAttributes, const QByteArray& content)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           + rootAttributes + ">\n" + content + "\n</svg>\n";
+}
+
+QByteArray pathsInMm(const QByteArray& d)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:#000000\" d=\"" + d + "\"/></svg>";
+}
+
+} // namespace
+
+class TestInkscapeHandover : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handedOver_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"shapes", "transforms", "clones", "hidden", "fills", "commands"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // Each drawing's hand-over builds the Document that the geometry written by hand builds.
+    void handedOver()
+    {
+        QFETCH(QString, name);
+        ExtensionRig rig;
+        const HandoverResult result = rig.run(dataFile(name + ".svg"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, readData(name + ".svg"));   // Inkscape gets the drawing back
+        QVERIFY(result.transferWritten);
+        QCOMPARE(result.otherFiles, QStringList());
+        const QStringList expected = geometry(readData(name + ".expected.svg"));
+        QVERIFY(expected.size() > 3);
+        QCOMPARE(geometry(result.transfer), expected);
+        QVERIFY(rig.waitForStart());
+    }
+
+    // The root of the hand-over file: size in mm, a matching view box and a version from 0.92 on.
+    void transferRoot()
+    {
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(drawing(
+            "width=\"8in\" height=\"4in\" viewBox=\"0 0 800 400\" "
+            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" inkscape:version=\"0.48.5 r10040\"",
+            "<path d=\"M 0,0 L 800,400\"/>"));
+        QCOMPARE(result.exitCode, 0);
+        QXmlStreamReader xml(result.transfer);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name().toString(), QString("svg"));
+        const QXmlStreamAttributes a = xml.attributes();
+        QCOMPARE(a.value("width").toString(), QString("203.2mm"));
+        QCOMPARE(a.value("height").toString(), QString("101.6mm"));
+        QCOMPARE(a.value("viewBox").toString(), QString("0 0 203.2 101.6"));
+        const QString version = a.value("http://www.inkscape.org/namespaces/inkscape", "version").toString();
+        const QStringList parts = version.split(' ').first().split('.');
+        QVERIFY2(parts.size() >= 2 && (parts[0].toInt() > 0 || parts[1].toInt() >= 92), qPrintable(version));
+        QCOMPARE(geometry(result.transfer), geometry(pathsInMm("M 0,0 L 203.2,101.6")));
+    }
+
+    void units_data()
+    {
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("mm");   // the expected path data in mm
+        const QByteArray twoLines = "<path d=\"M 0,0 L 96,0 M 48,48 L 96,48\"/>";
+        QTest::newRow("px with a view box") << QByteArray("width=\"400\" height=\"200\" viewBox=\"0 0 200 100\"")
+                                            << twoLines << QByteArray("M 0,0 L 50.8,0 M 25.4,25.4 L 50.8,25.4");
+        QTest::newRow("px without a view box") << QByteArray("width=\"960px\" height=\"960px\"") << twoLines
+                                               << QByteArray("M 0,0 L 25.4,0 M 12.7,12.7 L 25.4,12.7");
+        QTest::newRow("view box alone") << QByteArray("viewBox=\"0 0 960 960\"") << twoLines
+                                        << QByteArray("M 0,0 L 25.4,0 M 12.7,12.7 L 25.4,12.7");
+        QTest::newRow("in") << QByteArray("width=\"4in\" height=\"2in\" viewBox=\"0 0 384 192\"") << twoLines
+                            << QByteArray("M 0,0 L 25.4,0 M 12.7,12.7 L 25.4,12.7");
+        QTest::newRow("cm") << QByteArray("width=\"10cm\" height=\"5cm\" viewBox=\"0 0 192 96\"") << twoLines
+                            << QByteArray("M 0,0 L 50,0 M 25,25 L 50,25");
+        QTest::newRow("pt") << QByteArray("width=\"72pt\" height=\"72pt\" viewBox=\"0 0 96 96\"") << twoLines
+                            << QByteArray("M 0,0 L 25.4,0 M 12.7,12.7 L 25.4,12.7");
+        QTest::newRow("mm with an offset view box")
+            << QByteArray("width=\"200mm\" height=\"100mm\" viewBox=\"-100 -50 200 100\"") << twoLines
+            << QByteArray("M 0,0 L 96,0 M 48,48 L 96,48");
+        QTest::newRow("view box narrower than the page")
+            << QByteArray("width=\"200mm\" height=\"100mm\" viewBox=\"0 0 100 100\"") << twoLines
+            << QByteArray("M 0,0 L 96,0 M 48,48 L 96,48");
+        QTest::newRow("view box stretched")
+            << QByteArray("width=\"200mm\" height=\"100mm\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\"")
+            << twoLines << QByteArray("M 0,0 L 192,0 M 96,48 L 192,48");
+        // Lengths with units are in px of the user space; percentages of the view box.
+        QTest::newRow("lengths with units and percentages")
+            << QByteArray("width=\"100\" height=\"100\"")
+            << QByteArray("<rect x=\"10%\" y=\"1mm\" width=\"50%\" height=\"0.1in\"/>"
+                          "<line x1=\"0\" y1=\"0\" x2=\"3.7795275590551185px\" y2=\"0\"/>")
+            << QByteArray("M 2.6458333333333335,1 L 15.875,1 L 15.875,3.54 L 2.6458333333333335,3.54 Z "
+                          "M 0,0 L 1,0");
+    }
+
+    // Document units, view box and lengths with units all come out in mm.
+    void units()
+    {
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, mm);
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(drawing(root, content));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QStringList actual = geometry(result.transfer);
+        // One object per drawing of one fill; all sub-paths compared as one list.
+        QCOMPARE(actual, geometry(pathsInMm(mm)));
+    }
+
+    // Arcs of every flag combination, circles and ellipses keep within 0.001 mm of the exact
+    // curve, run the right way round and end exactly where they should.
+    void arcs()
+    {
+        ExtensionRig rig;
+        const HandoverResult result = rig.run(dataFile("arcs.svg"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        Document d;
+        d.ReadSvg(QString::fromUtf8(result.transfer));
+        QCOMPARE(d._layers.size(), 1);
+        struct Arc
+        {
+            const char* fill;
+            QPointF start, end, centre;
+            double rx, ry, turnDegrees, sweepDegrees;
+        };
+        const double pi = M_PI;
+        const QVector<Arc> arcs{
+            {"#000001", {20, 30}, {30, 20}, {20, 20}, 10, 10, 0, 90},
+            {"#000002", {50, 30}, {60, 20}, {60, 30}, 10, 10, 0, 90},
+            {"#000003", {80, 30}, {90, 20}, {90, 30}, 10, 10, 0, 270},
+            {"#000004", {120, 30}, {130, 20}, {120, 20}, 10, 10, 0, 270},
+            {"#000005", {160, 30}, {170, 20}, {160, 20}, 10, 10, 0, 270},
+            {"#000006", {200, 30}, {220, 30}, {210, 30}, 10, 10, 0, 180},
+            {"#000007", {60 + 40 * std::cos(pi / 6), 100 + 40 * std::sin(pi / 6)},
+             {60 + 40 * std::cos(pi / 6), 100 + 40 * std::sin(pi / 6)}, {60, 100}, 40, 15, 30, 360},
+            {"#000008", {270, 250}, {270, 250}, {150, 250}, 120, 120, 0, 360},
+        };
+        for (const Arc& arc : arcs) {
+            const ZVObject* object = nullptr;
+            for (const ZVObject* o : d._layers.first()->objects()) {
+                if (o->color().name() == QLatin1String(arc.fill))
+                    object = o;
+            }
+            QVERIFY2(object, arc.fill);
+            QCOMPARE(object->subPaths().size(), 1);
+            const QList<ZVNode*>& nodes = object->subPaths().first()->nodes();
+            QVERIFY(!nodes.isEmpty());
+            QVERIFY2(std::hypot(nodes.first()->p0X() - arc.start.x(), nodes.first()->p0Y() - arc.start.y()) < 1e-9, arc.fill);
+            QVERIFY2(std::hypot(nodes.last()->p3X() - arc.end.x(), nodes.last()->p3Y() - arc.end.y()) < 1e-9, arc.fill);
+            const double turn = arc.turnDegrees * pi / 180.0;
+            double worst = 0.0;
+            const QVector<QPointF> points = samples(object);
+            for (const QPointF& p : points) {
+                // In the ellipse's own axes; the distance to the ellipse is at most
+                // |F - 1| * max(rx, ry) / 2 for F = (u/rx)^2 + (v/ry)^2.
+                const double dx = p.x() - arc.centre.x(), dy = p.y() - arc.centre.y();
+                const double u = std::cos(turn) * dx + std::sin(turn) * dy;
+                const double v = -std::sin(turn) * dx + std::cos(turn) * dy;
+                const double f = (u / arc.rx) * (u / arc.rx) + (v / arc.ry) * (v / arc.ry);
+                worst = std::max(worst, std::abs(f - 1.0) * std::max(arc.rx, arc.ry) / 2.0);
+            }
+            QVERIFY2(worst <= 0.001, qPrintable(QString("%1: %2 mm off").arg(arc.fill).arg(worst)));
+            if (arc.rx == arc.ry) {
+                const double length = arc.rx * arc.sweepDegrees * pi / 180.0;
+                QVERIFY2(std::abs(polylineLength(points) - length) < 0.01,
+                         qPrintable(QString("%1: %2 long").arg(arc.fill).arg(polylineLength(points))));
+            }
+        }
+    }
+
+    // Text, flowed text and images are not outlined; the rest goes over and the user is told
+    // how many were left out and how to include them.
+    void textAndImagesLeftOut()
+    {
+        ExtensionRig rig;
+        const QByteArray svg = drawing(
+            "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
+            "<text x=\"10\" y=\"10\">Schild</text><text><tspan>zwei</tspan></text>"
+            "<flowRoot><flowRegion><rect width=\"50\" height=\"50\"/></flowRegion><flowPara>drei</flowPara></flowRoot>"
+            "<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,AAAA\"/>"
+            "<defs><text>nicht gezeigt</text></defs><text style=\"display:none\">versteckt</text>"
+            "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>");
+        const HandoverResult result = rig.runText(svg);
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, svg);
+        const QString errors = QString::fromUtf8(result.errors);
+        QVERIFY2(errors.contains("3 Text(e) nicht") && errors.contains("Objekt in Pfad umwandeln"), qPrintable(errors));
+        QVERIFY2(errors.contains("1 Bild(er) nicht"), qPrintable(errors));
+        QCOMPARE(geometry(result.transfer), geometry(pathsInMm("M 1,2 L 4,2 L 4,6 L 1,6 Z")));
+        QVERIFY(rig.waitForStart());
+    }
+
+    void nothingToCut_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text only") << QByteArray("<text>Schild</text>");
+        QTest::newRow("hidden and in defs") << QByteArray(
+            "<defs><path d=\"M 0,0 L 5,5\"/></defs><g style=\"display:none\"><path d=\"M 0,0 L 5,5\"/></g>");
+        QTest::newRow("zero length") << QByteArray("<path d=\"M 1,1 L 1,1\"/><line x1=\"2\" y1=\"2\" x2=\"2\" y2=\"2\"/>");
+    }
+
+    // A drawing without anything to cut: a clear message, a non-zero exit, no hand-over file
+    // and no program start. An older hand-over file stays as it was.
+    void nothingToCut()
+    {
+        QFETCH(QByteArray, content);
+        ExtensionRig rig;
+        QVERIFY(ExtensionRig::writeFile(rig.temp() + "/orbek.svg", "older drawing"));
+        const HandoverResult result = rig.runText(drawing("width=\"10mm\" height=\"10mm\"", content));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.errors.contains("nichts zum Schneiden"), result.errors.constData());
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(result.transfer, QByteArray("older drawing"));
+        QCOMPARE(result.otherFiles, QStringList());
+        QThread::msleep(200);
+        QVERIFY(!rig.started());
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("mm");   // what is handed over, when the exit code is 0
+        const QByteArray mm = "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"";
+        const QByteArray good = "<path d=\"M 0,0 L 10,0\"/>";
+        const QByteArray goodMm = "M 0,0 L 10,0";
+        QTest::newRow("not XML") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0 L 1,1\">")
+                                 << 1 << QByteArray("kann nicht gelesen werden") << QByteArray();
+        QTest::newRow("not SVG") << QByteArray("<html><path d=\"M 0,0 L 1,1\"/></html>") << 1
+                                 << QByteArray("kann nicht gelesen werden") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << 1
+                                << QByteArray("kann nicht gelesen werden") << QByteArray();
+        QTest::newRow("view box of zero size") << drawing("width=\"10mm\" height=\"10mm\" viewBox=\"0 0 0 10\"", good)
+                                               << 1 << QByteArray("viewBox") << QByteArray();
+        QTest::newRow("view box of NaN") << drawing("width=\"10mm\" height=\"10mm\" viewBox=\"0 0 nan 10\"", good)
+                                         << 1 << QByteArray("viewBox") << QByteArray();
+        QTest::newRow("width inf") << drawing("width=\"infmm\" height=\"10mm\" viewBox=\"0 0 10 10\"", good)
+                                   << 1 << QByteArray("Gr\xc3\xb6\xc3\x9f") << QByteArray();
+        QTest::newRow("scale(0)") << drawing(mm, good + "<path transform=\"scale(0)\" d=\"M 0,0 L 5,5\"/>") << 0
+                                  << QByteArray("nicht umkehrbar") << goodMm;
+        QTest::newRow("group that cannot be inverted")
+            << drawing(mm, good + "<g transform=\"matrix(1 2 2 4 0 0)\"><path d=\"M 0,0 L 5,5\"/></g>") << 0
+            << QByteArray("nicht umkehrbar") << goodMm;
+        QTest::newRow("transform NaN") << drawing(mm, good + "<path transform=\"translate(nan)\" d=\"M 0,0 L 5,5\"/>")
+                                       << 0 << QByteArray("Transformation") << goodMm;
+        QTest::newRow("transform 1e308") << drawing(mm, good + "<g transform=\"scale(1e308)\"><g transform=\"scale(1e308)\">"
+                                                         "<path d=\"M 0,0 L 5,5\"/></g></g>")
+                                         << 0 << QByteArray("Transformation") << goodMm;
+        QTest::newRow("transform garbage") << drawing(mm, good + "<path transform=\"rotate(\" d=\"M 0,0 L 5,5\"/>")
+                                           << 0 << QByteArray("Transformation") << goodMm;
+        QTest::newRow("coordinates 1e308") << drawing(mm, good + "<rect width=\"1e308\" height=\"1e308\"/>") << 0
+                                           << QByteArray("au\xc3\x9f" "erhalb") << goodMm;
+        QTest::newRow("radius inf") << drawing(mm, good + "<circle r=\"inf\"/>") << 0
+                                    << QByteArray("ung\xc3\xbcltige Zahl") << goodMm;
+        QTest::newRow("path NaN") << drawing(mm, good + "<path d=\"M 0,0 L NaN,1\"/>") << 0
+                                  << QByteArray("fehlerhaften Pfaddaten") << goodMm;
+        QTest::newRow("path 1e400") << drawing(mm, good + "<path id=\"big\" d=\"M 0,0 L 1e400,1\"/>") << 0
+                                    << QByteArray("ung\xc3\xbcltige Zahl") << goodMm;
+        QTest::newRow("broken d, drawn up to the error")
+            << drawing(mm, "<path id=\"broken\" d=\"M 0,0 L 10,0 L 10,x L 20,20\"/>") << 0
+            << QByteArray("fehlerhaften Pfaddaten nur bis zum Fehler") << goodMm;
+        QTest::newRow("d without moveto") << drawing(mm, good + "<path d=\"L 10,10 20,20\"/>") << 0
+                                          << QByteArray("fehlerhaften Pfaddaten") << goodMm;
+        QTest::newRow("clone of itself") << drawing(mm, good + "<use id=\"u\" xlink:href=\"#u\"/>") << 0
+                                         << QByteArray("Klon verweist auf sich selbst") << goodMm;
+        QTest::newRow("clone inside its original")
+            << drawing(mm, "<g id=\"g\">" + good + "<use xlink:href=\"#g\" x=\"5\"/></g>") << 0
+            << QByteArray("Klon verweist auf sich selbst") << goodMm;
+        QTest::newRow("two clones of each other")
+            << drawing(mm, good + "<use id=\"a\" xlink:href=\"#b\"/><use id=\"b\" xlink:href=\"#a\"/>") << 0
+            << QByteArray("Klon verweist auf sich selbst") << goodMm;
+        QTest::newRow("clone of nothing") << drawing(mm, good + "<use xlink:href=\"#missing\"/><use/>") << 0
+                                          << QByteArray("Klon ohne Original") << goodMm;
+        QByteArray bomb = "<defs><g id=\"g0\">" + good + "</g>";
+        for (int level = 1; level <= 7; ++level) {
+            bomb += "<g id=\"g" + QByteArray::number(level) + "\">";
+            for (int i = 0; i < 10; ++i)
+                bomb += "<use xlink:href=\"#g" + QByteArray::number(level - 1) + "\"/>";
+            bomb += "</g>";
+        }
+        bomb += "</defs><use xlink:href=\"#g7\"/>";
+        QTest::newRow("ten million clones") << drawing(mm, bomb) << 1 << QByteArray("mehr als") << QByteArray();
+        QByteArray deep;
+        for (int i = 0; i < 5000; ++i)
+            deep += "<g>";
+        deep += good;
+        for (int i = 0; i < 5000; ++i)
+            deep += "</g>";
+        QTest::newRow("nested 5000 deep") << drawing(mm, deep) << 1 << QByteArray("kann nicht gelesen werden")
+                                          << QByteArray();
+        QTest::newRow("entity expansion")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                          "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
+                          "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"><!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\">"
+                          "<title>&i;</title>" + good + "</svg>")
+            << 1 << QByteArray("kann nicht gelesen werden") << QByteArray();
+    }
+
+    // Bad drawings end with a message of the extension and a clear exit code: no traceback,
+    // no half-written hand-over file, no hang.
+    void badInput()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, mm);
+        ExtensionRig rig;
+        QVERIFY(ExtensionRig::writeFile(rig.temp() + "/orbek.svg", "older drawing"));
+        const HandoverResult result = rig.runText(svg);
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QVERIFY2(result.errors.contains(message), result.errors.constData());
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.otherFiles, QStringList());
+        if (exitCode == 0) {
+            QCOMPARE(result.out, svg);
+            QCOMPARE(geometry(result.transfer), geometry(pathsInMm(mm)));
+        } else {
+            QVERIFY(result.out.isEmpty());
+            QCOMPARE(result.transfer, QByteArray("older drawing"));
+        }
+    }
+
+    // The file appears whole under its name: written under another name in the same folder and
+    // renamed, replacing a planted link instead of following it.
+    void writtenWholeAndRenamed()
+    {
+        ExtensionRig rig;
+        const QString victim = rig.path("victim.txt");
+        QVERIFY(ExtensionRig::writeFile(victim, "must stay"));
+        QVERIFY(QFile::link(victim, rig.temp() + "/orbek.svg"));
+        const HandoverResult result = rig.run(dataFile("shapes.svg"));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.otherFiles, QStringList());
+        const QFileInfo transfer(rig.temp() + "/orbek.svg");
+        QVERIFY(!transfer.isSymLink());
+        QCOMPARE(int(transfer.permissions() & 0x0777), int(QFile::ReadUser | QFile::WriteUser));   // 0600
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), QByteArray("must stay"));
+        QVERIFY(result.transfer.endsWith("</svg>\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInkscapeHandover)
+#include "tst_inkscapehandover.moc"
