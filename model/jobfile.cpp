@@ -1,6 +1,7 @@
 #include "model/artworkwalk.h"
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/jobfileread.h"
 #include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -33,9 +34,6 @@ constexpr int kMaxSize = 10000;
 constexpr int kMaxMaterialLength = 1000000;
 constexpr int kMaxOvercutAngle = 179;
 constexpr double kMaxOvercutDistance = 1000.0;
-
-// Characters decoded at a time when a job file is read.
-constexpr qint64 kDecodePiece = 1 << 14;
 
 const char* const kLocationWords[] = {"Manually", "BottomRight", "BottomLeft", "HorizontalCentered"};
 const char* const kRotationWords[] = {"NoRotation", "Right90", "Left90", "HalfRotation"};
@@ -538,10 +536,10 @@ namespace {
 class DecodedTextDevice : public QIODevice
 {
 public:
-    explicit DecodedTextDevice(QIODevice& file) : _stream(&file)
+    DecodedTextDevice(QIODevice& file, int pieceChars) : _stream(&file), _pieceChars(qMax(1, pieceChars))
     {
         _stream.setCodec("UTF-8");
-        _bytes.reserve(3 * kDecodePiece);
+        _bytes.reserve(3 * size_t(_pieceChars));
         open(QIODevice::ReadOnly);
         // The reader detects the encoding from the first four bytes.
         while (_bytes.size() < 4 && fill()) {
@@ -596,7 +594,7 @@ private:
     {
         if (_stream.atEnd())
             return false;
-        const QString piece = _stream.read(kDecodePiece);
+        const QString piece = _stream.read(_pieceChars);
         size_t at = _bytes.size();
         _bytes.resize(at + 3 * size_t(piece.size()));
         char* const out = _bytes.data();
@@ -620,6 +618,7 @@ private:
     }
 
     QTextStream _stream;
+    const int _pieceChars;
     std::vector<char> _bytes;
     size_t _pos = 0;
     bool _same = true;
@@ -681,6 +680,11 @@ void takeJob(Document& d, JobFileContent& content, bool haveRoot)
 
 bool Document::LoadFromFile(const QString& fileName, QString* error)
 {
+    return loadJobFile(*this, fileName, error, kJobFilePiece);
+}
+
+bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pieceChars)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         setFailure(error, QStringLiteral("job file: cannot open %1: %2").arg(fileName, file.errorString()));
@@ -690,7 +694,7 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
         // A file that reads into a complete Document piece by piece is taken as it is; anything
         // else (an error, a text the pieces might read differently) is read again as a whole, so
         // that the result and the message are always those of the whole text.
-        DecodedTextDevice text(file);
+        DecodedTextDevice text(file, pieceChars);
         if (text.sameAsWholeText()) {
             QXmlStreamReader xml(&text);
             xml.setNamespaceProcessing(false);
@@ -698,8 +702,8 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
                 text.checkDeclaredEncoding(xml.documentEncoding());
                 JobFileContent content;
                 bool haveRoot = false;
-                if (text.sameAsWholeText() && readJob(*this, xml, content, haveRoot) && text.sameAsWholeText()) {
-                    takeJob(*this, content, haveRoot);
+                if (text.sameAsWholeText() && readJob(doc, xml, content, haveRoot) && text.sameAsWholeText()) {
+                    takeJob(doc, content, haveRoot);
                     return true;
                 }
             }
@@ -714,7 +718,7 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
     const QString text = stream.readAll();
     file.close();
     QXmlStreamReader xml(text);
-    return LoadFromStream(xml, error);
+    return doc.LoadFromStream(xml, error);
 }
 
 bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)

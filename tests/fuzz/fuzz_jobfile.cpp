@@ -1,6 +1,10 @@
-// Job file: LoadFromStream on the bytes decoded as UTF-8; LoadFromFile on the same bytes as a
-// file, which must give what the whole decoded file text gives.
+// Job file. The first byte chooses a piece size of 1 to 64 characters (1 + byte % 64); the rest
+// is the file. Its bytes, decoded as UTF-8, go through LoadFromStream; as a file they are read
+// piece by piece at that size, which must give what the whole decoded file text gives.
 #include "modelfuzz.h"
+
+#include "model/jobfileread.h"
+#include "support/documentdump.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +16,7 @@
 
 namespace {
 
-const char kSeed[] = "<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData><Configuration><Settings>"
+const char kSeed[] = "@<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData><Configuration><Settings>"
                      "<Copies Count=\"3\"/></Settings></Configuration><Data><Layers><Layer Name=\"L\">"
                      "<Object><SubPath><Node P3X=\"5\" P3Y=\"5\" IsLine=\"1\"/></SubPath></Object></Layer>"
                      "</Layers></Data></ZolvaneData>\n";
@@ -22,9 +26,9 @@ bool within(int v, int lo, int hi)
     return v >= lo && v <= hi;
 }
 
-// LoadFromFile reads the file in pieces: same result, message, tree and settings as the reader
-// on the whole text decoded from the file.
-void checkFileReadsAsWholeText(const QByteArray& bytes)
+// The file read in pieces of pieceChars characters: same result, message, Document and
+// DataChanged signals as the reader on the whole text decoded from the file.
+void checkFileReadsAsWholeText(const QByteArray& bytes, int pieceChars)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.zvf"));
@@ -33,6 +37,8 @@ void checkFileReadsAsWholeText(const QByteArray& bytes)
     out.close();
 
     Document whole;
+    int wholeChanged = 0;
+    QObject::connect(&whole, &Document::DataChanged, [&] { ++wholeChanged; });
     QString wholeError;
     bool wholeOk = false;
     {
@@ -44,20 +50,24 @@ void checkFileReadsAsWholeText(const QByteArray& bytes)
         wholeOk = whole.LoadFromStream(xml, &wholeError);
     }
     Document doc;
+    int changed = 0;
+    QObject::connect(&doc, &Document::DataChanged, [&] { ++changed; });
     QString error;
-    modelfuzz::check(doc.LoadFromFile(path, &error) == wholeOk);
+    modelfuzz::check(loadJobFile(doc, path, &error, pieceChars) == wholeOk);
     modelfuzz::check(error == wholeError);
-    modelfuzz::check(dumpTree(doc) == dumpTree(whole));
-    modelfuzz::check(doc._colors.size() == whole._colors.size() && doc._copiesCount == whole._copiesCount
-                     && doc._jobWidth == whole._jobWidth && doc._naturalWidth == whole._naturalWidth);
+    modelfuzz::check(changed == wholeChanged);
+    // UIDs that a load makes up (and the new Documents' own) differ from run to run.
+    modelfuzz::check(numberUids(dumpDocument(doc)) == numberUids(dumpDocument(whole)));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    checkFileReadsAsWholeText(bytes);
+    if (size == 0)
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char*>(data) + 1, int(size) - 1);
+    checkFileReadsAsWholeText(bytes, 1 + data[0] % 64);
     QTextStream stream(&bytes, QIODevice::ReadOnly);
     stream.setCodec("UTF-8");
     QXmlStreamReader xml(stream.readAll());

@@ -1,5 +1,6 @@
 // Stands in for libFuzzer in the ordinary test suite: feeds every file of the folders given on
-// the command line (sorted, recursively) once through LLVMFuzzerTestOneInput.
+// the command line (sorted, recursively) once through LLVMFuzzerTestOneInput. A file longer than
+// the fuzzer's -max_len fails the run: the fuzzer would only ever see its beginning.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+// The -max_len of tests/fuzz/run_fuzz.sh.
+constexpr size_t kMaxLen = 65536;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -39,6 +43,10 @@ int main(int argc, char** argv)
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
         std::fprintf(stderr, "input %s (%zu bytes)\n", file.c_str(), bytes.size());
+        if (bytes.size() > kMaxLen) {
+            std::fprintf(stderr, "longer than the fuzzer's limit of %zu bytes\n", kMaxLen);
+            return 1;
+        }
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs passed\n", files.size());

@@ -24,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace modelfuzz {
 
+// True in the regression runner, which replays every committed input once; false under the
+// fuzzer, where a target may leave its costliest checks to a share of the inputs.
+#ifdef ZOLVANE_FUZZ_REPLAY
+constexpr bool kReplay = true;
+#else
+constexpr bool kReplay = false;
+#endif
+
 inline void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // A QCoreApplication for the whole run, the program's categories off, Qt's warnings dropped.

@@ -45,11 +45,15 @@ while read -r name exe; do
   [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$scratch/"
   dict=()
   [ -f "tests/fuzz/$name.dict" ] && dict=(-dict="tests/fuzz/$name.dict")
+  # Further libFuzzer options of a target, one a line ("#" starts a comment).
+  options=()
+  [ -f "tests/fuzz/$name.options" ] && mapfile -t options < <(grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "tests/fuzz/$name.options")
   echo "== fuzzing $name for ${SECONDS_PER_TARGET}s"
   log=$(mktemp)
   set +e
+  # -max_len: also the limit that tests/fuzz/fuzzdriver.cpp holds every committed input to.
   "$exe" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-         -print_final_stats=1 "${dict[@]}" -artifact_prefix="$artifacts/" "$scratch" >"$log" 2>&1
+         -print_final_stats=1 "${dict[@]}" "${options[@]}" -artifact_prefix="$artifacts/" "$scratch" >"$log" 2>&1
   rc=$?
   set -e
   tail -n 30 "$log"

@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/jobfileread.h"
 #include "model/material.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -71,14 +72,14 @@ QString oneObject(const QString& nodes, const QString& objectAttributes = QStrin
         .arg(objectAttributes, nodes);
 }
 
-// A job of many layers (about 60 KB), every UID fixed; "<Pad/>" marks a place in <Data> where a
-// case puts what it needs. Names carry two- and three-byte characters, so that pieces of the
-// text end inside them.
-QString manyLayersJob()
+// A job of many layers (300: about 60 KB), every UID fixed; "<Pad/>" marks a place in <Data>
+// where a case puts what it needs. Names carry two- and three-byte characters, so that pieces of
+// the text end inside them.
+QString manyLayersJob(int count = 300)
 {
     const QString uid = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
     QString layers;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         layers += QStringLiteral("<Layer CutEnabled=\"1\" Name=\"Ebene äöü € %1\"><Object ColorUID=\"%2\"><SubPath IsClosed=\"1\">")
                       .arg(i)
                       .arg(uid)
@@ -240,6 +241,8 @@ private slots:
     void lengthTexts();
     void fileReadAsWholeText_data();
     void fileReadAsWholeText();
+    void fileReadInSmallPieces_data();
+    void fileReadInSmallPieces();
 };
 
 void TestJobFile::roundTrip()
@@ -1041,9 +1044,12 @@ void TestJobFile::fileReadAsWholeText_data()
     }
 }
 
-void TestJobFile::fileReadAsWholeText()
+namespace {
+
+// The file of these bytes read in pieces of pieceChars characters gives what the whole decoded
+// text gives: result, message, signals and Document.
+void checkFileReadAsWholeText(const QByteArray& bytes, int pieceChars)
 {
-    QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.zvf"));
     QFile file(path);
@@ -1060,7 +1066,8 @@ void TestJobFile::fileReadAsWholeText()
     const QString before = dumpDocument(doc);
     QSignalSpy changed(&doc, &Document::DataChanged);
     QString error;
-    QCOMPARE(doc.LoadFromFile(path, &error), wholeOk);
+    const bool ok = pieceChars == kJobFilePiece ? doc.LoadFromFile(path, &error) : loadJobFile(doc, path, &error, pieceChars);
+    QCOMPARE(ok, wholeOk);
     QCOMPARE(error, wholeError);
     QCOMPARE(changed.count(), wholeOk ? 1 : 0);
     if (wholeOk)
@@ -1068,6 +1075,45 @@ void TestJobFile::fileReadAsWholeText()
     else
         QCOMPARE(dumpDocument(doc), before);
     Q_UNUSED(wholeBefore);
+}
+
+} // namespace
+
+void TestJobFile::fileReadAsWholeText()
+{
+    QFETCH(QByteArray, bytes);
+    checkFileReadAsWholeText(bytes, kJobFilePiece);
+}
+
+// The same in pieces of a few characters, where every multi-byte character, line end and
+// byte-order mark falls across pieces somewhere.
+void TestJobFile::fileReadInSmallPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("pieceChars");
+    const QByteArray plain = manyLayersJob(12).replace(QStringLiteral("<Pad/>"), QString()).toUtf8();
+    const QList<QPair<QByteArray, QByteArray>> rows = {
+        {"plain", plain},
+        {"byte-order mark", QByteArray("\xEF\xBB\xBF") + plain},
+        {"CR LF and a CR in a name", QByteArray(plain).replace("\n", "\r\n").replace("Ebene", "Eb\rene")},
+        {"U+FEFF in a name", QByteArray(plain).replace("Ebene", "Eb\xEF\xBB\xBF" "ene")},
+        {"surrogate pair in a name", QByteArray(plain).replace("Ebene", "Eb\xF0\x9F\x98\x80ne")},
+        {"invalid UTF-8", QByteArray(plain).replace("Ebene", "Eb\xFF\xC3(ene")},
+        {"Latin-1 declared", QByteArray(plain).replace("encoding='UTF-8'", "encoding='ISO-8859-1'")},
+        {"cut inside a character", plain.left(plain.indexOf("\xE2\x82\xAC") + 1)},
+        {"three bytes", QByteArray("<a>")},
+    };
+    for (const int piece : {1, 2, 3, 7}) {
+        for (const auto& row : rows)
+            QTest::newRow(row.first + " in pieces of " + QByteArray::number(piece)) << row.second << piece;
+    }
+}
+
+void TestJobFile::fileReadInSmallPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, pieceChars);
+    checkFileReadAsWholeText(bytes, pieceChars);
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
