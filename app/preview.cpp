@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -23,6 +24,9 @@
 #include <cmath>
 
 namespace {
+
+// Scroll offsets beyond this are never needed to reach anything drawn.
+constexpr qint64 kFarOffset = qint64(1) << 28;
 
 int far(qint64 v)
 {
@@ -51,18 +55,16 @@ QSize thumbnailTarget(bool tall)
     return tall ? QSize(120, 160) : QSize(160, 120);
 }
 
-} // namespace
-
-void Preview::renderArtwork(const Document& d, QPainter* painter, int width, int height)
+bool isQuarterTurn(int rotation)
 {
-    if (d._layers.isEmpty())
-        return;
-    // Without an extent on an axis there is nothing to stretch over the pixmap.
-    if (d._naturalWidth < 1 || d._naturalHeight < 1)
-        return;
-    const bool swap = d._rotation == 1 || d._rotation == 2;
-    const double sx = double(width) / (swap ? d._naturalHeight : d._naturalWidth);
-    const double sy = double(height) / (swap ? d._naturalWidth : d._naturalHeight);
+    return rotation == 1 || rotation == 2;
+}
+
+// Draws the objects the selection takes into a target of width x height pixels; sx and sy are
+// the target's pixels per mm along its own x and y (Preview::drawObject).
+void drawSelection(const Document& d, QPainter* painter, double width, double height, double sx,
+                   double sy)
+{
     for (const ZVLayer* layer : d._layers) {
         if (layer->isMarkLayer())
             continue;
@@ -73,15 +75,30 @@ void Preview::renderArtwork(const Document& d, QPainter* painter, int width, int
             if (colour.red() > 230 && colour.green() > 230 && colour.blue() > 230)
                 colour = QColor(200, 200, 200);
             painter->setPen(QPen(colour, 1, Qt::SolidLine));
-            drawObject(object, d._mirrored, width, height, d._rotation, sx, sy, painter);
+            Preview::drawObject(object, d._mirrored, width, height, d._rotation, sx, sy, painter);
         }
     }
+}
+
+} // namespace
+
+void Preview::renderArtwork(const Document& d, QPainter* painter, int width, int height)
+{
+    if (d._layers.isEmpty())
+        return;
+    // Without an extent on an axis there is nothing to stretch over the pixmap.
+    if (d._naturalWidth < 1 || d._naturalHeight < 1)
+        return;
+    const bool swap = isQuarterTurn(d._rotation);
+    const double sx = double(width) / (swap ? d._naturalHeight : d._naturalWidth);
+    const double sy = double(height) / (swap ? d._naturalWidth : d._naturalHeight);
+    drawSelection(d, painter, width, height, sx, sy);
 }
 
 bool Preview::ArtworkKey::operator==(const ArtworkKey& o) const
 {
     return size == o.size && zoom == o.zoom && rotation == o.rotation && mirrored == o.mirrored
-           && naturalWidth == o.naturalWidth && naturalHeight == o.naturalHeight
+           && width == o.width && height == o.height && scaleX == o.scaleX && scaleY == o.scaleY
            && selection == o.selection && scope == o.scope && revision == o.revision
            && document == o.document && layers == o.layers && layerNames == o.layerNames
            && layerFlags == o.layerFlags && colours == o.colours && colourFlags == o.colourFlags;
@@ -128,7 +145,7 @@ QSize Preview::jobPixmapSize() const
 
 void Preview::refreshView()
 {
-    updateScrollBars();
+    fitScrollBars();
     updateRulers();
     rebuildJobPixmap();
     repaint();
@@ -138,20 +155,26 @@ void Preview::onDataChanged()
 {
     // The job pixmap is replaced; its drawing is kept when nothing it shows has changed.
     rebuildJobPixmap();
+    // The scroll ranges follow the material and the job.
+    fitScrollBars();
     repaint();
     updateRulers();
 }
 
 void Preview::onHScrollBarValueChanged(int value)
 {
-    _horzOffset = _horizontalBar->maximum() - value;
+    if (_fittingBars)
+        return;
+    _horzOffset = _horzMaxOffset - value;
     updateRulers();
     repaint();
 }
 
 void Preview::onVScrollBarValueChanged(int value)
 {
-    _vertOffset = _verticalBar->maximum() - value;
+    if (_fittingBars)
+        return;
+    _vertOffset = _vertMaxOffset - value;
     updateRulers();
     repaint();
 }
@@ -181,16 +204,66 @@ void Preview::fitAll()
 
 void Preview::updateScrollBars()
 {
+    if (fitScrollBars()) {
+        updateRulers();
+        repaint();
+    }
+}
+
+bool Preview::fitScrollBars()
+{
     if (!_horizontalBar || !_verticalBar || !_document)
-        return;
-    const auto update = [](QScrollBar* bar, double extent, int view, int offset) {
-        const int range = truncToIntSaturated(extent - view + 20.0);
-        bar->setMaximum(range >= 0 ? range : 0);
-        if (range > 0)
-            bar->setValue(int(std::clamp<qint64>(qint64(range) - offset, INT_MIN, INT_MAX)));
+        return false;
+    // What there is to see at offsets 0: the media and every copy of the job, wherever the
+    // placement puts them.
+    const Media m = mediaAt(0, 0);
+    qint64 left = m.left, top = m.top, right = m.right, bottom = m.bottom;
+    if (!_document->_layers.isEmpty()) {
+        const PreviewLayout layout(*_document, _zoom, far(m.left), far(m.top), far(m.right),
+                                   far(m.bottom));
+        if (layout.copyCount() > 0) {
+            const QRect job = layout.jobRect();
+            left = std::min<qint64>(left, job.left());
+            top = std::min<qint64>(top, job.top());
+            right = std::max<qint64>(right, qint64(job.right()) + 1);
+            bottom = std::max<qint64>(bottom, qint64(job.bottom()) + 1);
+        }
+    }
+    // Arrows step 10 mm, a page is the view.
+    const int step = std::max(1, truncToIntSaturated(10 * _zoom));
+    const QScopedValueRollback<bool> fitting(_fittingBars, true);
+    // Offset hi puts the first pixel 10 pixels in from the view's left (top) edge, offset lo
+    // the last one 10 pixels in from its right (bottom) edge. The bar runs from 0 at hi to
+    // hi - lo at lo.
+    const auto fit = [&](QScrollBar* bar, qint64 first, qint64 last, int view, int* offset,
+                         int* maxOffset) {
+        qint64 hi = 10 - first;
+        qint64 lo = std::min<qint64>(0, qint64(view) - 10 - last);
+        if (_dragging) {
+            // The view stays where it is under a running drag.
+            hi = std::max<qint64>(hi, *offset);
+            lo = std::min<qint64>(lo, *offset);
+        }
+        hi = std::clamp<qint64>(hi, -kFarOffset, kFarOffset);
+        lo = std::clamp<qint64>(lo, -kFarOffset, kFarOffset);
+        const qint64 range = hi - lo;
+        const int before = *offset;
+        *maxOffset = int(hi);
+        bar->setSingleStep(step);
+        bar->setPageStep(std::max(1, view - 20));
+        bar->setMaximum(range > 0 ? int(range) : 0);
+        if (range > 0) {
+            bar->setValue(int(std::clamp<qint64>(hi - *offset, 0, range)));
+            *offset = int(hi - bar->value());
+        } else {
+            // All of it fits: its right (bottom) end 10 pixels in.
+            *offset = int(lo);
+        }
+        return *offset != before;
     };
-    update(_horizontalBar, _document->_materialWidth * _zoom, width(), _horzOffset);
-    update(_verticalBar, _document->_materialHeight * _zoom, height(), _vertOffset);
+    const bool across = fit(_horizontalBar, left, right, width(), &_horzOffset, &_horzMaxOffset);
+    const bool along = fit(_verticalBar, top, bottom, height(), &_vertOffset, &_vertMaxOffset);
+    return across || along;
 }
 
 void Preview::updateRulers()
@@ -268,11 +341,16 @@ void Preview::contextMenuEvent(QContextMenuEvent* event)
 
 Preview::Media Preview::media() const
 {
+    return mediaAt(_horzOffset, _vertOffset);
+}
+
+Preview::Media Preview::mediaAt(qint64 horzOffset, qint64 vertOffset) const
+{
     Media m;
     m.width = truncToIntSaturated(_document->_materialWidth * _zoom);
     m.height = truncToIntSaturated(_document->_materialHeight * _zoom);
-    m.right = qint64(width()) + _horzOffset - 10;
-    m.bottom = qint64(height()) + _vertOffset - 10;
+    m.right = qint64(width()) + horzOffset - 10;
+    m.bottom = qint64(height()) + vertOffset - 10;
     m.left = m.right - m.width;
     m.top = m.bottom - m.height;
     return m;
@@ -310,6 +388,7 @@ void Preview::drawJob(QPainter& painter, int left, int top, int width, int heigh
     const PreviewLayout layout(d, _zoom, left, top, right, bottom);
 
     renderJobPixmap(*_jobPixmap);
+    const QSizeF stampSize = QSizeF(_jobPixmap->size()) / _pixmapFactor;
 
     const QPen solid(Qt::SolidLine);
     const QPen frame(d._grid ? Qt::SolidLine : Qt::DotLine);
@@ -319,8 +398,9 @@ void Preview::drawJob(QPainter& painter, int left, int top, int width, int heigh
         painter.drawRect(cell.frame);
         painter.setPen(solid);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        if (cell.stamp.width() > 0 && cell.stamp.height() > 0)
-            painter.drawPixmap(cell.stamp, *_jobPixmap, QRectF(_jobPixmap->rect()));
+        // Pixel for pixel unless the bound scaled the artwork down.
+        painter.drawPixmap(QRectF(cell.stamp, stampSize), *_jobPixmap,
+                           QRectF(_jobPixmap->rect()));
     });
     _jobRect = layout.jobRect();
 
@@ -333,27 +413,30 @@ void Preview::drawJob(QPainter& painter, int left, int top, int width, int heigh
     }
 }
 
-QSize Preview::pixmapSizeForZoom() const
+Preview::ArtworkGeometry Preview::artworkGeometry() const
 {
+    // The cut's own scales and extent (JobLayout): the artwork is drawn the size it is cut.
     const Document& d = *_document;
-    const int pw = truncToIntSaturated(d._jobWidth * _zoom);
-    const int ph = truncToIntSaturated(d._jobHeight * _zoom);
-    if (pw <= 0 || ph <= 0)
-        return QSize(1, 1);
-    const bool swap = d._rotation == 1 || d._rotation == 2;
-    double w = swap ? ph : pw;
-    double h = swap ? pw : ph;
-    const double longest = std::max(w, h);
-    if (longest > kMaxPixmapSide) {
-        // Uniformly scaled down into the bound; the stamp scales it up again.
-        const double f = kMaxPixmapSide / longest;
-        w = std::max(1.0, std::trunc(w * f));
-        h = std::max(1.0, std::trunc(h * f));
-    }
-    return QSize(int(w), int(h));
+    const JobLayout l = computeJobLayout(d);
+    ArtworkGeometry g;
+    const double across = l.cellAcross * _zoom;
+    const double along = l.cellAlong * _zoom;
+    if (!(truncToIntSaturated(across) > 0 && truncToIntSaturated(along) > 0))
+        return g;
+    // The far edges take one pixel more on each axis.
+    const double longest = std::max(across, along);
+    if (longest + 1 > kMaxPixmapSide)
+        g.factor = (kMaxPixmapSide - 1) / longest;
+    g.width = across * g.factor;
+    g.height = along * g.factor;
+    g.scaleX = l.scaleX * _zoom * g.factor;
+    g.scaleY = l.scaleY * _zoom * g.factor;
+    g.pixmap = QSize(truncToIntSaturated(g.width) + 1, truncToIntSaturated(g.height) + 1);
+    g.drawn = true;
+    return g;
 }
 
-Preview::ArtworkKey Preview::artworkKey(const QSize& size) const
+Preview::ArtworkKey Preview::artworkKey(const QSize& size, const ArtworkGeometry& geometry) const
 {
     const Document& d = *_document;
     ArtworkKey k;
@@ -361,8 +444,10 @@ Preview::ArtworkKey Preview::artworkKey(const QSize& size) const
     k.zoom = _zoom;
     k.rotation = d._rotation;
     k.mirrored = d._mirrored;
-    k.naturalWidth = d._naturalWidth;
-    k.naturalHeight = d._naturalHeight;
+    k.width = geometry.width;
+    k.height = geometry.height;
+    k.scaleX = geometry.scaleX;
+    k.scaleY = geometry.scaleY;
     k.selection = d._selection;
     k.scope = d._objectChoice;
     k.revision = d.artworkRevision();
@@ -383,8 +468,10 @@ void Preview::rebuildJobPixmap()
 {
     if (!_document)
         return;
-    const QSize size = pixmapSizeForZoom();
-    if (_jobPixmap && _rendered && _jobPixmap->size() == size && _renderedKey == artworkKey(size))
+    const ArtworkGeometry geometry = artworkGeometry();
+    const QSize size = geometry.pixmap;
+    if (_jobPixmap && _rendered && _jobPixmap->size() == size
+        && _renderedKey == artworkKey(size, geometry))
         return;
     // A pixmap of the same size is drawn again in place: fresh memory for a large one costs
     // more than its drawing.
@@ -393,21 +480,29 @@ void Preview::rebuildJobPixmap()
         _jobPixmap = new QPixmap(size);
     }
     _rendered = false;
-    if (size != QSize(1, 1))
+    _pixmapFactor = geometry.factor;
+    if (geometry.drawn)
         renderJobPixmap(*_jobPixmap);
 }
 
 void Preview::renderJobPixmap(QPixmap& pixmap)
 {
-    ArtworkKey key = artworkKey(pixmap.size());
+    const ArtworkGeometry g = artworkGeometry();
+    ArtworkKey key = artworkKey(pixmap.size(), g);
     if (&pixmap == _jobPixmap && _rendered && key == _renderedKey)
         return;
     pixmap.fill(Qt::transparent);
+    if (!g.drawn || _document->_layers.isEmpty())
+        return;
     QPainter painter(&pixmap);
-    renderArtwork(*_document, &painter, pixmap.width(), pixmap.height());
+    // drawObject takes the scales along the target's axes.
+    const bool swap = isQuarterTurn(_document->_rotation);
+    drawSelection(*_document, &painter, g.width, g.height, swap ? g.scaleY : g.scaleX,
+                  swap ? g.scaleX : g.scaleY);
     if (&pixmap == _jobPixmap) {
         _renderedKey = std::move(key);
         _rendered = true;
+        _pixmapFactor = g.factor;
     }
 }
 
@@ -424,17 +519,18 @@ QImage Preview::makeCutFileThumbnail(bool tall) const
     const double h = swap ? d._jobWidth : d._jobHeight;
     if (!(w > 0 && h > 0))
         return image;
-    const double f = std::min(target.width() / w, target.height() / h);
+    // The far edges take the last column and row.
+    const double f = std::min((target.width() - 1) / w, (target.height() - 1) / h);
     const int aw = std::max(1, truncToIntSaturated(w * f));
     const int ah = std::max(1, truncToIntSaturated(h * f));
-    QImage artwork(aw, ah, QImage::Format_ARGB32_Premultiplied);
+    QImage artwork(aw + 1, ah + 1, QImage::Format_ARGB32_Premultiplied);
     artwork.fill(Qt::transparent);
     {
         QPainter painter(&artwork);
         renderArtwork(d, &painter, aw, ah);
     }
     QPainter painter(&image);
-    painter.drawImage((target.width() - aw) / 2, (target.height() - ah) / 2, artwork);
+    painter.drawImage((target.width() - aw - 1) / 2, (target.height() - ah - 1) / 2, artwork);
     return image;
 }
 
@@ -459,10 +555,6 @@ void Preview::drawObject(const ZVObject* object, bool mirrored, double width, do
         }
         if (mirrored)
             p.setX(width - p.x());
-        // The far edges of the box land on x = width and y = height, one pixel beyond the
-        // target; they are drawn in its last column and row instead of vanishing.
-        p.setX(std::min(p.x(), width - 1));
-        p.setY(std::min(p.y(), height - 1));
         return p;
     };
     for (const ZVSubPath* subPath : object->subPaths()) {

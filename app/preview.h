@@ -54,18 +54,20 @@ public:
     // (120 x 160 when tall). White without a document or artwork.
     QImage makeCutFileThumbnail(bool tall) const;
 
-    // Draws the Document's artwork as the job pixmap shows it: stretched over width x height
-    // pixels, rotated and mirrored, only the objects the selection takes, near-white in grey.
+    // Draws the Document's artwork stretched from its natural size over width x height pixels,
+    // rotated and mirrored, only the objects the selection takes, near-white in grey. The far
+    // edges lie on x = width and y = height: a target one pixel larger shows them.
     static void renderArtwork(const Document& document, QPainter* painter, int width, int height);
     // Draws every node of object scaled, rotated (0 to 3) and mirrored into a target of
-    // width x height pixels; points beyond the last column or row are drawn on it.
+    // width x height pixels. Points are not moved: what lies outside the painter's device is
+    // clipped by it.
     static void drawObject(const ZVObject* object, bool mirrored, double width, double height,
                            int rotation, double scaleX, double scaleY, QPainter* painter);
     // One cubic segment as n straight pieces; nothing for n <= 0.
     static void drawBezier(QPointF p0, QPointF p1, QPointF p2, QPointF p3, QPainter* painter,
                            int n);
 
-    // The largest side of the job pixmap; a larger job is rendered scaled down and stamped
+    // The largest side of the job pixmap; a larger artwork is rendered scaled down and stamped
     // scaled up.
     static constexpr int kMaxPixmapSide = 4096;
 
@@ -96,8 +98,10 @@ private:
         double zoom = 0;
         int rotation = 0;
         bool mirrored = false;
-        int naturalWidth = 0;
-        int naturalHeight = 0;
+        double width = 0;
+        double height = 0;
+        double scaleX = 0;
+        double scaleY = 0;
         int selection = 0;
         int scope = 0;
         quint64 revision = 0;
@@ -116,9 +120,27 @@ private:
         qint64 left, top, right, bottom, width, height;
     };
 
+    // One copy's artwork in the job pixmap, at the size it is cut: its extent across and along
+    // the material and the pixels per mm of the artwork's own x and y, all in pixmap pixels;
+    // factor is pixmap pixels per widget pixel, below 1 when the bound scales it down.
+    struct ArtworkGeometry
+    {
+        double width = 0;
+        double height = 0;
+        double scaleX = 0;
+        double scaleY = 0;
+        double factor = 1;
+        QSize pixmap = QSize(1, 1);   // the extent and its far edges; 1 x 1 when below a pixel
+        bool drawn = false;
+    };
+
     Media media() const;
-    QSize pixmapSizeForZoom() const;
-    ArtworkKey artworkKey(const QSize& size) const;
+    Media mediaAt(qint64 horzOffset, qint64 vertOffset) const;
+    ArtworkGeometry artworkGeometry() const;
+    ArtworkKey artworkKey(const QSize& size, const ArtworkGeometry& geometry) const;
+    // Sets the bars' ranges, steps and values and the scroll offsets from the view, the media
+    // and the job; true when an offset changed. The bars' own signals are not followed here.
+    bool fitScrollBars();
     void paintPreview();
     void drawJob(QPainter& painter, int left, int top, int width, int height);
     void renderJobPixmap(QPixmap& pixmap);
@@ -151,4 +173,8 @@ private:
 
     bool _rendered = false;     // _jobPixmap holds the drawing of _renderedKey
     ArtworkKey _renderedKey;
+    double _pixmapFactor = 1;   // job pixmap pixels per widget pixel
+    int _horzMaxOffset = 0;     // the scroll offsets at the bars' value 0
+    int _vertMaxOffset = 0;
+    bool _fittingBars = false;
 };

@@ -11,6 +11,11 @@ namespace {
 
 constexpr qint64 kFar = qint64(1) << 28;
 
+int flooredSaturated(double v)
+{
+    return truncToIntSaturated(std::floor(v));
+}
+
 int clampInt(qint64 v)
 {
     return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
@@ -50,17 +55,26 @@ qint64 PreviewLayout::cellY(int row) const
     return truncToIntSaturated(_bottom - (y + _job.cellAlong + 2 * _job.frameDistance) * _zoom);
 }
 
+qint64 PreviewLayout::artworkX(int column) const
+{
+    const double x = _job.startX + column * _horzPitch;
+    return qint64(flooredSaturated(_right - (x + _job.cellAcross + _job.frameDistance) * _zoom));
+}
+
+qint64 PreviewLayout::artworkY(int row) const
+{
+    const double y = _job.startY + row * _vertPitch;
+    return qint64(flooredSaturated(_bottom - (y + _job.cellAlong + _job.frameDistance) * _zoom));
+}
+
 PreviewCell PreviewLayout::cell(int column, int row) const
 {
-    const qint64 x = cellX(column);
-    const qint64 y = cellY(row);
-    const double gz = _job.frameDistance * _zoom;
     PreviewCell c;
     c.column = column;
     c.row = row;
-    c.frame = farClampedRect(x, y, _cw, _ch);
-    c.stamp = QRectF(std::trunc(x + gz), std::trunc(y + gz), std::trunc(_cw - 2 * gz),
-                     std::trunc(_ch - 2 * gz));
+    c.frame = farClampedRect(cellX(column), cellY(row), _cw, _ch);
+    c.stamp = QPoint(int(std::clamp(artworkX(column), -kFar, kFar)),
+                     int(std::clamp(artworkY(row), -kFar, kFar)));
     return c;
 }
 

@@ -20,7 +20,7 @@ struct PreviewCell
     int column = 0;
     int row = 0;
     QRect frame;    // the copy's cell with its weeding-frame margins: x, y, cw, ch
-    QRectF stamp;   // where the job pixmap goes
+    QPoint stamp;   // the pixel of the artwork's top-left corner, where the job pixmap goes
 };
 
 // The copies of the job in widget pixels, from the copy layout that the cut uses: the media's
@@ -50,6 +50,9 @@ public:
 private:
     qint64 cellX(int column) const;
     qint64 cellY(int row) const;
+    // The pixel where the artwork of a column (row) begins, floored once from its exact place.
+    qint64 artworkX(int column) const;
+    qint64 artworkY(int row) const;
     // Indices 0..count-1 whose cell may touch [from, to] along one axis; first > last if none.
     void visibleRange(qint64 (PreviewLayout::*position)(int) const, qint64 size, int count,
                       double pitch, int from, int to, int* first, int* last) const;

@@ -31,7 +31,6 @@ struct Row
     QString file;                  // a job file instead of the L
     int wheel = 0;                 // notches before the check
     bool fitWidth = false;
-    bool vertexCheck = true;
     QVector<QRect> frames;         // expected frames of the first copies, when given
     QVector<int> cellX;            // expected x of the first cells, when given
     int copy = -1;                 // with copyFrame: the frame of this copy in visit order
@@ -72,19 +71,41 @@ double fromPixel(double p, int k)
     return p < k ? k - p : (p > k + 1 ? p - (k + 1) : 0.0);
 }
 
-bool isInk(QRgb p)
+// The L of the rows is drawn in this colour, which nothing else on the preview has.
+const QColor kArtwork(0, 0, 255);
+
+using InkTest = std::function<bool(QRgb)>;
+
+bool isDark(QRgb p)
 {
     return qGray(p) < 160;
 }
 
-bool inkNear(const QImage& image, QPointF p, int radius)
+bool isArtwork(QRgb p)
 {
-    const int cx = int(std::lround(p.x())), cy = int(std::lround(p.y()));
-    for (int y = cy - radius; y <= cy + radius; ++y)
-        for (int x = cx - radius; x <= cx + radius; ++x)
+    return p == kArtwork.rgb();
+}
+
+// Ink on a pixel within one pixel of position p: pixel k spans k .. k + 1.
+bool inkWithinOnePixel(const QImage& image, QPointF p, const InkTest& isInk)
+{
+    for (int y = int(std::ceil(p.y() - 2)); y <= int(std::floor(p.y() + 1)); ++y)
+        for (int x = int(std::ceil(p.x() - 2)); x <= int(std::floor(p.x() + 1)); ++x)
             if (image.rect().contains(x, y) && isInk(image.pixel(x, y)))
                 return true;
     return false;
+}
+
+// Bounding box of the pixels with ink inside area; null when there are none.
+QRect inkBox(const QImage& image, const QRect& area, const InkTest& isInk)
+{
+    QRect box;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (isInk(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 } // namespace
@@ -125,6 +146,36 @@ private:
     }
 
 private slots:
+    // Artwork of a size that is no whole number of millimetres, at zoom 20, 2 x 2 copies.
+    static void addFractionRows(double w, double h)
+    {
+        for (int rotation = 0; rotation < 4; ++rotation) {
+            for (const bool mirrored : {false, true}) {
+                Row row;
+                row.widget = QSize(620, 620);
+                row.fitWidth = true;
+                row.material = 30;
+                row.naturalW = int(std::ceil(w));
+                row.naturalH = int(std::ceil(h));
+                row.artworkW = w;
+                row.artworkH = h;
+                row.setup = [rotation, mirrored](Document& d) {
+                    d._location = 0;
+                    d._positionRight = 1;
+                    d._positionBottom = 2;
+                    d._copiesHorz = d._copiesVert = 2;
+                    d._horzDistance = d._vertDistance = 1;
+                    d._rotation = rotation;
+                    d._mirrored = mirrored;
+                };
+                QTest::newRow(qPrintable(QStringLiteral("%1 x %2: rotation %3%4")
+                                             .arg(w).arg(h).arg(rotation)
+                                             .arg(mirrored ? ", mirrored" : "")))
+                    << row;
+            }
+        }
+    }
+
     void agreement_data()
     {
         QTest::addColumn<Row>("row");
@@ -193,7 +244,6 @@ private slots:
             row.naturalW = 33;
             row.naturalH = 20;
             row.wheel = 1;
-            row.vertexCheck = false;
             row.setup = [](Document& d) {
                 d._location = 1;
                 d._copiesHorz = 10;
@@ -208,7 +258,6 @@ private slots:
             row.naturalW = 30;
             row.naturalH = 20;
             row.artworkW = 29.5;
-            row.vertexCheck = false;
             row.setup = [](Document& d) {
                 d._location = 1;
                 d._copiesHorz = 8;
@@ -222,6 +271,8 @@ private slots:
         }
         for (int rotation = 0; rotation < 4; ++rotation)
             addMirrorRows(rotation);
+        addFractionRows(5.2, 4.4);
+        addFractionRows(10.5, 7.3);
     }
 
     void agreement()
@@ -233,13 +284,16 @@ private slots:
             QString error;
             QVERIFY2(d.LoadFromFile(row.file, &error), qPrintable(error));
         } else {
-            previewjobs::lJob(d, row.naturalW, row.naturalH, row.material, 200, row.jobW, row.jobH);
-            if (row.artworkW > 0) {
+            previewjobs::lJob(d, row.naturalW, row.naturalH, row.material, 200, row.jobW, row.jobH,
+                              kArtwork);
+            if (row.artworkW > 0 || row.artworkH > 0) {
                 // An L of the given extent inside the natural box.
+                const double w = row.artworkW > 0 ? row.artworkW : row.naturalW;
+                const double h = row.artworkH > 0 ? row.artworkH : row.naturalH;
                 d.Clear();
-                TreeBuilder(d).layer("E").object(Qt::black).polyline(
-                    previewjobs::lShape(row.artworkW, row.naturalH), true);
-                d._artworkWidth = row.artworkW;
+                TreeBuilder(d).layer("E").object(kArtwork).polyline(previewjobs::lShape(w, h), true);
+                d._artworkWidth = w;
+                d._artworkHeight = h;
             }
             if (row.setup)
                 row.setup(d);
@@ -275,16 +329,36 @@ private slots:
         if (row.copy >= 0)
             QCOMPARE(drawn.at(row.copy), row.copyFrame);
 
-        // The same copies are cut, each within 1.5 pixels of its cell.
+        // The same copies are cut, each within 1.5 pixels of its cell, and drawn where they are
+        // cut: every vertex within one pixel, and the artwork's ink (the L has a colour of its
+        // own) spans the cut artwork's extent within one pixel. The weeding frame, cut around
+        // the whole cell, is drawn in black.
+        const InkTest isInk = row.file.isEmpty() ? InkTest(isArtwork) : InkTest(isDark);
         const Cut cut = cutOf(d);
         QCOMPARE(QSet<Copy>(cut.polylines.keyBegin(), cut.polylines.keyEnd()),
                  QSet<Copy>(cells.keyBegin(), cells.keyEnd()));
         const auto map = [&](QPointF mm) { return QPointF(R - mm.x() * z, B - mm.y() * z); };
         for (auto it = cut.polylines.cbegin(); it != cut.polylines.cend(); ++it) {
+            const auto boxOf = [&](const HpglPolyline& p) {
+                QRectF box;
+                for (const QPointF& q : p.points)
+                    box |= QRectF(map(q), QSizeF(1e-9, 1e-9));
+                return box;
+            };
             QRectF extent;
             for (const HpglPolyline& p : it.value())
-                for (const QPointF& q : p.points)
-                    extent |= QRectF(map(q), QSizeF(1e-9, 1e-9));
+                extent |= boxOf(p);
+            const auto isFrame = [&](const HpglPolyline& p) {
+                const QRectF box = boxOf(p);
+                return d._grid && qAbs(box.left() - extent.left()) < 1e-6
+                       && qAbs(box.top() - extent.top()) < 1e-6
+                       && qAbs(box.right() - extent.right()) < 1e-6
+                       && qAbs(box.bottom() - extent.bottom()) < 1e-6;
+            };
+            QRectF artwork;
+            for (const HpglPolyline& p : it.value())
+                if (!isFrame(p))
+                    artwork |= boxOf(p);
             const QRect cell = cells.value(it.key());
             const QString where = QStringLiteral("copy %1,%2: cut %3,%4 %5x%6, cell %7,%8 %9x%10")
                                       .arg(it.key().first).arg(it.key().second)
@@ -296,13 +370,22 @@ private slots:
             QVERIFY2(fromPixel(extent.top(), cell.y()) <= 1.5, qPrintable(where));
             QVERIFY2(fromPixel(extent.right(), cell.x() + cell.width()) <= 1.5, qPrintable(where));
             QVERIFY2(fromPixel(extent.bottom(), cell.y() + cell.height()) <= 1.5, qPrintable(where));
-            if (!row.vertexCheck)
-                continue;
             for (const HpglPolyline& p : it.value())
                 for (const QPointF& q : p.points)
-                    QVERIFY2(inkNear(image, map(q), 2),
+                    QVERIFY2(inkWithinOnePixel(image, map(q), isFrame(p) ? InkTest(isDark) : isInk),
                              qPrintable(QStringLiteral("%1: no ink near %2,%3")
                                             .arg(where).arg(map(q).x()).arg(map(q).y())));
+            if (!row.file.isEmpty())
+                continue;
+            const QRect ink = inkBox(image, cell.adjusted(-2, -2, 3, 3), isInk);
+            const QString drawn = QStringLiteral("%1; drawn %2,%3 %4x%5")
+                                      .arg(where).arg(ink.x()).arg(ink.y())
+                                      .arg(ink.width()).arg(ink.height());
+            QVERIFY2(!ink.isNull(), qPrintable(drawn));
+            QVERIFY2(fromPixel(artwork.left(), ink.left()) <= 1, qPrintable(drawn));
+            QVERIFY2(fromPixel(artwork.top(), ink.top()) <= 1, qPrintable(drawn));
+            QVERIFY2(fromPixel(artwork.right(), ink.right()) <= 1, qPrintable(drawn));
+            QVERIFY2(fromPixel(artwork.bottom(), ink.bottom()) <= 1, qPrintable(drawn));
         }
 
         // The warning shows exactly when the copies exceed the material.

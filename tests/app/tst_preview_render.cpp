@@ -116,7 +116,7 @@ private slots:
                                 << QVector<QRect>{{490, 340, 100, 50}, {380, 340, 100, 50},
                                                   {490, 280, 100, 50}, {380, 280, 100, 50},
                                                   {490, 220, 100, 50}}
-                                << QVector<QRect>{} << QRectF(490, 340, 100, 50)
+                                << QVector<QRect>{} << QRectF(490, 340, 101, 51)
                                 << QRect(QPoint(380, 220), QPoint(589, 389));
         QTest::newRow("auto 5, frame 5") << Setup([auto5](Document& d) {
             auto5(d);
@@ -125,7 +125,7 @@ private slots:
         }) << QVector<QRect>{}
            << QVector<QRect>{{480, 330, 110, 60}, {360, 330, 110, 60}, {480, 260, 110, 60},
                              {360, 260, 110, 60}, {480, 190, 110, 60}}
-           << QRectF(485, 335, 100, 50) << QRect(QPoint(360, 190), QPoint(589, 389));
+           << QRectF(485, 335, 101, 51) << QRect(QPoint(360, 190), QPoint(589, 389));
         QTest::newRow("auto, count 0") << Setup([](Document& d) {
             d._autoPlacement = true;
             d._copiesCount = 0;
@@ -269,10 +269,11 @@ private slots:
     {
         QTest::addColumn<int>("rotation");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("rotation 0") << 0 << QSize(200, 100);
-        QTest::newRow("rotation 1") << 1 << QSize(100, 200);
-        QTest::newRow("rotation 2") << 2 << QSize(100, 200);
-        QTest::newRow("rotation 3") << 3 << QSize(200, 100);
+        // The artwork's extent and one more pixel for its far edges.
+        QTest::newRow("rotation 0") << 0 << QSize(201, 101);
+        QTest::newRow("rotation 1") << 1 << QSize(101, 201);
+        QTest::newRow("rotation 2") << 2 << QSize(101, 201);
+        QTest::newRow("rotation 3") << 3 << QSize(201, 101);
     }
 
     void pixmapSize()
@@ -500,8 +501,8 @@ private slots:
         QVERIFY(rig.image() != start);
     }
 
-    // The artwork's far edges (x = natural width, y = natural height) fall on the pixmap's
-    // last column and row instead of one pixel beyond it.
+    // The artwork's far edges (x = natural width, y = natural height) fall on the column and
+    // row after the target's extent, where they stay: a target one pixel larger shows them.
     void farEdgesAreDrawn()
     {
         Document d;
@@ -509,21 +510,90 @@ private slots:
         jobfixture::setSizes(d, 100, 50, 100, 50, 100, 50);
         for (const bool mirrored : {false, true}) {
             d._mirrored = mirrored;
-            QImage image(100, 50, QImage::Format_ARGB32_Premultiplied);
+            QImage image(101, 51, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter painter(&image);
             Preview::renderArtwork(d, &painter, 100, 50);
             painter.end();
-            for (int y = 0; y < 50; ++y) {
+            for (int y = 0; y <= 50; ++y) {
                 QVERIFY(qAlpha(image.pixel(0, y)) == 255);
-                QVERIFY(qAlpha(image.pixel(99, y)) == 255);
+                QVERIFY(qAlpha(image.pixel(100, y)) == 255);
+                QVERIFY(qAlpha(image.pixel(99, y)) == 0 || y == 0 || y == 50);
             }
-            for (int x = 0; x < 100; ++x) {
+            for (int x = 0; x <= 100; ++x) {
                 QVERIFY(qAlpha(image.pixel(x, 0)) == 255);
-                QVERIFY(qAlpha(image.pixel(x, 49)) == 255);
+                QVERIFY(qAlpha(image.pixel(x, 50)) == 255);
+                QVERIFY(qAlpha(image.pixel(x, 49)) == 0 || x == 0 || x == 100);
             }
             QCOMPARE(qAlpha(image.pixel(50, 25)), 0);
         }
+    }
+
+    // An arch whose control points lie beyond the artwork's far edge keeps its shape in the
+    // preview: its drawn extent is its true extent within a pixel, in any turn and mirror that
+    // brings the bulge to the right or bottom edge.
+    void archAtTheFarEdges_data()
+    {
+        QTest::addColumn<QString>("bulge");
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("down") << "down" << 0 << false;
+        QTest::newRow("right") << "right" << 0 << false;
+        QTest::newRow("left, mirrored") << "left" << 0 << true;
+        QTest::newRow("up, rotation 1") << "up" << 1 << false;
+        QTest::newRow("left, rotation 2") << "left" << 2 << false;
+        QTest::newRow("up, rotation 3") << "up" << 3 << false;
+        QTest::newRow("right, rotation 3, mirrored") << "right" << 3 << true;
+    }
+
+    void archAtTheFarEdges()
+    {
+        QFETCH(QString, bulge);
+        QFETCH(int, rotation);
+        QFETCH(bool, mirrored);
+        // A 30 x 15 mm box; the arch spans it, its control points a third beyond it.
+        const double w = 30, h = 15;
+        QPointF p0, p1, p2, p3;
+        if (bulge == QLatin1String("down"))
+            p0 = {0, 0}, p1 = {0, 4 * h / 3}, p2 = {w, 4 * h / 3}, p3 = {w, 0};
+        else if (bulge == QLatin1String("up"))
+            p0 = {0, h}, p1 = {0, -h / 3}, p2 = {w, -h / 3}, p3 = {w, h};
+        else if (bulge == QLatin1String("right"))
+            p0 = {0, 0}, p1 = {4 * w / 3, 0}, p2 = {4 * w / 3, h}, p3 = {0, h};
+        else
+            p0 = {w, 0}, p1 = {-w / 3, 0}, p2 = {-w / 3, h}, p3 = {w, h};
+        const QColor colour(0, 160, 0);
+        PreviewRig rig(60, 60);
+        TreeBuilder(rig.doc).layer("E").object(colour).subPath().cubic(p0, p1, p2, p3);
+        jobfixture::setSizes(rig.doc, w, h, int(w), int(h), int(w), int(h));
+        rig.doc._proportional = false;
+        rig.doc._location = 0;
+        rig.doc._positionRight = rig.doc._positionBottom = 5;
+        rig.doc._rotation = rotation;
+        rig.doc._mirrored = mirrored;
+        QVERIFY(rig.show(620, 620));
+        rig.preview.fitWidth();
+        QCOMPARE(rig.preview.zoom(), 10.0);
+
+        const QImage image = rig.image();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == colour.rgb())
+                    ink |= QRect(x, y, 1, 1);
+        // The copy's cell is the artwork's box (no weeding frame): drawRect inks its pixels
+        // x .. x + width and y .. y + height.
+        const bool turned = rotation == 1 || rotation == 2;
+        const QRect cell = rig.preview.jobRect();
+        const QString where = QStringLiteral("drawn %1,%2 %3x%4 in the cell %5,%6 %7x%8")
+                                  .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                  .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height());
+        QCOMPARE(cell.width(), turned ? 150 : 300);
+        QCOMPARE(cell.height(), turned ? 300 : 150);
+        QVERIFY2(qAbs(ink.left() - cell.left()) <= 1, qPrintable(where));
+        QVERIFY2(qAbs(ink.top() - cell.top()) <= 1, qPrintable(where));
+        QVERIFY2(qAbs(ink.right() - (cell.right() + 1)) <= 1, qPrintable(where));
+        QVERIFY2(qAbs(ink.bottom() - (cell.bottom() + 1)) <= 1, qPrintable(where));
     }
 
     // With the English translation installed the warning and the menu speak English.

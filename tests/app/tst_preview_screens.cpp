@@ -103,6 +103,28 @@ private slots:
             }
             a.bar(2, 1)->setValue(0);
         });
+        // A 5.2 x 4.4 mm L and an arch reaching the far edges, 2 x 2 copies at zoom 20.
+        QTest::newRow("fraction") << "fraction-zoom-20" << Step([](Area& a) {
+            Document& d = a.doc;
+            d.Clear();
+            TreeBuilder(d).layer(QStringLiteral("E")).object(Qt::black).polyline(
+                previewjobs::lShape(5.2, 4.4), true);
+            TreeBuilder(d).layer(QStringLiteral("Kurve")).object(QColor(0, 90, 200)).subPath().cubic(
+                {0, 0}, {0, 4.4 * 4 / 3}, {5.2, 4.4 * 4 / 3}, {5.2, 0});
+            jobfixture::setSizes(d, 5.2, 4.4, 6, 5, 6, 5);
+            d._copiesHorz = d._copiesVert = 2;
+            d._horzDistance = d._vertDistance = 1;
+            d._positionRight = d._positionBottom = 1;
+            d._grid = true;
+            d._gridDistance = 1;
+            d.setMaterialWidth(int((a.preview->width() - 20) / 20.0));
+            a.preview->fitWidth();
+        });
+        // Copies left of the material, the view scrolled to them.
+        QTest::newRow("left") << "job-left-of-material" << Step([](Area& a) {
+            a.doc.setPositionRight(450);
+            a.bar(2, 1)->setValue(0);
+        });
         QTest::newRow("markers") << "ruler-markers" << Step([](Area& a) {
             const QPoint p = a.preview->jobRect().center();
             QMouseEvent move(QEvent::MouseMove, p, a.preview->mapToGlobal(p), Qt::NoButton,

@@ -2,6 +2,7 @@
 // switch and context menu.
 
 #include "app/previewarea.h"
+#include "previewjobs.h"
 #include "previewrig.h"
 #include "support/paintcounter.h"
 #include "support/recordingdevice.h"
@@ -162,14 +163,93 @@ private slots:
         QCOMPARE(rig.horizontalBar.value(), 0);
     }
 
-    void dataChangeKeepsTheRanges()
+    // A change of the material's size refits the scroll ranges at once: the new part can be
+    // reached, and a view scrolled beyond a smaller material comes back to it.
+    void materialChangeRefitsTheRanges()
     {
         PreviewRig rig(1000, 200);
         QVERIFY(rig.show(600, 400));
         rig.doc.setMaterialWidth(2000);
-        QCOMPARE(rig.horizontalBar.maximum(), 420);
+        QCOMPARE(rig.horizontalBar.maximum(), 2000 - 600 + 20);
+        QCOMPARE(rig.horizontalBar.value(), 2000 - 600 + 20);
+        rig.doc.setMaterialHeight(1000);
+        QCOMPARE(rig.verticalBar.maximum(), 1000 - 400 + 20);
+        QCOMPARE(rig.verticalBar.value(), 1000 - 400 + 20);
+        rig.horizontalBar.setValue(0);
+        QCOMPARE(rig.horizontalRuler.offset(), 1410);
+        QImage image = rig.image();
+        QCOMPARE(image.pixel(10, 300), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(9, 300), qRgb(100, 100, 100));
+
+        rig.doc.setMaterialWidth(300);
+        QCOMPARE(rig.horizontalBar.maximum(), 0);
+        QCOMPARE(rig.horizontalRuler.offset(), -10);
+        image = rig.image();
+        QCOMPARE(image.pixel(589, 300), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(591, 300), qRgb(100, 100, 100));
+        // The zoom stays; a wheel notch still refits as before.
+        QCOMPARE(rig.preview.zoom(), 1.0);
         rig.wheel(-120);
-        QCOMPARE(rig.horizontalBar.maximum(), int(2000 * 0.88 - 600 + 20.0));
+        QCOMPARE(rig.verticalBar.maximum(), int(1000 * 0.88 - 400 + 20.0));
+    }
+
+    // Copies beyond the material's edges can be scrolled into view: left of it (a large right
+    // offset) and right of it (bottom-left placement wider than the material).
+    void rangeCoversTheJob_data()
+    {
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("positionRight");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("leftAtZero");       // job rectangle's left with the bar at 0
+        QTest::addColumn<int>("rulerAtMaximum");   // the ruler's offset with the bar at its maximum
+        // Copy at R - 700 = -110: offsets 0 .. 120.
+        QTest::newRow("left of the material") << 0 << 1 << 600 << 120 << 10 << -10;
+        // Six copies of 100 + 10 from the media's left edge, 350 mm beyond its right edge:
+        // offsets -350 (its right end 10 pixels in) .. -280 (the media's left edge).
+        QTest::newRow("right of the material") << 2 << 6 << 0 << 70 << 10 << -360;
+    }
+
+    void rangeCoversTheJob()
+    {
+        QFETCH(int, location);
+        QFETCH(int, copies);
+        QFETCH(int, positionRight);
+        PreviewRig rig(300, 200);
+        previewjobs::boxJob(rig.doc, 100, 50, 300, 200);
+        rig.doc._location = location;
+        rig.doc._copiesHorz = copies;
+        rig.doc._horzDistance = 10;
+        rig.doc._positionRight = positionRight;
+        QVERIFY(rig.show(600, 400));
+        QTEST(rig.horizontalBar.maximum(), "maximum");
+        rig.horizontalBar.setValue(0);
+        QTEST(rig.preview.jobRect().left(), "leftAtZero");
+        rig.horizontalBar.setValue(rig.horizontalBar.maximum());
+        QTEST(rig.horizontalRuler.offset(), "rulerAtMaximum");
+        // One copy at the material's corner: the range is the material's alone again.
+        rig.doc.setCopiesHorz(1);
+        rig.doc.setLocation(1);
+        QCOMPARE(rig.horizontalBar.maximum(), 0);
+        QCOMPARE(rig.preview.jobRect(), QRect(490, 340, 100, 50));
+    }
+
+    // An arrow of a scroll bar moves the view 10 mm, a click beside the slider one view.
+    void steps()
+    {
+        PreviewRig rig(1000, 1000);
+        QVERIFY(rig.show(600, 400));
+        QCOMPARE(rig.horizontalBar.singleStep(), 10);
+        QCOMPARE(rig.horizontalBar.pageStep(), 580);
+        QCOMPARE(rig.verticalBar.pageStep(), 380);
+        rig.horizontalBar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(rig.horizontalRuler.offset(), 0);
+        rig.verticalBar.triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(rig.verticalRuler.offset(), 370);
+        rig.wheel(120);
+        QCOMPARE(rig.horizontalBar.singleStep(), 11);
+        rig.horizontalBar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(rig.horizontalRuler.offset(), 1);
     }
 
     void rulerZeroOnTheMediaCorner()
