@@ -10,6 +10,7 @@ PACKAGES=(
   qtbase5-dev
   qttools5-dev
   qttools5-dev-tools
+  qttranslations5-l10n
   libusb-1.0-0-dev
   umockdev
   libumockdev-dev
@@ -20,6 +21,7 @@ PACKAGES=(
   python3-numpy
   python3-cssselect
   fonts-dejavu-core
+  xvfb
   locales
   time
   python3

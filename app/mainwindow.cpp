@@ -39,6 +39,10 @@ MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
     connect(_document, SIGNAL(DataChanged()), this, SLOT(onDocumentDataChanged()));
 
     _ui->setupUi(this);
+    // Every box takes the width its entries need, also after a language switch refilled it.
+    const QList<QComboBox*> boxes = findChildren<QComboBox*>();
+    for (QComboBox* box : boxes)
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     window()->setFixedHeight(sizeHint().height());
     connectWidgets();
     _ui->btTestData->hide();

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QSettings>
-#include <QTranslator>
 
 namespace {
 
@@ -254,13 +253,7 @@ void MainWindow::onCbSpracheIndexChanged(int index)
     const QString name = _ui->cbSprache->itemData(index).toString();
 
     // Only the chosen translation stays installed: a text it lacks must not come from another.
-    const QMap<QString, QTranslator*>& translators = translatorMap();
-    for (auto it = translators.cbegin(); it != translators.cend(); ++it) {
-        if (it.key() != name)
-            QCoreApplication::removeTranslator(it.value());
-    }
-    if (QTranslator* translator = translators.value(name))
-        QCoreApplication::installTranslator(translator);
+    installTranslation(name);
 
     _ui->retranslateUi(this);
     for (int i = 0; i < _ui->cbSprache->count(); ++i) {

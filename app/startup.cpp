@@ -8,8 +8,6 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QTranslator>
 
 #include "app/buildsettings.h"
 #include "installer/installpluginsdialog.h"
@@ -245,20 +243,6 @@ int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& ha
 
 namespace {
 
-// The installer modes have no language box: the translator of the stored language answers first.
-void preferStoredLanguage()
-{
-    const QString language = QSettings().value(QStringLiteral("Language"), QStringLiteral("German")).toString();
-    const QMap<QString, QTranslator*>& map = translatorMap();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (translationLanguageName(it.key()) != language)
-            continue;
-        QCoreApplication::removeTranslator(it.value());
-        QCoreApplication::installTranslator(it.value());
-        return;
-    }
-}
-
 int runCutMode(const StartupServices& services, QWidget** window)
 {
     const QString fileName = newestTransferFile(transferFileCandidates());
@@ -349,9 +333,11 @@ int runStartup(const StartupServices& services)
     if (!flags.passermarks)
         presets->load();
 
+    // Every mode speaks the stored language from its first box on; the marks dialog speaks the
+    // source language German, the framework's own texts included.
     loadTranslators(programFolder, !flags.passermarks);
-    if (flags.mode() == StartMode::Install || flags.mode() == StartMode::Remove)
-        preferStoredLanguage();
+    if (flags.passermarks)
+        installFrameworkTranslation(QStringLiteral("de"));
 
     const int result = runMode(services, flags, programFolder);
 

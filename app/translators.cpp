@@ -1,9 +1,42 @@
 #include "app/translators.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
+
+namespace {
+
+const QString kSourceTranslation = QStringLiteral("Zolvane_de.qm");
+
+// The framework's own translation that is installed, and its language code.
+struct FrameworkTranslation
+{
+    QTranslator* translator = nullptr;
+    QString code;
+};
+
+FrameworkTranslation& frameworkTranslation()
+{
+    static FrameworkTranslation current;
+    return current;
+}
+
+void dropFrameworkTranslation()
+{
+    FrameworkTranslation& current = frameworkTranslation();
+    if (current.translator) {
+        QCoreApplication::removeTranslator(current.translator);
+        delete current.translator;
+    }
+    current = FrameworkTranslation();
+}
+
+} // namespace
 
 QMap<QString, QTranslator*>& translatorMap()
 {
@@ -27,8 +60,52 @@ void loadTranslators(const QString& folder, bool install)
             delete previous;
         }
         map.insert(name, translator);
-        QCoreApplication::installTranslator(translator);
     }
+    if (install)
+        installTranslation(storedTranslation());
+}
+
+QString storedTranslation()
+{
+    const QString language = QSettings().value(QStringLiteral("Language")).toString();
+    const QStringList names = translatorMap().keys();
+    for (const QString& name : names) {
+        if (!language.isEmpty() && translationLanguageName(name) == language)
+            return name;
+    }
+    return kSourceTranslation;
+}
+
+void installTranslation(const QString& fileName)
+{
+    const QMap<QString, QTranslator*>& map = translatorMap();
+    for (QTranslator* translator : map)
+        QCoreApplication::removeTranslator(translator);
+    // Installed before ours, so ours is asked first.
+    installFrameworkTranslation(translationLanguageCode(fileName));
+    if (QTranslator* translator = map.value(fileName))
+        QCoreApplication::installTranslator(translator);
+}
+
+void installFrameworkTranslation(const QString& code)
+{
+    FrameworkTranslation& current = frameworkTranslation();
+    if (current.translator && current.code == code) {
+        QCoreApplication::removeTranslator(current.translator);
+        QCoreApplication::installTranslator(current.translator);
+        return;
+    }
+    dropFrameworkTranslation();
+    auto* translator = new QTranslator();
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + code, folder)) {
+        qCDebug(lcApp) << "No framework translation for" << code << "in" << folder;
+        delete translator;
+        return;
+    }
+    current.translator = translator;
+    current.code = code;
+    QCoreApplication::installTranslator(translator);
 }
 
 void deleteTranslators()
@@ -39,6 +116,7 @@ void deleteTranslators()
         delete translator;
     }
     map.clear();
+    dropFrameworkTranslation();
 }
 
 QString translationLanguageCode(const QString& fileName)

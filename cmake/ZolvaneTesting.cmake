@@ -1,7 +1,9 @@
 # zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [ARGS a...]
-#                  [LABELS l...])
+#                  [LABELS l...] [XVFB])
 #   One executable per test, linked with Qt Test and the shared test support.
 #   Every test runs offscreen in a private sandbox of its own (config, appdata, temp).
+#   XVFB: where Xvfb is installed, the same program runs a second time as n_xvfb, on a virtual
+#   X display of its own (platform xcb) in a sandbox of its own.
 # zolvane_add_benchmark(NAME n SOURCES s... [LIBS l...])
 #   A Google Benchmark program; CTest runs it once briefly as a smoke test (label bench).
 
@@ -26,8 +28,10 @@ function(zolvane_sanitizer_env out_env)
   set(${out_env} ${env} PARENT_SCOPE)
 endfunction()
 
+find_program(ZOLVANE_XVFB Xvfb)
+
 function(zolvane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV;WRAPPER;ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS;ENV;WRAPPER;ARGS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test zolvane_test_support ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
@@ -36,6 +40,14 @@ function(zolvane_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "unit;${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sandbox_env};${san_env};${T_ENV}")
+  if(T_XVFB AND ZOLVANE_XVFB)
+    add_test(NAME ${T_NAME}_xvfb
+             COMMAND ${PROJECT_SOURCE_DIR}/cmake/with_xvfb.sh ${T_WRAPPER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
+    zolvane_test_sandbox(${T_NAME}_xvfb xvfb_sandbox_env)
+    set_tests_properties(${T_NAME}_xvfb PROPERTIES
+      LABELS "unit;${T_LABELS}"
+      ENVIRONMENT "${xvfb_sandbox_env};${san_env};${T_ENV}")
+  endif()
 endfunction()
 
 function(zolvane_add_benchmark)

@@ -6,8 +6,15 @@
 #include "app/translators.h"
 #include "model/document.h"
 #include "model/material.h"
+#include "platform/messages.h"
+#include "support/modalcatcher.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -35,6 +42,8 @@ private slots:
     void languageWithoutPresetNames();
     void runTimeTextsFollowTheSwitch();
     void storedLanguageNamingNothing();
+    void frameworkTextsFollowTheBox_data();
+    void frameworkTextsFollowTheBox();
 
 private:
     void createShown(MainWindowRig& rig, const QString& folder)
@@ -131,6 +140,67 @@ void TestMainWindowLanguage::storedLanguageNamingNothing()
     createShown(rig, mainwindowrig::shippedQmFolder());
     QCOMPARE(rig.ui()->cbSprache->currentIndex(), 0);
     QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("German"));
+}
+
+void TestMainWindowLanguage::frameworkTextsFollowTheBox_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("fileDialog");   // look in, file name, cancel
+    QTest::addColumn<QStringList>("question");     // yes, no
+    QTest::newRow("German") << "German" << QStringList{"Suchen in:", "Datei&name:", "Abbrechen"}
+                            << QStringList{"&Ja", "&Nein"};
+    QTest::newRow("French") << "French" << QStringList{"Voir dans :", "&Nom de fichier :", "Annuler"}
+                            << QStringList{"&Oui", "&Non"};
+}
+
+// The window's job-file dialog (the framework's own dialog) and a question box speak the
+// language chosen in the box, also after a switch away and back.
+void TestMainWindowLanguage::frameworkTextsFollowTheBox()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, fileDialog);
+    QFETCH(QStringList, question);
+    MainWindowRig rig;
+    createShown(rig, mainwindowrig::shippedQmFolder());
+    Ui_MainWindow* u = rig.ui();
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("English")));
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(language));
+
+    QStringList seen;
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        for (const char* name : {"lookInLabel", "fileNameLabel"}) {
+            auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+            seen << (label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name)));
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+        seen << buttons->button(QDialogButtonBox::Cancel)->text();
+        dialog->reject();
+    });
+    u->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(seen, fileDialog);
+
+    seen.clear();
+    catcher.expect([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        seen << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    // The program's own boxes, not the rig's recorder.
+    MessageService* recorder = messageService();
+    setMessageService(nullptr);
+    const QMessageBox::StandardButton answer = Messages::question(
+        QStringLiteral("Hinweis"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+        rig.window());
+    setMessageService(recorder);
+    QCOMPARE(answer, QMessageBox::No);
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(seen, question);
 }
 
 QTEST_MAIN(TestMainWindowLanguage)

@@ -1,9 +1,11 @@
-// Pictures of the main window's four tabs with the sample job and a bound plotter, and of the
-// About dialog as the window shows it, for a person to look at.
+// Pictures of the main window's four tabs with the sample job and a bound plotter, in German,
+// English and French, and of the About dialog as the window shows it, for a person to look at.
+// A text of the window that does not fit fails the test.
 
 #include "mainwindowrig.h"
 
 #include "app/translators.h"
+#include "support/clippedtexts.h"
 #include "support/modalcatcher.h"
 #include "model/document.h"
 #include "model/transfertext.h"
@@ -11,14 +13,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 namespace {
 
-QString screenshotFolder()
+QString windowScreenshotFolder()
 {
-    return qEnvironmentVariable("ZOLVANE_SCREENSHOT_DIR",
-                                QDir::current().filePath(QStringLiteral("screenshots")));
+    return screenshotFolder(qEnvironmentVariable("ZOLVANE_SCREENSHOT_DIR",
+                                                 QDir::current().filePath(QStringLiteral("screenshots"))));
 }
 
 } // namespace
@@ -29,50 +32,74 @@ class TestMainWindowScreenshot : public QObject
 
 private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_screenshot"); }
+    void tabs_data();
     void tabs();
     void aboutFromTheWindow();
 };
 
+void TestMainWindowScreenshot::tabs_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("de") << "German" << "de";
+    QTest::newRow("en") << "English" << "en";
+    QTest::newRow("fr") << "French" << "fr";
+}
+
+// The window as the first start shows it in the stored language (its own width), then wider.
 void TestMainWindowScreenshot::tabs()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, code);
     const QStringList sample =
         readTransferFile(QStringLiteral(ZOLVANE_SAMPLES_DIR "/sample.zvj"));
     QVERIFY(!sample.isEmpty());
     MainWindowRig rig;
+    QSettings().setValue(QStringLiteral("Language"), language);
     loadTranslators(mainwindowrig::shippedQmFolder(), true);
     QVERIFY(rig.startBound(sample));
     MainWindow* window = rig.window();
     QCOMPARE(window->document()->_layers.size(), 2);
     QCOMPARE(window->document()->_colors.size(), 3);
-    window->resize(1100, window->height());
+    QCOMPARE(rig.ui()->cbSprache->currentText(), language);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->FitPreviewToMaterial();
 
-    const QString folder = screenshotFolder();
+    const QString folder = windowScreenshotFolder();
     QVERIFY(QDir().mkpath(folder));
     const char* names[] = {"allgemein", "optionen", "objektauswahl", "plotter"};
     QTabWidget* tabs = rig.ui()->twMain;
     QCOMPARE(tabs->count(), 4);
-    for (int i = 0; i < 4; ++i) {
-        tabs->setCurrentIndex(i);
-        QTest::qWait(50);
-        const QImage image = window->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString path = QDir(folder).filePath(QStringLiteral("mainwindow_%1_%2.png")
-                                                       .arg(i + 1)
-                                                       .arg(QLatin1String(names[i])));
-        QVERIFY2(image.save(path), qPrintable(path));
+    QStringList clipped;
+    for (int width : {window->width(), 1100}) {
+        window->resize(width, window->height());
+        window->FitPreviewToMaterial();
+        for (int i = 0; i < 4; ++i) {
+            tabs->setCurrentIndex(i);
+            QTest::qWait(50);
+            const QImage image = window->grab().toImage();
+            QVERIFY(!image.isNull());
+            const QString name = QStringLiteral("mainwindow_%1_%2_%3_%4.png")
+                                     .arg(code)
+                                     .arg(width)
+                                     .arg(i + 1)
+                                     .arg(QLatin1String(names[i]));
+            QVERIFY2(image.save(QDir(folder).filePath(name)), qPrintable(name));
+            for (const QString& text : clippedTexts(window))
+                clipped << name + QStringLiteral(": ") + text;
+        }
     }
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 
 void TestMainWindowScreenshot::aboutFromTheWindow()
 {
+    QSettings().remove(QStringLiteral("Language"));
     MainWindowRig rig;
     loadTranslators(mainwindowrig::shippedQmFolder(), true);
     rig.create();
     rig.showAndWaitForScan();
-    const QString path = QDir(screenshotFolder()).filePath(QStringLiteral("about_from_window.png"));
-    QVERIFY(QDir().mkpath(screenshotFolder()));
+    const QString path = QDir(windowScreenshotFolder()).filePath(QStringLiteral("about_from_window.png"));
+    QVERIFY(QDir().mkpath(windowScreenshotFolder()));
     QFile::remove(path);
     ModalCatcher catcher;
     catcher.expect([&](QWidget* dialog) {

@@ -1,7 +1,8 @@
 // Pictures of the bare main-window form for a person to look at: each page in German, English
-// and French, written under <build>/screenshots/form/, with a list of widgets too narrow for
-// their texts beside them.
+// and French, written under <build>/screenshots/form/, with the list of texts that do not fit
+// beside them; any such text fails the test.
 #include "formfixture.h"
+#include "support/clippedtexts.h"
 #include "support/warningguard.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ void TestMainWindowScreenshots::pages_data()
 void TestMainWindowScreenshots::pages()
 {
     QFETCH(QString, language);
-    const QDir folder(QStringLiteral(ZOLVANE_SCREENSHOT_DIR));
+    const QDir folder(screenshotFolder(QStringLiteral(ZOLVANE_SCREENSHOT_DIR)));
     QVERIFY(folder.mkpath(QStringLiteral(".")));
 
     QTranslator translator;
@@ -46,6 +47,7 @@ void TestMainWindowScreenshots::pages()
     QVERIFY(clipped.open(QIODevice::WriteOnly | QIODevice::Text));
     QTextStream report(&clipped);
     report << "frame_4 width " << form.ui.frame_4->width() << "\n";
+    QStringList clippedLines;
 
     for (int page = 0; page < form.ui.twMain->count(); ++page) {
         form.ui.twMain->setCurrentIndex(page);
@@ -60,15 +62,14 @@ void TestMainWindowScreenshots::pages()
         QVERIFY2(image.load(path), qPrintable(path));
         QVERIFY(!image.isNull() && image.width() > 0 && image.height() > 0);
 
-        for (QWidget* w : form.window.findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-                continue;
-            if (w->width() < w->minimumSizeHint().width())
-                report << name << ": " << w->objectName() << " " << w->width() << " < "
-                       << w->minimumSizeHint().width() << "\n";
-        }
+        for (const QString& text : clippedTexts(&form.window))
+            clippedLines << name + QStringLiteral(": ") + text;
     }
     QCoreApplication::removeTranslator(&translator);
+    for (const QString& text : qAsConst(clippedLines))
+        report << text << "\n";
+    report.flush();
+    QVERIFY2(clippedLines.isEmpty(), qPrintable(clippedLines.join(QLatin1Char('\n'))));
 
     QStringList unexpected = guard.warnings();
     unexpected.removeAll(QStringLiteral("default: This plugin does not support propagateSizeHints()"));

@@ -15,10 +15,12 @@
 #include "support/virtualclock.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -51,8 +53,9 @@ void setModified(const QString& path, time_t seconds)
     QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
-// Records the title (and, for the marks dialog, the cancel button's text) of every top-level
-// window that is shown, and closes it right after.
+// Records the title of every top-level window that is shown and, once it has shown, the text of
+// its cancel button (marks dialog), of its load button (main window), of its button box's
+// buttons (installer) and of the Yes button of a question box; then closes it.
 class WindowCloser : public QObject
 {
 public:
@@ -61,6 +64,9 @@ public:
 
     QStringList titles;
     QStringList cancelTexts;
+    QStringList loadTexts;
+    QStringList buttonBoxTexts;
+    QStringList yesTexts;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -69,12 +75,26 @@ protected:
             auto* widget = static_cast<QWidget*>(object);
             if (widget->isWindow()) {
                 titles << widget->windowTitle();
-                if (auto* cancel = widget->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
-                    cancelTexts << cancel->text();
-                QTimer::singleShot(0, widget, &QWidget::close);
+                QTimer::singleShot(0, widget, [this, widget] { recordAndClose(widget); });
             }
         }
         return false;
+    }
+
+private:
+    void recordAndClose(QWidget* widget)
+    {
+        if (auto* cancel = widget->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")))
+            cancelTexts << cancel->text();
+        if (auto* load = widget->findChild<QPushButton*>(QStringLiteral("btnLoad")))
+            loadTexts << load->text();
+        if (auto* box = widget->findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons())
+                buttonBoxTexts << button->text();
+        }
+        QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        yesTexts << question.button(QMessageBox::Yes)->text();
+        widget->close();
     }
 };
 
@@ -121,8 +141,8 @@ private slots:
     void corelArguments();
     void corelModeStartsTheProgram();
 
-    void installerSpeaksTheStoredLanguage_data();
-    void installerSpeaksTheStoredLanguage();
+    void everyModeSpeaksTheStoredLanguage_data();
+    void everyModeSpeaksTheStoredLanguage();
 
 private:
     // A program folder holding the five settings files (and, when asked, the .qm files).
@@ -533,6 +553,7 @@ void TestStartup::marksModeShowsGermanDialogWithoutPresets()
     QVERIFY(!closer.titles.isEmpty());
     QCOMPARE(closer.titles.first(), QStringLiteral("Konfiguration der Passermarken"));
     QCOMPARE(closer.cancelTexts, QStringList{"Abbrechen"});
+    QCOMPARE(closer.yesTexts, QStringList{"&Ja"});
     QVERIFY(translatorMap().isEmpty());
     // The copy step ran; the user's broken file stayed.
     QVERIFY(QFileInfo::exists(perUserFolder() + "/Zolvane.ini"));
@@ -602,29 +623,59 @@ void TestStartup::corelModeStartsTheProgram()
 
 // --- installer modes -------------------------------------------------------------------------
 
-void TestStartup::installerSpeaksTheStoredLanguage_data()
+// With the real translation files beside the program, the stored language answers from the
+// first box on in cut mode, the normal start and the installer, the framework's own texts
+// included; with none stored, or one without a file, German.
+void TestStartup::everyModeSpeaksTheStoredLanguage_data()
 {
-    QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("language");   // empty: nothing stored
-    QTest::addColumn<QString>("title");
-    QTest::newRow("English") << "/installplugins" << "English" << "Zolvane plug-in installation";
-    QTest::newRow("nothing stored") << "installplugins" << "" << "Zolvane Plugininstall";
-    QTest::newRow("German") << "/deinstallplugins" << "German" << "Zolvane Plugininstall";
-    QTest::newRow("French") << "/installplugins" << "French" << "Installation des plug-ins Zolvane";
-    QTest::newRow("no such file") << "/installplugins" << "Italian" << "Installation des plug-ins Zolvane";
+    QTest::addColumn<QString>("notFound");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("installTitle");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("yes");
+    const QString german = "Die Übertragungsdatei konnte nicht gefunden werden.";
+    QTest::newRow("nothing stored") << "" << german << "Laden" << "Zolvane Plugininstall" << "Abbrechen" << "&Ja";
+    QTest::newRow("German") << "German" << german << "Laden" << "Zolvane Plugininstall" << "Abbrechen" << "&Ja";
+    QTest::newRow("English") << "English" << "The transfer file could not be found." << "Load"
+                             << "Zolvane plug-in installation" << "Cancel" << "&Yes";
+    QTest::newRow("French") << "French" << "Le fichier de transfert est introuvable." << "Ouvrir"
+                            << "Installation des plug-ins Zolvane" << "Annuler" << "&Oui";
+    QTest::newRow("no such file") << "Italian" << german << "Laden" << "Zolvane Plugininstall" << "Abbrechen"
+                                  << "&Ja";
 }
 
-void TestStartup::installerSpeaksTheStoredLanguage()
+void TestStartup::everyModeSpeaksTheStoredLanguage()
 {
-    QFETCH(QString, argument);
     QFETCH(QString, language);
-    QFETCH(QString, title);
+    QFETCH(QString, notFound);
+    QFETCH(QString, load);
+    QFETCH(QString, installTitle);
+    QFETCH(QString, cancel);
+    QFETCH(QString, yes);
     programFolder(true);
     if (!language.isEmpty())
         QSettings().setValue("Language", language);
-    WindowCloser closer;
-    QCOMPARE(startup({"zolvane", argument}), 0);
-    QCOMPARE(closer.titles, QStringList{title});
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, QStringLiteral("Information"));
+    QCOMPARE(_boxes->calls().first().text, notFound);
+    QVERIFY(translatorMap().isEmpty());
+
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane"}), 0);
+        QCOMPARE(closer.loadTexts, QStringList{load});
+        QCOMPARE(closer.yesTexts, QStringList{yes});
+    }
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane", "/installplugins"}), 0);
+        QCOMPARE(closer.titles, QStringList{installTitle});
+        QCOMPARE(closer.buttonBoxTexts, QStringList{cancel});
+        QCOMPARE(closer.yesTexts, QStringList{yes});
+    }
     QVERIFY(translatorMap().isEmpty());
     QVERIFY(ZolvanePresets::instance() == nullptr);
 }

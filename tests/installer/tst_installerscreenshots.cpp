@@ -1,9 +1,12 @@
 // Pictures of the installer dialog for a person to look at, with a few marks, in German,
-// English and French, written under <build>/screenshots/installer/.
+// English and French, written under <build>/screenshots/installer/. A text that does not fit
+// fails the test.
 #include "installer/installpluginsdialog.h"
 #include "installerrig.h"
+#include "support/clippedtexts.h"
 #include "support/warningguard.h"
 
+#include <QLibraryInfo>
 #include <QtTest>
 
 class TestInstallerScreenshots : public QObject
@@ -21,10 +24,15 @@ private slots:
     void dialog()
     {
         QFETCH(QString, language);
-        const QDir folder(QStringLiteral(ZOLVANE_SCREENSHOT_DIR));
+        const QDir folder(screenshotFolder(QStringLiteral(ZOLVANE_SCREENSHOT_DIR)));
         QVERIFY(folder.mkpath(QStringLiteral(".")));
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(ZOLVANE_PROGRAM_DIR "/Zolvane_%1.qm").arg(language)));
+        // The framework's own texts (the button box) as the program shows them.
+        QTranslator framework;
+        QVERIFY(framework.load(QStringLiteral("qtbase_") + language,
+                               QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&framework);
         QCoreApplication::installTranslator(&translator);
 
         WarningGuard guard;
@@ -49,9 +57,12 @@ private slots:
         QImage image;
         QVERIFY(image.load(path));
         QCOMPARE(image.size() / image.devicePixelRatio(), dialog.size());
+        const QStringList clipped = clippedTexts(&dialog);
         dialog.close();
         QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::removeTranslator(&framework);
         QVERIFY(guard.warnings().isEmpty());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 };
 
