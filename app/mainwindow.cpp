@@ -302,23 +302,25 @@ void MainWindow::delayedShowEvent()
 {
     onBtnRescanClicked();
 
+    Material* const materialInUse = _document->_currentMaterial;
+    Blade* const bladeInUse = _document->_currentBlade;
     _document->LoadSelection();
     // What the store held is applied as a user's choice would be; the restored blade wins over
-    // the material's own.
+    // the material's own. A stored record the boxes do not list leaves the one in use.
     Material* restoredMaterial = restoredFromStore(QStringLiteral("SelectedMaterialID"),
                                                    _document->_currentMaterial);
     Blade* restoredBlade = restoredFromStore(QStringLiteral("SelectedBladeID"),
                                              _document->_currentBlade);
-    if (restoredMaterial) {
-        const int index = _ui->cbMaterial->findData(restoredMaterial->id());
-        if (index >= 0)
-            applyMaterialEntry(index);
-    }
-    if (restoredBlade) {
-        const int index = _ui->cbWerkzeugauswahl->findData(restoredBlade->id());
-        if (index >= 0)
-            applyBladeEntry(index);
-    }
+    const int materialIndex = restoredMaterial ? _ui->cbMaterial->findData(restoredMaterial->id()) : -1;
+    const int bladeIndex = restoredBlade ? _ui->cbWerkzeugauswahl->findData(restoredBlade->id()) : -1;
+    if (materialIndex < 0)
+        _document->_currentMaterial = materialInUse;
+    if (bladeIndex < 0)
+        _document->_currentBlade = bladeInUse;
+    if (materialIndex >= 0)
+        applyMaterialEntry(materialIndex);
+    if (bladeIndex >= 0)
+        applyBladeEntry(bladeIndex);
 
     connect(&_deviceListTimer, SIGNAL(timeout()), this, SLOT(UpdatePlotterInfos()),
             Qt::UniqueConnection);

@@ -178,6 +178,11 @@ private:
     void applyMaterialEntry(int index);
     void applyBladeEntry(int index);
     void showFileFailure(const QString& text, const QString& path, const QString& error);
+    // After a job was loaded: applies the job's material, or keeps the one in use.
+    void showJobMaterial();
+    // After a material was removed: applies the entry now at position (the last one when
+    // position is past the end), or shows that no material is left; stores the selection.
+    void selectAfterRemoval(int position);
 
     QTimer _deviceListTimer;
     QMutex _plotterListMutex;

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 
 #include <memory>
 
@@ -47,6 +48,13 @@ bool currentMaterialId(const QComboBox* box, int* id)
     bool ok = false;
     *id = box->currentData().toInt(&ok);
     return ok;
+}
+
+// The file was not changed: it could not be read, did not parse or could not be written.
+bool failed(const MaterialFileResult& result)
+{
+    return result.outcome == MaterialFileResult::OpenFailed || result.outcome == MaterialFileResult::ParseFailed
+           || result.outcome == MaterialFileResult::WriteFailed;
 }
 
 void reloadPresets()
@@ -138,18 +146,20 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
     const MaterialFileResult result = addMaterialToFile(path, values);
     switch (result.outcome) {
     case MaterialFileResult::OpenFailed:
-    case MaterialFileResult::ParseFailed:
-        // A file that does not parse is refused as one that cannot be opened; the loader's own
-        // box then says why.
         Messages::information(tr("Hinweis"),
                               tr("Das Material konnte nicht hinzugefügt werden, da die "
                                  "Einstellungsdatei nicht geöffnet werden konnte.Pfad: \r\n%1")
                                   .arg(path),
                               this);
         break;
+    case MaterialFileResult::ParseFailed:
     case MaterialFileResult::NoMaterials:
         Messages::information(QStringLiteral("Hinweis"),
                               QStringLiteral("Das Material konnte nicht hinzugefügt werden."), this);
+        // The file was left as it was; the presets in use still hold, and a reload would only
+        // repeat the loader's complaint about it.
+        if (result.outcome == MaterialFileResult::ParseFailed)
+            return;
         break;
     case MaterialFileResult::WriteFailed:
         Messages::information(tr("Hinweis"),
@@ -182,12 +192,47 @@ void MainWindow::onBtnMaterialEntfernenClicked()
     int id = 0;
     if (!currentMaterialId(_ui->cbMaterial, &id))
         return;
-    const MaterialFileResult result = removeMaterialFromFile(PresetsFilePath(), id);
-    if (result.outcome == MaterialFileResult::WriteFailed)
-        qCWarning(lcApp).noquote() << "Cannot write" << PresetsFilePath();
+    // The list has no undo.
+    const MessageButtonTexts answers{{QMessageBox::Yes, tr("Ja")}, {QMessageBox::No, tr("Nein")}};
+    if (Messages::question(tr("Material entfernen"),
+                           tr("Soll das Material \"%1\" entfernt werden?").arg(_ui->cbMaterial->currentText()),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, answers, this)
+        != QMessageBox::Yes)
+        return;
+    const int position = _ui->cbMaterial->currentIndex();
+    const QString path = PresetsFilePath();
+    const MaterialFileResult result = removeMaterialFromFile(path, id);
+    if (failed(result)) {
+        Messages::information(tr("Hinweis"),
+                              tr("Das Material konnte nicht entfernt werden.\n%1\n%2").arg(path, result.error),
+                              this);
+        return;
+    }
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
     reloadPresets();
     onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+    selectAfterRemoval(position);
+}
+
+void MainWindow::selectAfterRemoval(int position)
+{
+    const int count = _ui->cbMaterial->count();
+    if (count > 0) {
+        applyMaterialEntry(qMin(position, count - 1));
+        _document->SaveSelection();
+        return;
+    }
+    {
+        ReadyGuard guard(_ready);
+        _ui->cbMaterial->setCurrentIndex(-1);
+    }
+    _document->_currentMaterial = nullptr;
+    _ui->gbParameter->setTitle(QStringLiteral("Parameter"));
+    _ui->btnMaterialEntfernen->setEnabled(false);
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+    _document->SaveSelection();
+    QSettings().remove(QStringLiteral("SelectedMaterialID"));
+    _document->notifyDataChanged();
 }
 
 void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
@@ -203,14 +248,15 @@ void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
     values.passes = _document->_passes;
     values.hasBlade = _document->_currentBlade != nullptr;
     values.bladeId = values.hasBlade ? _document->_currentBlade->id() : 0;
-    const MaterialFileResult result = storeMaterialInFile(PresetsFilePath(), id, values);
-    if (result.outcome == MaterialFileResult::OpenFailed
-        || result.outcome == MaterialFileResult::ParseFailed) {
-        _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+    const QString path = PresetsFilePath();
+    const MaterialFileResult result = storeMaterialInFile(path, id, values);
+    if (failed(result)) {
+        // Nothing was stored: the values stay unstored, and the button stays on for another try.
+        Messages::information(tr("Hinweis"),
+                              tr("Die Parameter konnten nicht gespeichert werden.\n%1\n%2").arg(path, result.error),
+                              this);
         return;
     }
-    if (result.outcome == MaterialFileResult::WriteFailed)
-        qCWarning(lcApp).noquote() << "Cannot write" << PresetsFilePath();
     reloadPresets();
     // The Document's own records are those of the first load; the last one with the id.
     for (int i = _document->_materials.size() - 1; i >= 0; --i) {

@@ -50,9 +50,27 @@ QString askForJobFile(QWidget* parent, QFileDialog::AcceptMode mode)
     QFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
                        QStringLiteral("Zolvane Dateien (*.zvf)"));
     dialog.setAcceptMode(mode);
+    // A name typed without a suffix is saved as a job file the load dialog lists; the overwrite
+    // question asks about that full name.
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(QStringLiteral("zvf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+// The entry of a refilled box that shows record: the remembered position when it still holds
+// the record's id, else the first entry with it (none when the box lacks it). Without a record,
+// the remembered position.
+template <typename Record>
+int entryOf(const QComboBox* box, const Record* record, int remembered)
+{
+    if (!record)
+        return remembered;
+    bool ok = false;
+    if (remembered >= 0 && box->itemData(remembered).toInt(&ok) == record->id() && ok)
+        return remembered;
+    return box->findData(record->id());
 }
 
 } // namespace
@@ -152,20 +170,31 @@ void MainWindow::onBtnLoadClicked()
         _ui->sbMaterialgroesseBreite->setValue(_boundPlotter->mediaWidth());
         _ui->sbMaterialgroesseHoehe->setValue(_boundPlotter->mediaHeight());
     }
-    {
-        ReadyGuard guard(_ready);
-        const QList<Material*> materials = presetMaterials();
-        for (Material* material : materials) {
-            if (material->_uid != _document->_materialUId)
-                continue;
-            for (int i = 0; i < _ui->cbMaterial->count(); ++i) {
-                bool ok = false;
-                if (_ui->cbMaterial->itemData(i).toInt(&ok) == material->id() && ok)
-                    _ui->cbMaterial->setCurrentIndex(i);
-            }
+    showJobMaterial();
+    FitPreviewToMaterial();
+}
+
+void MainWindow::showJobMaterial()
+{
+    // The last listed entry of the presets' materials with the job's material UId.
+    int index = -1;
+    const QList<Material*> materials = presetMaterials();
+    for (Material* material : materials) {
+        if (material->_uid != _document->_materialUId)
+            continue;
+        for (int i = 0; i < _ui->cbMaterial->count(); ++i) {
+            bool ok = false;
+            if (_ui->cbMaterial->itemData(i).toInt(&ok) == material->id() && ok)
+                index = i;
         }
     }
-    FitPreviewToMaterial();
+    if (index >= 0) {
+        applyMaterialEntry(index);
+        return;
+    }
+    // The job names no material of the list: the one in use stays, and the Document says so.
+    if (_document->_currentMaterial)
+        _document->_materialUId = _document->_currentMaterial->_uid;
 }
 
 void MainWindow::onBtnSaveClicked()
@@ -272,7 +301,7 @@ void MainWindow::onCbSpracheIndexChanged(int index)
             material->setName(*found);
             _ui->cbMaterial->addItem(*found, material->id());
         }
-        _ui->cbMaterial->setCurrentIndex(materialIndex);
+        _ui->cbMaterial->setCurrentIndex(entryOf(_ui->cbMaterial, _document->_currentMaterial, materialIndex));
 
         _ui->cbWerkzeugauswahl->clear();
         const QList<Blade*> blades = presetBlades();
@@ -283,7 +312,7 @@ void MainWindow::onCbSpracheIndexChanged(int index)
             blade->setName(*found);
             _ui->cbWerkzeugauswahl->addItem(blade->name(), blade->id());
         }
-        _ui->cbWerkzeugauswahl->setCurrentIndex(toolIndex);
+        _ui->cbWerkzeugauswahl->setCurrentIndex(entryOf(_ui->cbWerkzeugauswahl, _document->_currentBlade, toolIndex));
     }
 
     QSettings settings;

@@ -29,10 +29,12 @@ MaterialFileResult editMaterials(const QString& path, const std::function<void(Q
     PresetsXmlReadResult read = readPresetsXml(path);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         result.outcome = MaterialFileResult::OpenFailed;
+        result.error = qt_error_string(read.osError);
         return result;
     }
     if (read.status == PresetsXmlReadResult::ParseFailed) {
         result.outcome = MaterialFileResult::ParseFailed;
+        result.error = QStringLiteral("Zeile %1, Spalte %2: %3").arg(read.line).arg(read.column).arg(read.message);
         return result;
     }
     bool found = false;
@@ -44,7 +46,7 @@ MaterialFileResult editMaterials(const QString& path, const std::function<void(Q
             edit(read.document, materials);
         }
     }
-    if (!writePresetsXml(read.document, path))
+    if (!writePresetsXml(read.document, path, &result.error))
         result.outcome = MaterialFileResult::WriteFailed;
     else if (!found)
         result.outcome = MaterialFileResult::NoMaterials;

@@ -22,6 +22,7 @@ struct MaterialFileResult
     Outcome outcome = Ok;
     bool added = false;   // add: a material was appended (Ok or WriteFailed)
     int newId = 0;        // add: the id given to it (the last one with several Materials)
+    QString error;        // OpenFailed, ParseFailed, WriteFailed: why, for the user
 };
 
 struct NewMaterialValues

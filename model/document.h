@@ -191,11 +191,13 @@ public:
     void WriteMaterialsXml(QXmlStreamWriter& xml) const;
     void WriteSettingsXml(QXmlStreamWriter& xml) const;
     void WriteDataXml(QXmlStreamWriter& xml) const;
-    // Loads a job file. False when it cannot be opened or its text does not parse or nests too
-    // deep: then the Document is untouched and nothing is emitted; the parser's message with
-    // line and column goes to *error. Otherwise emits DataChanged() once.
+    // Loads a job file. False when it cannot be opened, its text does not parse or nests too
+    // deep, or it holds no ZolvaneData element: then the Document is untouched and nothing is
+    // emitted; the reason (the parser's message with line and column) goes to *error. Otherwise
+    // emits DataChanged() once.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
-    // Reads the whole document from xml; the Document changes only when all of it parsed.
+    // Reads the whole document from xml; the Document changes only when all of it parsed and
+    // it holds a ZolvaneData element.
     bool LoadFromStream(QXmlStreamReader& xml, QString* error = nullptr);
     // Reads one ZolvaneData element (the reader stands on its start) into content: the tree, the
     // colour list and the settings it holds. False when the reader met an error.

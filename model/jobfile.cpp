@@ -641,28 +641,33 @@ bool readJob(const Document& doc, QXmlStreamReader& xml, JobFileContent& content
     return !xml.hasError();
 }
 
-// Gives the Document what a whole text read into content.
-void takeJob(Document& d, JobFileContent& content, bool haveRoot)
+// Well-formed XML without a ZolvaneData element is no job: nothing is taken.
+bool refuseWithoutRoot(QString* error)
 {
-    if (haveRoot) {
-        d.Clear();
-        d._layers.swap(content.layers);
-        d._colors.swap(content.colors);
-        for (const SettingsElement& e : qAsConst(content.settings))
-            readSettingsElement(d, e);
+    setFailure(error, Document::tr("keine Zolvane-Jobdatei"));
+    return false;
+}
 
-        // Objects take the colour of their entry; the last entry with the UID wins.
-        QHash<QUuid, const ZVObjectColor*> entryByUid;
-        for (const ZVObjectColor* entry : qAsConst(d._colors))
-            entryByUid.insert(entry->uid(), entry);
-        for (ZVLayer* layer : qAsConst(d._layers)) {
-            for (ZVObject* object : layer->objects()) {
-                if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
-                    object->setColor(entry->color());
-            }
+// Gives the Document what a whole text read into content.
+void takeJob(Document& d, JobFileContent& content)
+{
+    d.Clear();
+    d._layers.swap(content.layers);
+    d._colors.swap(content.colors);
+    for (const SettingsElement& e : qAsConst(content.settings))
+        readSettingsElement(d, e);
+
+    // Objects take the colour of their entry; the last entry with the UID wins.
+    QHash<QUuid, const ZVObjectColor*> entryByUid;
+    for (const ZVObjectColor* entry : qAsConst(d._colors))
+        entryByUid.insert(entry->uid(), entry);
+    for (ZVLayer* layer : qAsConst(d._layers)) {
+        for (ZVObject* object : layer->objects()) {
+            if (const ZVObjectColor* entry = entryByUid.value(object->colorUID(), nullptr))
+                object->setColor(entry->color());
         }
-        d.ReadAdobeIllustratorPasserMarks();
     }
+    d.ReadAdobeIllustratorPasserMarks();
 
     d.EnsureObjectColors();
     // The job size is the file's; the natural size and the percentages follow the artwork.
@@ -703,7 +708,9 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
                 JobFileContent content;
                 bool haveRoot = false;
                 if (text.sameAsWholeText() && readJob(doc, xml, content, haveRoot) && text.sameAsWholeText()) {
-                    takeJob(doc, content, haveRoot);
+                    if (!haveRoot)
+                        return refuseWithoutRoot(error);
+                    takeJob(doc, content);
                     return true;
                 }
             }
@@ -735,7 +742,9 @@ bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)
                               .arg(xml.errorString()));
         return false;
     }
-    takeJob(*this, content, haveRoot);
+    if (!haveRoot)
+        return refuseWithoutRoot(error);
+    takeJob(*this, content);
     return true;
 }
 

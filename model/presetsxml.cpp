@@ -72,11 +72,16 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
     return result;
 }
 
-bool writePresetsXml(const QDomDocument& document, const QString& path)
+bool writePresetsXml(const QDomDocument& document, const QString& path, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto fail = [&] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     QTextStream stream(&file);
     stream.setCodec(QTextCodec::codecForName("UTF-8"));
     stream.setGenerateByteOrderMark(false);
@@ -86,7 +91,7 @@ bool writePresetsXml(const QDomDocument& document, const QString& path)
     stream.flush();
     if (stream.status() != QTextStream::Ok) {
         file.cancelWriting();
-        return false;
+        return fail();
     }
-    return file.commit();
+    return file.commit() || fail();
 }

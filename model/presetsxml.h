@@ -38,6 +38,6 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data);
 // Replaces the file at path with the document, atomically: the old file stays intact when
 // anything fails. Written as UTF-8 with the declaration <?xml version="1.0" encoding="UTF-8"?>
 // (a declaration in the document is replaced by it, one is added when the document has none),
-// indented by one blank per level. Returns false when the file could not be written; the
-// folder is not created.
-bool writePresetsXml(const QDomDocument& document, const QString& path);
+// indented by one blank per level. Returns false when the file could not be written, with the
+// reason in *error when given; the folder is not created.
+bool writePresetsXml(const QDomDocument& document, const QString& path, QString* error = nullptr);

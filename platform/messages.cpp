@@ -2,12 +2,22 @@
 
 #include "platform/logging.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QAtomicPointer>
 #include <QMetaObject>
 #include <QThread>
 
 MessageService::~MessageService() = default;
+
+QMessageBox::StandardButton MessageService::showLabelled(QMessageBox::Icon icon, const QString& title,
+                                                         const QString& text,
+                                                         QMessageBox::StandardButtons buttons,
+                                                         QMessageBox::StandardButton defaultButton,
+                                                         const MessageButtonTexts&, QWidget* parent)
+{
+    return show(icon, title, text, buttons, defaultButton, parent);
+}
 
 namespace {
 
@@ -19,18 +29,27 @@ public:
                                      QMessageBox::StandardButton defaultButton,
                                      QWidget* parent) override
     {
+        return showLabelled(icon, title, text, buttons, defaultButton, MessageButtonTexts(), parent);
+    }
+
+    QMessageBox::StandardButton showLabelled(QMessageBox::Icon icon, const QString& title,
+                                             const QString& text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton,
+                                             const MessageButtonTexts& buttonTexts,
+                                             QWidget* parent) override
+    {
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!app) {
             qCWarning(lcPlatform).noquote() << "Message box without a GUI:" << title << "-" << text;
             return defaultButton;
         }
         if (QThread::currentThread() == app->thread())
-            return exec(icon, title, text, buttons, defaultButton, parent);
+            return exec(icon, title, text, buttons, defaultButton, buttonTexts, parent);
 
         QMessageBox::StandardButton answer = defaultButton;
         QMetaObject::invokeMethod(
             app,
-            [&] { answer = exec(icon, title, text, buttons, defaultButton, parent); },
+            [&] { answer = exec(icon, title, text, buttons, defaultButton, buttonTexts, parent); },
             Qt::BlockingQueuedConnection);
         return answer;
     }
@@ -40,9 +59,13 @@ private:
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton,
-                                            QWidget* parent)
+                                            const MessageButtonTexts& buttonTexts, QWidget* parent)
     {
         QMessageBox box(icon, title, text, buttons, parent);
+        for (auto it = buttonTexts.cbegin(); it != buttonTexts.cend(); ++it) {
+            if (QAbstractButton* button = box.button(it.key()))
+                button->setText(it.value());
+        }
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -89,6 +112,15 @@ QMessageBox::StandardButton question(const QString& title, const QString& text,
                                      QMessageBox::StandardButton defaultButton, QWidget* parent)
 {
     return show(QMessageBox::Question, title, text, buttons, defaultButton, parent);
+}
+
+QMessageBox::StandardButton question(const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton,
+                                     const MessageButtonTexts& buttonTexts, QWidget* parent)
+{
+    return messageService()->showLabelled(QMessageBox::Question, title, text, buttons, defaultButton,
+                                          buttonTexts, parent);
 }
 
 } // namespace Messages

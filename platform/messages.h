@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -15,6 +16,9 @@ class QWidget;
 // Threading rule: nothing on the GUI thread may wait for a worker thread that can ask for a
 // message box. The worker blocks until the GUI thread has shown the box; a GUI thread that
 // waits for that worker deadlocks.
+// Own texts for some standard buttons of a box (Qt's own texts are English).
+using MessageButtonTexts = QMap<QMessageBox::StandardButton, QString>;
+
 class MessageService
 {
 public:
@@ -24,6 +28,14 @@ public:
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton,
                                              QWidget* parent) = 0;
+    // As show, with the given buttons labelled by buttonTexts. A service that shows no buttons
+    // may leave this as it is: it then calls show.
+    virtual QMessageBox::StandardButton showLabelled(QMessageBox::Icon icon, const QString& title,
+                                                     const QString& text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton,
+                                                     const MessageButtonTexts& buttonTexts,
+                                                     QWidget* parent);
 };
 
 // The service in use. Never null.
@@ -48,5 +60,11 @@ QMessageBox::StandardButton question(const QString& title, const QString& text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton,
                                      QWidget* parent = nullptr);
+
+// A question whose buttons carry the given texts (the window's language).
+QMessageBox::StandardButton question(const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton,
+                                     const MessageButtonTexts& buttonTexts, QWidget* parent);
 
 } // namespace Messages

@@ -46,6 +46,10 @@
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</translation>
     </message>
+    <message>
+        <source>keine Zolvane-Jobdatei</source>
+        <translation>keine Zolvane-Jobdatei</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -659,6 +663,38 @@
 %1</source>
         <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Material entfernen</source>
+        <translation>Material entfernen</translation>
+    </message>
+    <message>
+        <source>Soll das Material &quot;%1&quot; entfernt werden?</source>
+        <translation>Soll das Material &quot;%1&quot; entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht entfernt werden.
+%1
+%2</source>
+        <translation>Das Material konnte nicht entfernt werden.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden.
+%1
+%2</source>
+        <translation>Die Parameter konnten nicht gespeichert werden.
+%1
+%2</translation>
     </message>
 </context>
 <context>

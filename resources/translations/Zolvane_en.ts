@@ -46,6 +46,10 @@
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>The material size must be at least 1 mm in both directions.</translation>
     </message>
+    <message>
+        <source>keine Zolvane-Jobdatei</source>
+        <translation>not a Zolvane job file</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -659,6 +663,38 @@
 %1</source>
         <translation>The material could not be added because the settings file could not be opened for writing. Path: <byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Material entfernen</source>
+        <translation>Remove material</translation>
+    </message>
+    <message>
+        <source>Soll das Material &quot;%1&quot; entfernt werden?</source>
+        <translation>Remove the material &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht entfernt werden.
+%1
+%2</source>
+        <translation>The material could not be removed.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden.
+%1
+%2</source>
+        <translation>The parameters could not be saved.
+%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,10 @@
         <source>Die Materialgröße muss in beiden Richtungen mindestens 1 mm betragen.</source>
         <translation>La taille du support doit être d&apos;au moins 1 mm dans les deux directions.</translation>
     </message>
+    <message>
+        <source>keine Zolvane-Jobdatei</source>
+        <translation>pas un fichier de travail Zolvane</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -659,6 +663,38 @@
 %1</source>
         <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert en écriture. Chemin : <byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Material entfernen</source>
+        <translation>Supprimer le matériau</translation>
+    </message>
+    <message>
+        <source>Soll das Material &quot;%1&quot; entfernt werden?</source>
+        <translation>Supprimer le matériau &quot;%1&quot; ?</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht entfernt werden.
+%1
+%2</source>
+        <translation>Le matériau n&apos;a pas pu être supprimé.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden.
+%1
+%2</source>
+        <translation>Les paramètres n&apos;ont pas pu être enregistrés.
+%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include <QDomDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -34,7 +35,6 @@ const QString kMessageB = QStringLiteral("Das Material konnte nicht hinzugefügt
 const QString kMessageC = QStringLiteral(
     "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben "
     "geöffnet werden konnte.Pfad: \r\n%1");
-const QString kUnreadable = QStringLiteral("Die Einstellungsdatei konnte nicht gelesen werden.");
 
 // The shipped file with the inside of its Materials element (and its start tag) replaced.
 QByteArray withMaterials(const QByteArray& startTag, const QByteArray& inner)
@@ -55,11 +55,11 @@ QByteArray shippedMaterials()
     return bytes.mid(innerStart, bytes.indexOf("</Materials>") - innerStart);
 }
 
-QByteArray material(int id, const QByteArray& name, int blade = 1)
+QByteArray material(int id, const QByteArray& name, int blade = 1, int speed = 12)
 {
     return "  <Material ID=\"" + QByteArray::number(id)
            + "\" IsDefault=\"0\" UId=\"{00000000-0000-4000-8000-00000000000" + QByteArray::number(id)
-           + "}\" Speed=\"12\" Force=\"45\" Passages=\"2\" Linetype=\"0\" PatternLength=\"0\" Blade=\""
+           + "}\" Speed=\"" + QByteArray::number(speed) + "\" Force=\"45\" Passages=\"2\" Linetype=\"0\" PatternLength=\"0\" Blade=\""
            + QByteArray::number(blade) + "\">\n   <Names>\n    <Name Language=\"de\" Value=\"" + name
            + "\"/>\n    <Name Language=\"en\" Value=\"" + name + "\"/>\n    <Name Language=\"fr\" Value=\""
            + name + "\"/>\n   </Names>\n  </Material>\n";
@@ -70,6 +70,13 @@ QByteArray twoWithId4()
 {
     return withMaterials("<Materials NextId=\"5\">",
                          shippedMaterials() + material(4, "Folie A") + material(4, "Folie B") + " ");
+}
+
+// The shipped materials followed by "Folie A" (id 4, speed 12) and "Folie B" (id 5, speed 17).
+QByteArray twoOwn()
+{
+    return withMaterials("<Materials NextId=\"6\">",
+                         shippedMaterials() + material(4, "Folie A", 1, 12) + material(5, "Folie B", 2, 17) + " ");
 }
 
 QList<QDomElement> materialElements(const QByteArray& bytes)
@@ -147,8 +154,10 @@ private slots:
     void noSelectedMaterial();
     void addMessages_data();
     void addMessages();
-    void removeAndStoreStaySilent_data();
-    void removeAndStoreStaySilent();
+    void removeAsksAndMovesTheSelection_data();
+    void removeAsksAndMovesTheSelection();
+    void failedStoreOrRemoveSaysSo_data();
+    void failedStoreOrRemoveSaysSo();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -287,7 +296,9 @@ void TestMainWindowMaterials::idsOfTwoAdds()
         QCOMPARE(u->cbMaterial->currentText(), input.name);
         if (i == 0 && removeBetween) {
             QVERIFY(u->btnMaterialEntfernen->isEnabled());
+            rig.usb().messages.enqueueAnswer(QMessageBox::Yes);
             u->btnMaterialEntfernen->click();
+            rig.usb().messages.clear();
             QCOMPARE(materialElements(file()).size(), before);
         }
     }
@@ -376,7 +387,7 @@ void TestMainWindowMaterials::removeTakesTheLastMatch_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("indexAfter");
     QTest::newRow("first of the two") << 3 << 3;
-    QTest::newRow("last entry") << 4 << -1;
+    QTest::newRow("last entry") << 4 << 3;
 }
 
 void TestMainWindowMaterials::removeTakesTheLastMatch()
@@ -388,9 +399,9 @@ void TestMainWindowMaterials::removeTakesTheLastMatch()
     Ui_MainWindow* u = rig.ui();
     QCOMPARE(u->cbMaterial->count(), 5);
     u->cbMaterial->setCurrentIndex(selected);
-    Material* current = rig.document()->_currentMaterial;
-    const int speed = u->sbParameterGeschwindigkeit->value();
+    u->sbParameterGeschwindigkeit->setValue(33);
     QVERIFY(u->btnMaterialEntfernen->isEnabled());
+    rig.usb().messages.enqueueAnswer(QMessageBox::Yes);
     u->btnMaterialEntfernen->click();
 
     const QList<QDomElement> list = materialElements(file());
@@ -399,11 +410,11 @@ void TestMainWindowMaterials::removeTakesTheLastMatch()
     QCOMPARE(u->cbMaterial->count(), 4);
     QCOMPARE(u->cbMaterial->itemText(3), QStringLiteral("Folie A"));
     QCOMPARE(u->cbMaterial->currentIndex(), indexAfter);
-    // Not reloaded from the entry now at that position.
-    QCOMPARE(rig.document()->_currentMaterial, current);
-    QCOMPARE(u->sbParameterGeschwindigkeit->value(), speed);
+    // The remaining entry is applied.
+    QCOMPARE(rig.document()->_currentMaterial->name(), QStringLiteral("Folie A"));
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), 12);
     QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
-    QCOMPARE(rig.usb().messages.count(), 0);
+    QCOMPARE(rig.usb().messages.count(), 1);   // the question
 }
 
 void TestMainWindowMaterials::storeChangesEveryMatch_data()
@@ -569,13 +580,13 @@ void TestMainWindowMaterials::addMessages()
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     if (kind == QLatin1String("truncated")) {
-        QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
-        QCOMPARE(box.text, translated(kMessageA).arg(path));
-        // Then the loader says why.
-        QCOMPARE(calls.size(), 2);
-        QCOMPARE(calls[1].title, QStringLiteral("Dateifehler"));
-        QVERIFY(calls[1].text.startsWith(kUnreadable));
+        // Nothing to add to: said once, the file and the list as they were.
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(box.title, QStringLiteral("Hinweis"));
+        QCOMPARE(box.text, kMessageB);
         QCOMPARE(file(), bytes);
+        QCOMPARE(itemTexts(u->cbMaterial), listed);
+        QCOMPARE(u->cbMaterial->currentIndex(), 1);
     } else if (kind == QLatin1String("no Materials")) {
         QCOMPARE(calls.size(), 1);
         QCOMPARE(box.title, QStringLiteral("Hinweis"));
@@ -592,31 +603,123 @@ void TestMainWindowMaterials::addMessages()
     }
 }
 
-void TestMainWindowMaterials::removeAndStoreStaySilent_data()
+void TestMainWindowMaterials::removeAsksAndMovesTheSelection_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("listedAfter");
+    QTest::addColumn<int>("idAfter");   // -1: no material left
+    QTest::addColumn<int>("speedAfter");
+    const QStringList shipped{"Flock-Folie", "Vinyl-Folie", "Papier"};
+    QTest::newRow("answered no") << twoOwn() << false << 3 << false
+                                 << shipped + QStringList{"Folie A", "Folie B"} << 4 << 12;
+    QTest::newRow("inner entry") << twoOwn() << false << 3 << true << shipped + QStringList{"Folie B"} << 5 << 17;
+    QTest::newRow("last entry") << twoOwn() << false << 4 << true << shipped + QStringList{"Folie A"} << 4 << 12;
+    QTest::newRow("English window") << twoOwn() << true << 4 << true
+                                    << QStringList{"Flock-Film", "Vinyl-Film", "Paper", "Folie A"} << 4 << 12;
+    QTest::newRow("only entry") << withMaterials("<Materials NextId=\"5\">", material(4, "Folie A") + " ") << false
+                                << 0 << true << QStringList() << -1 << 33;
+}
+
+void TestMainWindowMaterials::removeAsksAndMovesTheSelection()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, english);
+    QFETCH(int, selected);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, listedAfter);
+    QFETCH(int, idAfter);
+    QFETCH(int, speedAfter);
+    MainWindowRig rig;
+    start(rig, bytes);
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    if (english)
+        u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("English")));
+    u->cbMaterial->setCurrentIndex(selected);
+    const QString name = u->cbMaterial->currentText();
+    u->sbParameterGeschwindigkeit->setValue(33);
+    QVERIFY(u->btnMaterialEntfernen->isEnabled());
+    rig.usb().messages.clear();
+    rig.usb().messages.enqueueAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    u->btnMaterialEntfernen->click();
+
+    // Asked first, in the window's language, "no" being the default.
+    const QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].icon, QMessageBox::Question);
+    QCOMPARE(calls[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(calls[0].defaultButton, QMessageBox::No);
+    const MessageButtonTexts answers{{QMessageBox::Yes, english ? "Yes" : "Ja"},
+                                     {QMessageBox::No, english ? "No" : "Nein"}};
+    QCOMPARE(calls[0].buttonTexts, answers);
+    QCOMPARE(calls[0].title, english ? QStringLiteral("Remove material") : QStringLiteral("Material entfernen"));
+    QCOMPARE(calls[0].text, (english ? QStringLiteral("Remove the material \"%1\"?")
+                                     : QStringLiteral("Soll das Material \"%1\" entfernt werden?"))
+                                .arg(name));
+    if (!yes) {
+        QCOMPARE(file(), bytes);
+        QCOMPARE(u->cbMaterial->currentIndex(), selected);
+        QCOMPARE(d->_speed, 33);
+        return;
+    }
+
+    // Box, parameter boxes, the Document's record and the stored selection agree.
+    QCOMPARE(itemTexts(u->cbMaterial), listedAfter);
+    QCOMPARE(d->_speed, speedAfter);
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), speedAfter);
+    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    if (idAfter < 0) {
+        QCOMPARE(u->cbMaterial->currentIndex(), -1);
+        QVERIFY(!d->_currentMaterial);
+        QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter"));
+        QVERIFY(!u->btnMaterialEntfernen->isEnabled());
+        QVERIFY(!QSettings().contains(QStringLiteral("SelectedMaterialID")));
+    } else {
+        QCOMPARE(u->cbMaterial->currentData().toInt(), idAfter);
+        QVERIFY(d->_currentMaterial);
+        QCOMPARE(d->_currentMaterial->id(), idAfter);
+        QCOMPARE(d->_materialUId, d->_currentMaterial->_uid);
+        QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für ") + u->cbMaterial->currentText());
+        QVERIFY(u->btnMaterialEntfernen->isEnabled());
+        QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), idAfter);
+    }
+    // A refresh keeps it so.
+    d->notifyDataChanged();
+    QCOMPARE(u->cbMaterial->currentIndex(), idAfter < 0 ? -1 : u->cbMaterial->findData(idAfter));
+}
+
+void TestMainWindowMaterials::failedStoreOrRemoveSaysSo_data()
 {
     QTest::addColumn<bool>("truncated");
     QTest::addColumn<bool>("store");
-    QTest::addColumn<QStringList>("titles");
-    QTest::newRow("remove, truncated file") << true << false << QStringList{"Dateifehler"};
-    QTest::newRow("store, truncated file") << true << true << QStringList();
-    QTest::newRow("remove, failing write") << false << false << QStringList();
-    QTest::newRow("store, failing write") << false << true << QStringList();
+    QTest::newRow("remove, truncated file") << true << false;
+    QTest::newRow("store, truncated file") << true << true;
+    QTest::newRow("remove, failing write") << false << false;
+    QTest::newRow("store, failing write") << false << true;
 }
 
-void TestMainWindowMaterials::removeAndStoreStaySilent()
+void TestMainWindowMaterials::failedStoreOrRemoveSaysSo()
 {
     QFETCH(bool, truncated);
     QFETCH(bool, store);
-    QFETCH(QStringList, titles);
     const QByteArray whole = twoWithId4();
     const QByteArray bytes = truncated ? whole.left(whole.size() / 2) : whole;
     MainWindowRig rig;
     start(rig, whole);
     QVERIFY(_appData->writePresets(bytes));
     Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
     u->cbMaterial->setCurrentIndex(3);
+    Material* current = d->_currentMaterial;
     u->sbParameterGeschwindigkeit->setValue(33);
+    const QStringList listed = itemTexts(u->cbMaterial);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
     rig.usb().messages.clear();
+    if (!store)
+        rig.usb().messages.enqueueAnswer(QMessageBox::Yes);
     {
         QScopedPointer<FileSizeLimit> limit;
         if (!truncated) {
@@ -625,12 +728,30 @@ void TestMainWindowMaterials::removeAndStoreStaySilent()
         }
         (store ? u->btnParameterSpeichernAktuelleEinstellungen : u->btnMaterialEntfernen)->click();
     }
-    QStringList shown;
-    for (const RecordingMessageService::Call& call : rig.usb().messages.calls())
-        shown << call.title;
-    QCOMPARE(shown, titles);
+    QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    if (!store) {
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.takeFirst().icon, QMessageBox::Question);
+    }
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].icon, QMessageBox::Information);
+    QCOMPARE(calls[0].title, QStringLiteral("Hinweis"));
+    const QString head = store ? QStringLiteral("Die Parameter konnten nicht gespeichert werden.\n")
+                               : QStringLiteral("Das Material konnte nicht entfernt werden.\n");
+    QVERIFY2(calls[0].text.startsWith(head + presetsFilePath() + QLatin1Char('\n')), qPrintable(calls[0].text));
+    QVERIFY2(calls[0].text.size() > head.size() + presetsFilePath().size() + 1, qPrintable(calls[0].text));
+
+    // Nothing looks stored or removed: file, presets, list, material and values as they were.
     QCOMPARE(file(), bytes);
-    QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(records.last()->_speed, 12);
+    for (Material* own : qAsConst(d->_materials))
+        QVERIFY(own->_speed != 33);
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
+    QCOMPARE(u->cbMaterial->currentIndex(), 3);
+    QCOMPARE(d->_currentMaterial, current);
+    QCOMPARE(d->_speed, 33);
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindowMaterials)

@@ -7,6 +7,7 @@
 #include "model/blade.h"
 #include "model/document.h"
 #include "model/material.h"
+#include "model/zolvanepresets.h"
 #include "model/zvlayer.h"
 #include "model/zvobjectcolor.h"
 #include "support/modalcatcher.h"
@@ -16,11 +17,39 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// Box, parameter boxes, group title and the Document's material record name material id with
+// its force.
+void checkMaterialAgrees(Ui_MainWindow* u, Document* d, int id, int force)
+{
+    QCOMPARE(u->cbMaterial->currentData().toInt(), id);
+    QVERIFY(d->_currentMaterial);
+    QCOMPARE(d->_currentMaterial->id(), id);
+    QCOMPARE(d->_materialUId, d->_currentMaterial->_uid);
+    QCOMPARE(u->sbParameterAndruck->value(), force);
+    QCOMPARE(d->_force, force);
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für ") + u->cbMaterial->currentText());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 QStringList rowTexts(QListWidget* list)
 {
@@ -52,9 +81,16 @@ private slots:
     void materialWithUnknownBlade();
     void toolChoice();
     void saveAndLoad();
+    void loadShowsTheMaterialInUse_data();
+    void loadShowsTheMaterialInUse();
+    void refillShowsTheMaterialInUse_data();
+    void refillShowsTheMaterialInUse();
+    void saveAddsTheSuffix_data();
+    void saveAddsTheSuffix();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
-    void truncatedJobFile();
+    void unloadableJobFile_data();
+    void unloadableJobFile();
     void saveIntoMissingFolder();
 
 private:
@@ -216,8 +252,8 @@ void TestMainWindowSelection::saveAndLoad()
         QCOMPARE(seen.nameFilters, QStringList{QStringLiteral("Zolvane Dateien (*.zvf)")});
         QCOMPARE(QDir(seen.directory), QDir(_folder->path()));
         QVERIFY(seen.save);
-        QVERIFY(QFile::exists(job));
-        QVERIFY(!QFile::exists(job + QStringLiteral(".zvf")));
+        QVERIFY(QFile::exists(job + QStringLiteral(".zvf")));
+        QVERIFY(!QFile::exists(job));
     }
     MainWindowRig rig;
     loadTranslators(mainwindowrig::shippedQmFolder(), true);
@@ -225,21 +261,157 @@ void TestMainWindowSelection::saveAndLoad()
     Document* d = rig.document();
     Ui_MainWindow* u = rig.ui();
     QCOMPARE(u->cbMaterial->currentIndex(), 0);
-    d->_speed = 33;
+    u->sbParameterGeschwindigkeit->setValue(33);
     d->_selection = 3;
     rig.window()->FillObjectSelectionList();
     ModalCatcher catcher;
-    catcher.expectFileDialog(QStringLiteral("job1"));
+    catcher.expectFileDialog(QStringLiteral("job1.zvf"));
     u->btnLoad->click();
     QCOMPARE(catcher.failures(), QStringList());
     QVERIFY(!catcher.lastFileDialog().save);
     QCOMPARE(d->materialWidth(), 750);
     QCOMPARE(d->materialHeight(), 600);
     QCOMPARE(u->cbMaterial->currentIndex(), 1);
-    QCOMPARE(d->_speed, 33);   // reselecting the material applies nothing
+    QCOMPARE(d->_speed, 20);   // the job's material is applied
     QCOMPARE(d->_selection, 2);
     QCOMPARE(rowTexts(u->lvObjektauswahl), QStringList{QStringLiteral("Ebene 0: A")});
     QVERIFY(rig.window()->isReady());
+}
+
+void TestMainWindowSelection::loadShowsTheMaterialInUse_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("job names a listed material") << true;
+    QTest::newRow("job names no listed material") << false;
+}
+
+void TestMainWindowSelection::loadShowsTheMaterialInUse()
+{
+    QFETCH(bool, listed);
+    MainWindowRig rig;
+    createShown(rig);
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    // A job saved with Vinyl-Folie (id 2, force 90) ...
+    u->cbMaterial->setCurrentIndex(u->cbMaterial->findData(2));
+    const QString job = _folder->filePath(QStringLiteral("a.zvf"));
+    QVERIFY(d->SaveToFile(job));
+    if (!listed) {
+        QByteArray bytes = readAll(job);
+        const QByteArray uid = d->_materialUId.toString().toLatin1();
+        QVERIFY(bytes.contains(uid));
+        QVERIFY(writeAll(job, bytes.replace(uid, QUuid::createUuid().toString().toLatin1())));
+    }
+    // ... loaded while Flock-Folie (id 1, force 80) is in use.
+    u->cbMaterial->setCurrentIndex(u->cbMaterial->findData(1));
+    QCOMPARE(d->_force, 80);
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("a.zvf"));
+    u->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 0);
+
+    const int id = listed ? 2 : 1;
+    const int force = listed ? 90 : 80;
+    checkMaterialAgrees(u, d, id, force);
+    // The next edit keeps it; closing stores it.
+    u->sbPositionRechts->setValue(u->sbPositionRechts->value() + 1);
+    checkMaterialAgrees(u, d, id, force);
+    rig.window()->close();
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), id);
+}
+
+void TestMainWindowSelection::refillShowsTheMaterialInUse_data()
+{
+    QTest::addColumn<bool>("firstShow");
+    QTest::newRow("language switch") << false;
+    QTest::newRow("first show") << true;
+}
+
+// Flock-Folie (id 1) has no French name: the French box lists ids 2 and 3.
+void TestMainWindowSelection::refillShowsTheMaterialInUse()
+{
+    QFETCH(bool, firstShow);
+    struct Restore {
+        ~Restore() { mainwindowrig::reloadFixturePresets(); }
+    } restore;
+    mainwindowrig::presets()->materials()->first()->names()->remove(QStringLiteral("fr"));
+    MainWindowRig rig;
+    if (firstShow) {
+        // A stored material the box does not list leaves the one the first show applied.
+        QSettings().setValue(QStringLiteral("Language"), QStringLiteral("French"));
+        QSettings().setValue(QStringLiteral("SelectedMaterialID"), 1);
+    }
+    createShown(rig);
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    if (!firstShow) {
+        u->cbMaterial->setCurrentIndex(u->cbMaterial->findData(3));   // Papier, third entry
+        u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("French")));
+    }
+    QCOMPARE(u->cbSprache->currentText(), QStringLiteral("French"));
+    QCOMPARE(u->cbMaterial->count(), 2);
+    const int id = firstShow ? 2 : 3;
+    const int force = firstShow ? 90 : 30;
+    checkMaterialAgrees(u, d, id, force);
+    d->notifyDataChanged();
+    checkMaterialAgrees(u, d, id, force);
+    rig.window()->close();
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), id);
+}
+
+void TestMainWindowSelection::saveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("existing");   // the written file exists: the dialog asks about it
+    QTest::newRow("no suffix") << "job1" << "job1.zvf" << false;
+    QTest::newRow("job suffix") << "job1.zvf" << "job1.zvf" << false;
+    QTest::newRow("other suffix") << "job1.txt" << "job1.txt" << false;
+    QTest::newRow("no suffix, job file exists") << "job1" << "job1.zvf" << true;
+}
+
+void TestMainWindowSelection::saveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, existing);
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    const QString target = _folder->filePath(written);
+    if (existing)
+        QVERIFY(writeAll(target, "old"));
+    QString asked;
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(dialog->directory().absoluteFilePath(typed));
+        // Queued, so that the catcher sees the overwrite question the dialog may ask.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    if (existing) {
+        catcher.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    rig.ui()->btnSave->click();
+    QTRY_COMPARE(catcher.pendingCount(), 0);
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 0);
+    if (existing)
+        QVERIFY2(asked.contains(written), qPrintable(asked));
+    QVERIFY(readAll(target).startsWith("<?xml"));
+    if (typed != written)
+        QVERIFY(!QFile::exists(_folder->filePath(typed)));
+    // The load dialog's filter lists a job saved under a name without suffix.
+    if (written.endsWith(QLatin1String(".zvf")))
+        QCOMPARE(QDir(_folder->path()).entryList(QStringList{QStringLiteral("*.zvf")}), QStringList{written});
 }
 
 void TestMainWindowSelection::cancelChangesNothing_data()
@@ -265,25 +437,38 @@ void TestMainWindowSelection::cancelChangesNothing()
     QCOMPARE(rig.usb().messages.count(), 0);
 }
 
-void TestMainWindowSelection::truncatedJobFile()
+void TestMainWindowSelection::unloadableJobFile_data()
 {
+    QTest::addColumn<QByteArray>("bytes");   // empty: the first half of a saved job
+    QTest::addColumn<QString>("reason");     // empty: the parser's, not checked
+    QTest::newRow("truncated") << QByteArray() << QString();
+    QTest::newRow("other root") << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n<Foo/>\n")
+                                << QStringLiteral("keine Zolvane-Jobdatei");
+    QTest::newRow("job inside another root") << QByteArray("<Foo><ZolvaneData><Data/></ZolvaneData></Foo>")
+                                             << QStringLiteral("keine Zolvane-Jobdatei");
+}
+
+void TestMainWindowSelection::unloadableJobFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     MainWindowRig rig;
     createShown(rig);
     Document* d = rig.document();
     Ui_MainWindow* u = rig.ui();
     u->cbMaterial->setCurrentIndex(1);
-    const QString job = _folder->filePath(QStringLiteral("whole.zvf"));
-    QVERIFY(d->SaveToFile(job));
-    QFile whole(job);
-    QVERIFY(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    QFile cut(_folder->filePath(QStringLiteral("cut.zvf")));
-    QVERIFY(cut.open(QIODevice::WriteOnly));
-    cut.write(bytes.left(bytes.size() / 2));
-    cut.close();
+    if (bytes.isEmpty()) {
+        const QString job = _folder->filePath(QStringLiteral("whole.zvf"));
+        QVERIFY(d->SaveToFile(job));
+        const QByteArray whole = readAll(job);
+        bytes = whole.left(whole.size() / 2);
+    }
+    const QString path = _folder->filePath(QStringLiteral("cut.zvf"));
+    QVERIFY(writeAll(path, bytes));
 
     d->setMaterialWidth(321);
     const int jobWidth = d->jobWidth();
+    const double percent = d->jobWidthPercent();
     const int layers = d->_layers.size();
     const QUuid uid = d->_materialUId;
     const QStringList rows = rowTexts(u->lvObjektauswahl);
@@ -296,11 +481,13 @@ void TestMainWindowSelection::truncatedJobFile()
     QCOMPARE(rig.usb().messages.count(), 1);
     const auto call = rig.usb().messages.calls().first();
     QCOMPARE(call.title, QStringLiteral("Hinweis"));
-    QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht geladen werden.\n")
-                                  + cut.fileName() + QLatin1Char('\n')),
-             qPrintable(call.text));
+    const QString head = QStringLiteral("Die Jobdatei konnte nicht geladen werden.\n") + path + QLatin1Char('\n');
+    QVERIFY2(call.text.startsWith(head), qPrintable(call.text));
+    if (!reason.isEmpty())
+        QCOMPARE(call.text, head + reason);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(d->jobWidth(), jobWidth);
+    QCOMPARE(d->jobWidthPercent(), percent);
     QCOMPARE(d->materialWidth(), 321);
     QCOMPARE(d->_layers.size(), layers);
     QCOMPARE(d->_materialUId, uid);
@@ -329,9 +516,9 @@ void TestMainWindowSelection::saveIntoMissingFolder()
     const auto call = rig.usb().messages.calls().first();
     QCOMPARE(call.title, QStringLiteral("Hinweis"));
     QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht gespeichert werden.\n")
-                                  + target + QLatin1Char('\n')),
+                                  + target + QStringLiteral(".zvf\n")),
              qPrintable(call.text));
-    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".zvf")));
 }
 
 QTEST_MAIN(TestMainWindowSelection)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 QStringList ids(const QDomDocument& document)
@@ -276,24 +278,29 @@ void TestMaterialFile::brokenFilesAreNeverWritten_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("reason");
     const QByteArray shipped = shippedPresetsBytes();
-    QTest::newRow("truncated") << shipped.left(shipped.indexOf("<Material ID=\"3\"") + 40) << int(MaterialFileResult::ParseFailed);
+    QTest::newRow("truncated") << shipped.left(shipped.indexOf("<Material ID=\"3\"") + 40) << int(MaterialFileResult::ParseFailed)
+                               << "Zeile ";
     QTest::newRow("too deep") << "<ZolvanePresets><Materials>" + QByteArray("<a>").repeated(1000)
                                      + QByteArray("</a>").repeated(1000) + "</Materials></ZolvanePresets>"
-                              << int(MaterialFileResult::ParseFailed);
-    QTest::newRow("missing") << QByteArray() << int(MaterialFileResult::OpenFailed);
+                              << int(MaterialFileResult::ParseFailed) << "Zeile ";
+    QTest::newRow("missing") << QByteArray() << int(MaterialFileResult::OpenFailed) << qt_error_string(ENOENT);
 }
 
 void TestMaterialFile::brokenFilesAreNeverWritten()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, outcome);
+    QFETCH(QString, reason);
     if (file.isEmpty())
         QVERIFY(QFile::remove(_path));
     else
         write(file);
     StoredMaterialValues v;
     QCOMPARE(int(addMaterialToFile(_path, testfolie()).outcome), outcome);
+    // The reason, for the user's message.
+    QVERIFY2(removeMaterialFromFile(_path, 1).error.startsWith(reason), qPrintable(reason));
     QVERIFY(!addMaterialToFile(_path, testfolie()).added);
     QCOMPARE(int(removeMaterialFromFile(_path, 1).outcome), outcome);
     QCOMPARE(int(storeMaterialInFile(_path, 1, v).outcome), outcome);
@@ -339,6 +346,7 @@ void TestMaterialFile::failingWriteKeepsTheFile()
             result = storeMaterialInFile(_path, 1, StoredMaterialValues());
     }
     QCOMPARE(int(result.outcome), int(MaterialFileResult::WriteFailed));
+    QVERIFY(!result.error.isEmpty());
     QCOMPARE(read(), before);
     QCOMPARE(QDir(_dir.path()).entryList({"*" + QString(QTest::currentTestFunction()) + "*"}, QDir::Files | QDir::Hidden).size(), 1);
 }

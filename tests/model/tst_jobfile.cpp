@@ -572,11 +572,17 @@ void TestJobFile::wrongRoot()
         doc._layers << layer;
     }
     doc._copiesHorz = 4;
+    doc._jobWidth = 77;
+    const QString before = dumpDocument(doc);
     QSignalSpy changed(&doc, &Document::DataChanged);
-    QVERIFY(loadText(doc, QStringLiteral("<Foo/>")));
+    // Well-formed, but no job: refused with its reason, nothing taken, nothing announced.
+    QString error;
+    QVERIFY(!loadText(doc, QStringLiteral("<?xml version='1.0'?>\n<Foo><ZolvaneData/></Foo>"), &error));
+    QCOMPARE(error, QStringLiteral("keine Zolvane-Jobdatei"));
     QCOMPARE(doc._layers.size(), 3);
     QCOMPARE(doc._copiesHorz, 4);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(dumpDocument(doc), before);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestJobFile::nodeOrder()

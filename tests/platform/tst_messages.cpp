@@ -2,6 +2,7 @@
 #include "support/recordingmessageservice.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +46,42 @@ private slots:
         QCOMPARE(seenTitle, QStringLiteral("Hinweis"));
         QCOMPARE(seenText, QStringLiteral("Vom Arbeiter"));
         QCOMPARE(boxThread, guiThread);
+    }
+
+    // A question with own button texts shows them on its buttons and answers with the button.
+    void labelledQuestionShowsItsTexts()
+    {
+        QStringList seen;
+        QMessageBox::StandardButton defaultSeen = QMessageBox::NoButton;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                seen << (box->button(b) ? box->button(b)->text() : QString());
+            defaultSeen = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::Yes)->click();
+        });
+        poll.start();
+        const MessageButtonTexts texts{{QMessageBox::Yes, QStringLiteral("Ja")},
+                                       {QMessageBox::No, QStringLiteral("Nein")}};
+        const auto answer = Messages::question(QStringLiteral("Frage"), QStringLiteral("Entfernen?"),
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, texts,
+                                               nullptr);
+        QCOMPARE(answer, QMessageBox::Yes);
+        QCOMPARE(seen, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        QCOMPARE(defaultSeen, QMessageBox::No);
+
+        // A recorder keeps the texts with the call.
+        RecordingMessageService recorder;
+        recorder.enqueueAnswer(QMessageBox::Yes);
+        QCOMPARE(Messages::question(QStringLiteral("Frage"), QStringLiteral("Entfernen?"),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, texts, nullptr),
+                 QMessageBox::Yes);
+        QCOMPARE(recorder.calls().size(), 1);
+        QCOMPARE(recorder.calls()[0].buttonTexts, texts);
     }
 
     void recorderKeepsOrderThreadsAndAnswers()

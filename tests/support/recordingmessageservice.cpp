@@ -22,10 +22,21 @@ QMessageBox::StandardButton RecordingMessageService::show(QMessageBox::Icon icon
                                                           const QString& text,
                                                           QMessageBox::StandardButtons buttons,
                                                           QMessageBox::StandardButton defaultButton,
-                                                          QWidget*)
+                                                          QWidget* parent)
+{
+    return showLabelled(icon, title, text, buttons, defaultButton, MessageButtonTexts(), parent);
+}
+
+QMessageBox::StandardButton RecordingMessageService::showLabelled(QMessageBox::Icon icon,
+                                                                  const QString& title,
+                                                                  const QString& text,
+                                                                  QMessageBox::StandardButtons buttons,
+                                                                  QMessageBox::StandardButton defaultButton,
+                                                                  const MessageButtonTexts& buttonTexts,
+                                                                  QWidget*)
 {
     QMutexLocker lock(&_mutex);
-    _calls.append({icon, title, text, buttons, defaultButton, QThread::currentThread()});
+    _calls.append({icon, title, text, buttons, defaultButton, QThread::currentThread(), buttonTexts});
     const QMessageBox::StandardButton answer =
         _answers.isEmpty() ? defaultButton : _answers.dequeue();
     if (_holdOpen) {

@@ -26,6 +26,7 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
         QThread* thread;
+        MessageButtonTexts buttonTexts;   // own button texts, when the box was asked with them
     };
 
     RecordingMessageService();
@@ -35,6 +36,11 @@ public:
                                      const QString& text, QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton,
                                      QWidget* parent) override;
+    QMessageBox::StandardButton showLabelled(QMessageBox::Icon icon, const QString& title,
+                                             const QString& text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton,
+                                             const MessageButtonTexts& buttonTexts,
+                                             QWidget* parent) override;
 
     void enqueueAnswer(QMessageBox::StandardButton answer);
     QList<Call> calls() const;
