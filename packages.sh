@@ -6,6 +6,7 @@ PACKAGES=(
   cmake
   g++
   make
+  ninja-build
   pkg-config
   qtbase5-dev
   qttools5-dev
@@ -28,11 +29,14 @@ PACKAGES=(
 )
 
 install_missing() {
-  local missing=()
+  local missing=() name status
+  local -A state=()
+  # One look-up for the whole list: every start of ./run.sh goes through here.
+  while IFS=$'\t' read -r name status; do
+    state[$name]=$status
+  done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
   for p in "${PACKAGES[@]}"; do
-    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" != "install ok installed" ]; then
-      missing+=("$p")
-    fi
+    [ "${state[$p]:-}" = "install ok installed" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""

@@ -9,8 +9,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 source ./packages.sh
 
 install_missing
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Configured once; a later build runs CMake again by itself when a CMake file changed. A new
+# build folder uses Ninja, whose check of an unchanged tree takes well under a second.
+if [ ! -f build/CMakeCache.txt ] || { [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; }; then
+  CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+# Only the program and what lies beside it; ./test.sh builds the tests, benchmarks and fuzzers.
+cmake --build build -j"$(nproc)" --target zolvane_program_folder
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<'MSG'

@@ -24,6 +24,7 @@ fi
 
 install_missing
 ensure_german_locale
-cmake -S . -B "$build_dir" "${cmake_args[@]}"
+# A new build folder uses Ninja (an existing one keeps its generator).
+CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}" cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" -LE bench --output-on-failure --no-tests=error -j"$(nproc)"
