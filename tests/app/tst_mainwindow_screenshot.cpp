@@ -9,6 +9,10 @@
 #include "support/modalcatcher.h"
 #include "model/document.h"
 #include "model/transfertext.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvsubpath.h"
 
 #include <QDialog>
 #include <QDir>
@@ -34,6 +38,7 @@ private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_screenshot"); }
     void tabs_data();
     void tabs();
+    void sampleFitsTheMaterialAtFirstStart();
     void aboutFromTheWindow();
 };
 
@@ -89,6 +94,51 @@ void TestMainWindowScreenshot::tabs()
         }
     }
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
+
+// The sample job as ./run.sh opens it: no plotter, the first material at the window's size.
+void TestMainWindowScreenshot::sampleFitsTheMaterialAtFirstStart()
+{
+    const QStringList sample = readTransferFile(QStringLiteral(ZOLVANE_SAMPLES_DIR "/sample.zvj"));
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(sample);
+    rig.showAndWaitForScan();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window()));
+    const Document* d = rig.document();
+    QCOMPARE(rig.ui()->cbMaterial->currentIndex(), 0);
+    QCOMPARE(rig.ui()->sbMaterialgroesseBreite->value(), d->materialWidth());
+    QCOMPARE(rig.ui()->sbMaterialgroesseHoehe->value(), d->materialHeight());
+
+    // No warning, and room to spare on both sides.
+    QVERIFY(!d->CopiesExceedMaterial());
+    QVERIFY2(d->jobWidth() + d->positionRight() <= d->materialWidth() - 10,
+             qPrintable(QStringLiteral("%1 + %2 of %3").arg(d->jobWidth()).arg(d->positionRight()).arg(d->materialWidth())));
+    QVERIFY(d->jobHeight() + d->positionBottom() <= d->materialHeight() - 10);
+
+    // Still a job that shows what the program does: two layers, several colours, a closed shape,
+    // a curve and an open path.
+    QCOMPARE(d->_layers.size(), 2);
+    QVERIFY(d->_colors.size() >= 3);
+    bool closed = false;
+    bool open = false;
+    bool curve = false;
+    for (const ZVLayer* layer : d->_layers) {
+        for (const ZVObject* object : layer->objects()) {
+            for (const ZVSubPath* path : object->subPaths()) {
+                (path->isClosed() ? closed : open) = true;
+                for (const ZVNode* node : path->nodes())
+                    curve = curve || !node->isLine();
+            }
+        }
+    }
+    QVERIFY(closed);
+    QVERIFY(open);
+    QVERIFY(curve);
+
+    QVERIFY(QDir().mkpath(screenshotFolder()));
+    const QString path = QDir(screenshotFolder()).filePath(QStringLiteral("mainwindow_sample_first_start.png"));
+    QVERIFY2(rig.window()->grab().toImage().save(path), qPrintable(path));
 }
 
 void TestMainWindowScreenshot::aboutFromTheWindow()
