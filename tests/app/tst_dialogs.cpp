@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTest>
 
 namespace {
@@ -62,6 +63,8 @@ private slots:
 
     // About
     void aboutTexts();
+    void aboutSystemLine_data();
+    void aboutSystemLine();
     void aboutSizeAndButton();
     void aboutOkCloses();
 
@@ -272,14 +275,39 @@ void TestDialogs::aboutTexts()
     auto* version = child<QLabel>(&dialog, "lblVersion");
     QCOMPARE(version->text(), QStringLiteral("Zolvane 5.6.0.1"));
     QVERIFY(version->font().bold());
-    QCOMPARE(child<QLabel>(&dialog, "lblWindows")->text(), QStringLiteral("<font color='green'>Windows</font>"));
-    QCOMPARE(child<QLabel>(&dialog, "lblMacintosh")->text(), QStringLiteral("<font color='gray'>Macintosh</font>"));
+#if defined(Q_OS_LINUX)
+    // The system line names the system the program runs on.
+    QCOMPARE(child<QLabel>(&dialog, "lblWindows")->text(), QStringLiteral("<font color='green'>Linux</font>"));
+#endif
+    const AboutSystemTexts system = aboutSystemTexts(QSysInfo::kernelType());
+    QCOMPARE(child<QLabel>(&dialog, "lblWindows")->text(), system.first);
+    QCOMPARE(child<QLabel>(&dialog, "lblMacintosh")->text(), system.second);
     QVERIFY(!child<QLabel>(&dialog, "lblMacintosh")->font().bold());
     QVERIFY(!child<QLabel>(&dialog, "label_6")->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(!child<QLabel>(&dialog, "label_5")->text().isEmpty());
     QVERIFY(child<QLabel>(&dialog, "label")->text().contains('@'));
     QVERIFY(dialog.isModal());
     QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+}
+
+void TestDialogs::aboutSystemLine_data()
+{
+    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("windows") << "winnt" << "<font color='green'>Windows</font>" << "<font color='gray'>Macintosh</font>";
+    QTest::newRow("macintosh") << "darwin" << "<font color='gray'>Windows</font>" << "<font color='green'>Macintosh</font>";
+    QTest::newRow("linux") << "linux" << "<font color='green'>Linux</font>" << "<font color='gray'>Macintosh</font>";
+    QTest::newRow("other kernel") << "freebsd" << "<font color='green'>freebsd</font>" << "<font color='gray'>Macintosh</font>";
+    QTest::newRow("markup in the name") << "a<b>" << "<font color='green'>a&lt;b&gt;</font>" << "<font color='gray'>Macintosh</font>";
+}
+
+void TestDialogs::aboutSystemLine()
+{
+    QFETCH(QString, kernel);
+    const AboutSystemTexts texts = aboutSystemTexts(kernel);
+    QTEST(texts.first, "first");
+    QTEST(texts.second, "second");
 }
 
 void TestDialogs::aboutSizeAndButton()
