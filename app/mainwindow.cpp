@@ -12,6 +12,7 @@
 #include "model/blade.h"
 #include "model/material.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QSettings>
 #include <QShowEvent>
@@ -28,6 +29,16 @@ Record* restoredFromStore(const QString& key, Record* current)
     return ok && current && current->id() == id ? current : nullptr;
 }
 
+// A read-only box cannot be stepped: it shows no step arrows that would look active.
+void hideStepArrowsOfReadOnlyBoxes(QWidget* root)
+{
+    const QList<QAbstractSpinBox*> boxes = root->findChildren<QAbstractSpinBox*>();
+    for (QAbstractSpinBox* box : boxes) {
+        if (box->isReadOnly())
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
@@ -39,6 +50,7 @@ MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
     connect(_document, SIGNAL(DataChanged()), this, SLOT(onDocumentDataChanged()));
 
     _ui->setupUi(this);
+    hideStepArrowsOfReadOnlyBoxes(this);
     // Every box takes the width its entries need, also after a language switch refilled it.
     const QList<QComboBox*> boxes = findChildren<QComboBox*>();
     for (QComboBox* box : boxes)

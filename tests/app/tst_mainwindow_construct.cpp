@@ -12,6 +12,7 @@
 #include "output/jobrun/statusdialog.h"
 #include "support/warningguard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
@@ -24,6 +25,7 @@ private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_construct"); }
 
     void wiringIsComplete();
+    void readOnlyBoxesShowNoArrows();
     void languageBoxesAtStart_data();
     void languageBoxesAtStart();
     void secondShowDoesNothing();
@@ -52,6 +54,25 @@ void TestMainWindowConstruct::wiringIsComplete()
     QVERIFY(rig.window()->preview());
     QCOMPARE(rig.document()->_layers.size(), 1);
     QCOMPARE(rig.ui()->lvObjektauswahl->count(), 1);
+}
+
+void TestMainWindowConstruct::readOnlyBoxesShowNoArrows()
+{
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    const Ui_MainWindow* u = rig.ui();
+    const QList<QAbstractSpinBox*> readOnly{u->sbJobgroesseProzentBreite, u->sbJobgroesseProzentHoehe,
+                                            u->sbAktuelleEinstellungenGeschwindigkeit,
+                                            u->sbAktuelleEinstellungenAndruck, u->sbAktuelleEinstellungenOffset,
+                                            u->sbAktuelleEinstellungenQualitaet};
+    int editable = 0;
+    for (QAbstractSpinBox* box : rig.window()->findChildren<QAbstractSpinBox*>()) {
+        QCOMPARE(box->isReadOnly(), readOnly.contains(box));
+        const auto expected = box->isReadOnly() ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows;
+        QVERIFY2(box->buttonSymbols() == expected, qPrintable(box->objectName()));
+        editable += box->isReadOnly() ? 0 : 1;
+    }
+    QVERIFY(editable > 20);
 }
 
 void TestMainWindowConstruct::languageBoxesAtStart_data()
