@@ -100,6 +100,7 @@ void TestMainWindowScreenshot::tabs()
 void TestMainWindowScreenshot::sampleFitsTheMaterialAtFirstStart()
 {
     const QStringList sample = readTransferFile(QStringLiteral(ZOLVANE_SAMPLES_DIR "/sample.zvj"));
+    QSettings().remove(QStringLiteral("Language"));
     MainWindowRig rig;
     loadTranslators(mainwindowrig::shippedQmFolder(), true);
     rig.create(sample);
@@ -136,8 +137,8 @@ void TestMainWindowScreenshot::sampleFitsTheMaterialAtFirstStart()
     QVERIFY(open);
     QVERIFY(curve);
 
-    QVERIFY(QDir().mkpath(screenshotFolder()));
-    const QString path = QDir(screenshotFolder()).filePath(QStringLiteral("mainwindow_sample_first_start.png"));
+    QVERIFY(QDir().mkpath(windowScreenshotFolder()));
+    const QString path = QDir(windowScreenshotFolder()).filePath(QStringLiteral("mainwindow_sample_first_start.png"));
     QVERIFY2(rig.window()->grab().toImage().save(path), qPrintable(path));
 }
 
