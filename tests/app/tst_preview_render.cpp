@@ -439,6 +439,21 @@ private slots:
             outline += near ? 1 : 0;
         }
         QCOMPARE(outline, 6);
+        // Its far edges are drawn: the L reaches the last row or column it is scaled to.
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(ink.right() == size.width() - 1 || ink.bottom() == size.height() - 1);
+        int bottomEdge = 0, rightEdge = 0;
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            bottomEdge += image.pixel(x, ink.bottom()) != qRgb(255, 255, 255) ? 1 : 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            rightEdge += image.pixel(ink.right(), y) != qRgb(255, 255, 255) ? 1 : 0;
+        // The upright's foot is 0.4 of the width, the top bar's end 0.3 of the height.
+        QVERIFY2(bottomEdge >= 0.4 * ink.width() - 2, qPrintable(QString::number(bottomEdge)));
+        QVERIFY2(rightEdge >= 0.3 * ink.height() - 2, qPrintable(QString::number(rightEdge)));
         // The L's empty quarter stays white.
         for (int y = y0 + int(33 * f); y < y0 + int(58 * f); ++y)
             for (int x = x0 + int(43 * f); x < x0 + int(78 * f); ++x)

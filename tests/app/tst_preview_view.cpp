@@ -234,6 +234,29 @@ private slots:
         QCOMPARE(rig.preview.jobRect(), QRect(490, 340, 100, 50));
     }
 
+    // A drag keeps the view where it is, also when the job leaves a part of the range it
+    // needed; the next change after the drag refits the range.
+    void dragKeepsTheView()
+    {
+        PreviewRig rig(300, 200);
+        previewjobs::boxJob(rig.doc, 100, 50, 300, 200);
+        rig.doc._location = 0;
+        rig.doc._positionRight = 600;
+        QVERIFY(rig.show(600, 400));
+        rig.horizontalBar.setValue(0);
+        QCOMPARE(rig.preview.jobRect().left(), 10);
+        rig.press(QPointF(60, 365));
+        QVERIFY(rig.preview.isDragging());
+        rig.move(QPointF(360, 365));
+        QCOMPARE(rig.doc._positionRight, 300);
+        QCOMPARE(rig.horizontalRuler.offset(), 110);
+        QCOMPARE(rig.preview.jobRect().left(), 310);
+        rig.release(QPointF(360, 365));
+        rig.doc.setPositionBottom(1);
+        QCOMPARE(rig.horizontalBar.maximum(), 0);
+        QCOMPARE(rig.horizontalRuler.offset(), -10);
+    }
+
     // An arrow of a scroll bar moves the view 10 mm, a click beside the slider one view.
     void steps()
     {
