@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include "app/buildsettings.h"
 #include "installer/installpluginsdialog.h"
@@ -209,6 +210,27 @@ QString inkscapeHint()
     return lines.join(QStringLiteral("\r\n"));
 }
 
+bool svgPathDataAbsolute(const QString& fileName)
+{
+    if (!isOwnRegularFile(fileName))
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QString relativeCommands = QStringLiteral("mlhvcsqta");
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("path"))
+            continue;
+        const QStringRef data = xml.attributes().value(QLatin1String("d"));
+        for (const QChar c : data) {
+            if (relativeCommands.contains(c))
+                return false;
+        }
+    }
+    return !xml.hasError();
+}
+
 QStringList corelArguments(int action, const PassermarkenParameters& p)
 {
     if (action == 1) {
@@ -248,7 +270,7 @@ int runCutMode(const StartupServices& services, QWidget** window)
     const QString fileName = newestTransferFile(transferFileCandidates());
     qCDebug(lcApp).noquote() << QStringLiteral("Filename: %1").arg(fileName);
 
-    if (fileName.endsWith(QLatin1String("svg"))) {
+    if (fileName.endsWith(QLatin1String("svg")) && !svgPathDataAbsolute(fileName)) {
         const PresetsXmlReadResult read = readPresetsXml(inkscapePreferencesPath());
         if (read.status == PresetsXmlReadResult::OpenFailed) {
             Messages::information(QStringLiteral("Information"),

@@ -76,6 +76,10 @@ bool inkscapePathsAbsolute(const QDomDocument& preferences);
 // The hint shown when the drawing program writes relative path data.
 QString inkscapeHint();
 
+// True when the SVG file parses and no path's data holds a relative command: such a file reads
+// the same whatever the drawing program's path format, so its preferences need no check.
+bool svgPathDataAbsolute(const QString& fileName);
+
 // The registration-mark hand-off to the other host: the data-transfer program beside the program,
 // started directly (no shell) and waited for.
 QStringList corelArguments(int action, const PassermarkenParameters& parameters);

@@ -81,7 +81,7 @@ void TestSmoke::modes()
     if (setup == "sample")
         QVERIFY(QFile::copy(QStringLiteral(ZOLVANE_SAMPLE), temp + "/orbek.zvj"));
     if (setup == "svg") {
-        writeFile(temp + "/orbek.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        writeFile(temp + "/orbek.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"m 1,1 l 5,0 0,5 z\"/></svg>");
         writeFile(config + "/inkscape/preferences.xml", "<inkscape><group pathstring_format=\"1\"/></inkscape>");
     }
     if (setup == "ini")

@@ -426,21 +426,31 @@ void TestStartup::inkscape()
 void TestStartup::inkscapeFiles_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("drawing");  // the transfer file's path data
     QTest::addColumn<QString>("box");      // the box before the wait for the file
     QTest::addColumn<int>("result");
     const QString notFound = "Die Inkspace-Einstellungsdatei konnte nicht gefunden werden";
     const QString notRead = "Die Inkspace-Einstellungsdatei konnte nicht gelesen werden.";
-    QTest::newRow("hint") << "relative" << "Hinweis" << 0;
-    QTest::newRow("absolute") << "absolute" << "" << 0;
-    QTest::newRow("missing") << "missing" << notFound << 0;
-    QTest::newRow("fifo") << "fifo" << notFound << 0;
-    QTest::newRow("not xml") << "garbage" << notRead << 0;
-    QTest::newRow("1001 levels") << "deep" << notRead << 0;
+    const QString relative = "<path d=\"M 10,10 l 5,0 0,5 z\" style=\"fill:#000000\"/>";
+    const QString absolute = "<path d=\"M 10,10 L 15,10 L 15,15 Z M 1e-3,2 C 3,4 5,6 7,8\" style=\"fill:#000000\"/>";
+    QTest::newRow("hint") << "relative" << relative << "Hinweis" << 0;
+    QTest::newRow("absolute") << "absolute" << relative << "" << 0;
+    QTest::newRow("missing") << "missing" << relative << notFound << 0;
+    QTest::newRow("fifo") << "fifo" << relative << notFound << 0;
+    QTest::newRow("not xml") << "garbage" << relative << notRead << 0;
+    QTest::newRow("1001 levels") << "deep" << relative << notRead << 0;
+    QTest::newRow("no paths") << "relative" << "" << "" << 0;
+    QTest::newRow("drawing not well-formed") << "relative" << absolute + "<g>" << "Hinweis" << 0;
+    // A drawing of absolute path data alone reads the same whatever the preferences say.
+    QTest::newRow("absolute drawing, relative preferences") << "relative" << absolute << "" << 0;
+    QTest::newRow("absolute drawing, no preferences") << "missing" << absolute << "" << 0;
+    QTest::newRow("absolute drawing, unreadable preferences") << "garbage" << absolute << "" << 0;
 }
 
 void TestStartup::inkscapeFiles()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, drawing);
     QFETCH(QString, box);
     QFETCH(int, result);
     programFolder();
@@ -459,11 +469,11 @@ void TestStartup::inkscapeFiles()
         writeFile(preferences, "<inkscape><group");
     else if (kind == "deep")
         writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
-    writeFile(tempFolder() + "/orbek.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    writeFile(tempFolder() + "/orbek.svg", ("<svg xmlns=\"http://www.w3.org/2000/svg\">" + drawing + "</svg>").toUtf8());
 
     WindowCloser closer;
     QCOMPARE(startup({"zolvane", "/cut"}), result);
-    if (kind == "relative") {
+    if (box == "Hinweis") {
         QCOMPARE(_boxes->count(), 1);
         QCOMPARE(_boxes->calls().first().title, QStringLiteral("Hinweis"));
         QCOMPARE(_boxes->calls().first().text.toUtf8(),
