@@ -306,6 +306,7 @@ void MainWindow::showEvent(QShowEvent*)
     UpdateNoPlotterEntry();
     _ui->cbMaterial->setCurrentIndex(1);
     _ui->cbMaterial->setCurrentIndex(0);
+    applyDependentStates();
     FitPreviewToMaterial();
     QTimer::singleShot(100, this, SLOT(delayedShowEvent()));
 }

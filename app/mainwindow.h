@@ -169,6 +169,12 @@ private:
     };
 
     void connectWidgets();
+    // Enables every control whose use depends on another setting as the Document's values say,
+    // the plot and test-cut buttons included, with a tooltip naming why a button is off.
+    void applyDependentStates();
+    void applyPlotButtonStates();
+    // The device box's current entry exports a cut file instead of plotting.
+    bool isCutFileEntryCurrent() const;
     void UpdateNoPlotterEntry();
     void ShowPlotterSettings(Plotter* plotter);
     void WritePlotterOnlySettings(Plotter* plotter);

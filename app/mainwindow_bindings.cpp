@@ -8,6 +8,7 @@
 #include "model/blade.h"
 #include "model/checkedint.h"
 #include "model/document.h"
+#include "model/joblayout.h"
 #include "model/material.h"
 #include "output/plotter.h"
 
@@ -92,25 +93,11 @@ void MainWindow::onCbJobgroesseAnMaterialbreiteAnpassenToggled(bool on)
         return;
     ReadyGuard guard(_ready);
     _document->setFitToMaterialWidth(on);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             _ui->sbJobgroesseBreite, _ui->sbJobgroesseHoehe, _ui->sbJobgroesseProzentBreite,
-             _ui->sbJobgroesseProzentHoehe, _ui->cbJobgroesseProportional,
-             _ui->btnJobgroesseAufOriginalgroesseZuruecksetzen})
-        widget->setEnabled(!on);
     if (on) {
-        _ui->cbJobgroesseProportional->setChecked(true);
-        // An axis without extent has no scale of its own; with neither there is nothing to fit.
-        std::optional<double> scale;
-        const double naturalWidth = _document->naturalWidth();
-        const double naturalHeight = _document->naturalHeight();
-        if (naturalWidth >= 1.0)
-            scale = _document->materialWidth() / naturalWidth;
-        if (naturalHeight >= 1.0) {
-            const double byHeight = _document->materialHeight() / naturalHeight;
-            scale = scale ? std::min(*scale, byHeight) : byHeight;
-        }
-        if (scale)
-            _ui->sbJobgroesseBreite->setValue(truncToIntSaturated(naturalWidth * *scale));
+        // A fitted job keeps its proportions: the height follows the fitted width.
+        _document->setProportional(true);
+        if (const std::optional<int> width = materialFitJobWidth(*_document))
+            _ui->sbJobgroesseBreite->setValue(*width);
     }
     _document->setJobWidth(_ui->sbJobgroesseBreite->value());
     _document->setJobHeight(_ui->sbJobgroesseHoehe->value());
@@ -333,13 +320,9 @@ void MainWindow::onCbParameterTestschnittEinAusToggled(bool on)
     _document->_testCut = on;
     _document->notifyDataChanged();
     if (on) {
-        _ui->btnPlotten->setEnabled(false);
-        _ui->btnParameterTestschnitt->setEnabled(true);
         _testCutOffset = 0;
         return;
     }
-    _ui->btnParameterTestschnitt->setEnabled(false);
-    _ui->btnPlotten->setEnabled(_boundPlotter != nullptr);
     if (_boundPlotter) {
         static const char reset[] = "IN;SP1;PU0,0;";
         _boundPlotter->open();
@@ -382,20 +365,8 @@ void MainWindow::onCbObjektauswahlUnterschiedlicheSchneideparameterToggled(bool 
     if (!_ready)
         return;
     _document->_differentCuttingParameter = checked;
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             _ui->cbParameterFuerMediumVorauswahl, _ui->btnParameterFuerEintragNeuesMedium,
-             _ui->btnParameterFuerSpeichernMedium, _ui->sbParameterFuerGeschwindigkeit,
-             _ui->sbParameterFuerAndruck, _ui->sbParameterFuerDurchgaenge,
-             _ui->cbParameterFuerWerkzeugwahl, _ui->cbParameterFuerLinientyp,
-             _ui->sbParameterFuerMusterlaenge})
-        widget->setEnabled(checked);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             _ui->sbParameterGeschwindigkeit, _ui->sbParameterAndruck, _ui->sbParameterDurchgaenge,
-             _ui->cbParameterLinientyp, _ui->sbParameterMusterlaenge, _ui->cbWerkzeugauswahl,
-             _ui->sbWerkzeugauswahlOffsetKorrektur,
-             _ui->btnParameterSpeichernAktuelleEinstellungen,
-             _ui->cbParameterPlottereinstellungenBenutzen})
-        widget->setEnabled(!checked);
+    applyDependentStates();
+    _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(!checked);
 }
 
 void MainWindow::onCbParameterFuerMediumVorauswahlIndexChanged(int index)
@@ -550,6 +521,88 @@ void MainWindow::FitPreviewToMaterial()
         _preview->fitWidth();
 }
 
+bool MainWindow::isCutFileEntryCurrent() const
+{
+    return _ui->cbAusgabegeraet->currentIndex() >= 0
+           && _ui->cbAusgabegeraet->currentData().toInt() == -2;
+}
+
+void MainWindow::applyDependentStates()
+{
+    const Document* d = _document;
+    Ui_MainWindow* u = _ui;
+
+    const bool free = !d->_usePassermarks;
+    const bool sizeFree = free && !d->fitToMaterialWidth();
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             u->sbJobgroesseBreite, u->sbJobgroesseProzentBreite, u->sbJobgroesseHoehe,
+             u->sbJobgroesseProzentHoehe, u->cbJobgroesseProportional,
+             u->btnJobgroesseAufOriginalgroesseZuruecksetzen})
+        widget->setEnabled(sizeFree);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             u->cbPositionLage, u->cbKopienGleicheAbstaende, u->cbPositionSpiegeln,
+             u->cbJobgroesseAnMaterialbreiteAnpassen, u->cbObjektauswahlPauseZwischenEbenen})
+        widget->setEnabled(free);
+    u->sbPositionRechts->setEnabled(free && d->location() == 0);
+    u->sbPositionUnten->setEnabled(free && (d->location() == 0 || d->location() == 3));
+    u->sbEntgitternAbstand->setEnabled(free && d->grid());
+    u->sbEntgitternAbstand2->setEnabled(free && d->grid());
+    u->sbKopienVertAbstand->setEnabled(!d->sameDistance());
+    u->sbKopienVert->setEnabled(!d->autoPlacement());
+    u->sbEntgitternUeberschnittWert->setEnabled(d->_overcut);
+    u->sbEntgitternUeberschnittWinkel->setEnabled(d->_overcut);
+    u->sbEndpositionVorschubNachDemPlotten->setEnabled(d->_finalHeadPosition != 0);
+    u->sbObjektauswahlSegmenthoehe->setEnabled(d->_segmentation);
+    u->cbObjektauswahlPassermarkenBenutzen->setEnabled(d->_passerFound);
+
+    const bool perLayer = d->_differentCuttingParameter;
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             u->cbParameterFuerMediumVorauswahl, u->btnParameterFuerEintragNeuesMedium,
+             u->btnParameterFuerSpeichernMedium, u->sbParameterFuerGeschwindigkeit,
+             u->sbParameterFuerAndruck, u->sbParameterFuerDurchgaenge,
+             u->cbParameterFuerWerkzeugwahl, u->cbParameterFuerLinientyp,
+             u->sbParameterFuerMusterlaenge})
+        widget->setEnabled(perLayer);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             u->cbParameterLinientyp, u->sbParameterMusterlaenge, u->cbWerkzeugauswahl,
+             u->sbWerkzeugauswahlOffsetKorrektur, u->cbParameterPlottereinstellungenBenutzen})
+        widget->setEnabled(!perLayer);
+    const bool ownValues = !perLayer && !d->usePlotterSettings();
+    u->sbParameterGeschwindigkeit->setEnabled(ownValues);
+    u->sbParameterAndruck->setEnabled(ownValues);
+    u->sbParameterDurchgaenge->setEnabled(ownValues);
+    // Otherwise the store button tells whether the values were edited since the last choice.
+    if (perLayer)
+        u->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
+
+    applyPlotButtonStates();
+}
+
+void MainWindow::applyPlotButtonStates()
+{
+    const Document* d = _document;
+    Ui_MainWindow* u = _ui;
+    const QString noPlotter = tr("Es ist kein Plotter verbunden.");
+
+    QStringList plotReasons;
+    if (d->_testCut)
+        plotReasons << tr("Der Testschnitt-Modus ist eingeschaltet.");
+    if (!_boundPlotter && !isCutFileEntryCurrent())
+        plotReasons << noPlotter;
+    if (d->CopiesExceedMaterial())
+        plotReasons << tr("Der Job ist breiter als das Material.");
+    u->btnPlotten->setEnabled(plotReasons.isEmpty());
+    u->btnPlotten->setToolTip(plotReasons.join(QLatin1Char('\n')));
+
+    QStringList testCutReasons;
+    if (!d->_testCut)
+        testCutReasons << tr("Der Testschnitt-Modus ist ausgeschaltet.");
+    if (!_boundPlotter)
+        testCutReasons << noPlotter;
+    u->btnParameterTestschnitt->setEnabled(testCutReasons.isEmpty());
+    u->btnParameterTestschnitt->setToolTip(testCutReasons.join(QLatin1Char('\n')));
+}
+
 void MainWindow::onDocumentDataChanged()
 {
     ReadyGuard guard(_ready);
@@ -623,32 +676,13 @@ void MainWindow::onDocumentDataChanged()
     setCheckedIfDifferent(u->cbObjektauswahlJobgroesseAnAuswahlAnspassen, d->_fitToMaterialWidth);
     setCheckedIfDifferent(u->cbWeitereFunktionenMesserInitialisierung, d->_bladeInitializing);
 
-    const bool byPlotter = d->usePlotterSettings();
-    u->sbParameterGeschwindigkeit->setEnabled(!byPlotter);
-    u->sbParameterAndruck->setEnabled(!byPlotter);
-    u->sbParameterDurchgaenge->setEnabled(!byPlotter);
-    u->cbObjektauswahlPassermarkenBenutzen->setEnabled(d->_passerFound);
     if (!d->_passerFound)
         d->_usePassermarks = false;
     u->sbJobgroesseProzentBreite->setValue(d->jobWidthPercent());
     u->sbJobgroesseProzentHoehe->setValue(d->jobHeightPercent());
-    const bool free = !d->_usePassermarks;
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             u->sbJobgroesseBreite, u->sbJobgroesseProzentBreite, u->sbJobgroesseHoehe,
-             u->sbJobgroesseProzentHoehe, u->sbPositionRechts, u->sbPositionUnten,
-             u->cbPositionLage, u->cbKopienGleicheAbstaende, u->cbPositionSpiegeln,
-             u->cbJobgroesseAnMaterialbreiteAnpassen, u->cbJobgroesseProportional,
-             u->btnJobgroesseAufOriginalgroesseZuruecksetzen, u->cbObjektauswahlPauseZwischenEbenen})
-        widget->setEnabled(free);
-    u->sbEntgitternAbstand->setEnabled(free && d->grid());
-    u->sbEntgitternAbstand2->setEnabled(free && d->grid());
-    u->sbKopienVertAbstand->setEnabled(!d->sameDistance());
+    applyDependentStates();
 
-    const bool lvxEntry = u->cbAusgabegeraet->currentData().toInt() == -2
-                          && u->cbAusgabegeraet->currentIndex() >= 0;
-    u->btnPlotten->setEnabled(!d->_testCut && (_boundPlotter || lvxEntry)
-                              && !d->CopiesExceedMaterial());
-
+    const bool lvxEntry = isCutFileEntryCurrent();
     u->gbSonstiges->setVisible(lvxEntry);
     u->rb12Inch->setVisible(lvxEntry);
     u->rb24Inch->setVisible(lvxEntry);

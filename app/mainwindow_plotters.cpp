@@ -94,6 +94,7 @@ void MainWindow::onCbAusgabegeraetIndexChanged(int index)
     }
     _boundPlotter = nullptr;
     if (index < 0) {
+        applyPlotButtonStates();
         FitPreviewToMaterial();
         return;
     }
@@ -124,6 +125,7 @@ void MainWindow::onCbAusgabegeraetIndexChanged(int index)
     } else if (data == -2) {
         _document->setLvxOutput(true);
     }
+    applyPlotButtonStates();
     FitPreviewToMaterial();
 }
 

@@ -319,6 +319,7 @@ void MainWindow::onCbSpracheIndexChanged(int index)
     settings.setValue(QStringLiteral("Language"), _ui->cbSprache->currentText());
     settings.sync();
     applyRunTimeTexts(*_ui, *_document);
+    applyDependentStates();
 }
 
 void MainWindow::onLanguageChangedDone()

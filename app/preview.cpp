@@ -404,7 +404,8 @@ void Preview::drawJob(QPainter& painter, int left, int top, int width, int heigh
     });
     _jobRect = layout.jobRect();
 
-    if (this->width() > 20 && this->height() > 20 && d.CopiesExceedMaterial()) {
+    if (this->width() > 20 && this->height() > 20
+        && (d.CopiesExceedMaterial() || d.CopiesExceedMaterialLength())) {
         painter.setPen(QColor(0xff, 0, 0));
         painter.drawText(QRect(10, 10, this->width() - 20, this->height() - 20),
                          Qt::AlignCenter | Qt::TextWordWrap,

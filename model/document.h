@@ -116,6 +116,9 @@ public:
     // Whether the copies across, with their gaps, weeding frames and the right offset, reach or
     // pass the material width.
     bool CopiesExceedMaterial() const;
+    // Whether the rows that hold copies, with their frames, gaps and the bottom offset, run past
+    // the material height. Roll material can be longer than set: a reason to warn, not to stop.
+    bool CopiesExceedMaterialLength() const;
 
     // --- chosen material and blade (document_selection.cpp) ----------------------------------
 

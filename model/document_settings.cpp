@@ -233,5 +233,11 @@ bool Document::CopiesExceedMaterial() const
 {
     // The same columns as the job layout; the right offset counts in every placement mode.
     const JobLayout layout = computeJobLayout(*this);
-    return layout.totalWidth + double(_positionRight) >= double(_materialWidth);
+    return occupiedWidth(*this, layout, layout.columns, layout.extentAcross)
+           >= double(_materialWidth);
+}
+
+bool Document::CopiesExceedMaterialLength() const
+{
+    return occupiedLength(*this, computeJobLayout(*this)) > double(_materialHeight);
 }

@@ -27,6 +27,24 @@ double JobLayout::rowPitch(double vertDistance) const
     return cellAlong + 2 * frameDistance + vertDistance;
 }
 
+double JobLayout::widthOfColumns(int columns, double extent, double horzDistance) const
+{
+    return double(columns) * (extent + 2 * frameDistance) + double(columns - 1) * horzDistance;
+}
+
+double JobLayout::lengthOfRows(int rows, double extent, double vertDistance) const
+{
+    return double(rows) * (extent + 2 * frameDistance) + double(rows - 1) * vertDistance;
+}
+
+int JobLayout::filledRows() const
+{
+    const qint64 copies = copyCount();
+    if (copies == 0)
+        return 0;
+    return int(std::min<qint64>((copies + columns - 1) / columns, rows));
+}
+
 qint64 JobLayout::copyCount() const
 {
     if (columns <= 0 || rows <= 0 || copyLimit <= 0)
@@ -85,8 +103,7 @@ JobLayout computeJobLayout(const Document& d)
     l.extentAlong = l.rotated ? d._jobWidth : d._jobHeight;
     l.extentAcross = l.rotated ? d._jobHeight : d._jobWidth;
 
-    l.totalLength = double(l.rows) * (l.extentAlong + 2 * g)
-                    + double(l.rows - 1) * double(d._vertDistance);
+    l.totalLength = l.lengthOfRows(l.rows, l.extentAlong, d._vertDistance);
     l.segmented = d._segmentation && d._segmentHeight > 0;
     l.segmentHeight = d._segmentHeight;
     l.segments = l.segmented
@@ -105,8 +122,7 @@ JobLayout computeJobLayout(const Document& d)
             l.scaleX = l.scaleY;
     }
 
-    l.totalWidth = double(l.columns) * (l.extentAcross + 2 * g)
-                   + double(l.columns - 1) * double(d._horzDistance);
+    l.totalWidth = l.widthOfColumns(l.columns, l.extentAcross, d._horzDistance);
     l.cellAcross = l.rotated ? l.scaleY * d._artworkHeight : l.scaleX * d._artworkWidth;
     l.cellAlong = l.rotated ? l.scaleX * d._artworkWidth : l.scaleY * d._artworkHeight;
 
@@ -126,4 +142,39 @@ JobLayout computeJobLayout(const Document& d)
         break;
     }
     return l;
+}
+
+double occupiedWidth(const Document& d, const JobLayout& l, int columns, double extentAcross)
+{
+    return l.widthOfColumns(columns, extentAcross, d._horzDistance) + double(d._positionRight);
+}
+
+double occupiedLength(const Document& d, const JobLayout& l)
+{
+    const int rows = l.filledRows();
+    return rows > 0 ? l.startY + l.lengthOfRows(rows, l.extentAlong, d._vertDistance) : 0.0;
+}
+
+std::optional<int> materialFitJobWidth(const Document& d)
+{
+    const JobLayout l = computeJobLayout(d);
+    const int columns = d._autoPlacement ? 1 : std::max(1, d._copiesHorz);
+    // The width check wants the occupied width below the material width; it grows by `columns`
+    // per millimetre of extent across, so the widest whole extent is the next lower integer.
+    const double room = double(d._materialWidth) - occupiedWidth(d, l, columns, 0.0);
+    const double widestAcross = std::max(0.0, std::ceil(room / columns) - 1.0);
+    const double naturalAcross = l.rotated ? d._naturalHeight : d._naturalWidth;
+    const double naturalAlong = l.rotated ? d._naturalWidth : d._naturalHeight;
+    // The width each limit allows, divided last so that an exact fit stays exact. An axis
+    // without extent has no limit of its own; with neither there is nothing to fit.
+    std::optional<double> width;
+    if (naturalAcross >= 1.0)
+        width = d._naturalWidth * widestAcross / naturalAcross;
+    if (naturalAlong >= 1.0) {
+        const double byLength = d._naturalWidth * double(d._materialHeight) / naturalAlong;
+        width = width ? std::min(*width, byLength) : byLength;
+    }
+    if (!width)
+        return std::nullopt;
+    return truncToIntSaturated(*width);
 }

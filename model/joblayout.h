@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class Document;
 
@@ -37,6 +38,12 @@ struct JobLayout
     // Distance from one copy cell's origin to the next column's and the next row's.
     double columnPitch(double horzDistance) const;
     double rowPitch(double vertDistance) const;
+    // Width of `columns` columns of `extent` across each, with their frames and the gaps between
+    // them; length of `rows` rows of `extent` along each, likewise.
+    double widthOfColumns(int columns, double extent, double horzDistance) const;
+    double lengthOfRows(int rows, double extent, double vertDistance) const;
+    // Rows in which at least one copy is visited.
+    int filledRows() const;
 
     // The copies are visited row by row, each row column by column, until copyLimit copies
     // have been visited: copy (c, r) is visited when c < columns, r < rows and
@@ -49,3 +56,18 @@ struct JobLayout
 };
 
 JobLayout computeJobLayout(const Document& document);
+
+// What the width check counts: `columns` copies of `extentAcross` each with their frames and
+// gaps, plus the right offset. The copies fit while this stays below the material width.
+double occupiedWidth(const Document& document, const JobLayout& layout, int columns,
+                     double extentAcross);
+// How far the copies reach along the material: the start offset and every row that holds a copy.
+double occupiedLength(const Document& document, const JobLayout& layout);
+
+// The job width that fits the job to the material: the largest scale at which one copy's extent
+// across leaves the copies across within the width the width check counts (under automatic
+// placement the first column; the placement adds further ones only where they fit) and its
+// extent along stays within the material height, applied to the natural width and truncated to
+// whole millimetres. Rotation decides which natural size runs across. Empty when the artwork has
+// no extent on either axis.
+std::optional<int> materialFitJobWidth(const Document& document);

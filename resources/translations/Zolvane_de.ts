@@ -696,6 +696,22 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Es ist kein Plotter verbunden.</source>
+        <translation>Es ist kein Plotter verbunden.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist eingeschaltet.</source>
+        <translation>Der Testschnitt-Modus ist eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>Der Job ist breiter als das Material.</source>
+        <translation>Der Job ist breiter als das Material.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
+        <translation>Der Testschnitt-Modus ist ausgeschaltet.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

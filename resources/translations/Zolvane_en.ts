@@ -696,6 +696,22 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Es ist kein Plotter verbunden.</source>
+        <translation>No plotter is connected.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist eingeschaltet.</source>
+        <translation>Test-cut mode is on.</translation>
+    </message>
+    <message>
+        <source>Der Job ist breiter als das Material.</source>
+        <translation>The job is wider than the material.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
+        <translation>Test-cut mode is off.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

@@ -696,6 +696,22 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Es ist kein Plotter verbunden.</source>
+        <translation>Aucun traceur n&apos;est connecté.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist eingeschaltet.</source>
+        <translation>Le mode coupe d&apos;essai est activé.</translation>
+    </message>
+    <message>
+        <source>Der Job ist breiter als das Material.</source>
+        <translation>Le travail est plus large que le matériau.</translation>
+    </message>
+    <message>
+        <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
+        <translation>Le mode coupe d&apos;essai est désactivé.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

@@ -291,7 +291,9 @@ void TestMainWindowActions::noEffect()
     const int position = rig.window()->testCutPosition();
     rig.usb().recorder.clear();
     LogCapture log;
-    QVERIFY(rig.ui()->btnParameterTestschnitt->isEnabled());
+    // Without a plotter the button is off and its tooltip says why.
+    QCOMPARE(rig.ui()->btnParameterTestschnitt->isEnabled(), bound);
+    QCOMPARE(rig.ui()->btnParameterTestschnitt->toolTip().isEmpty(), bound);
     rig.ui()->btnParameterTestschnitt->click();
     QCOMPARE(rig.usb().recorder.events().size(), 0);
     QCOMPARE(rig.window()->testCutPosition(), position);

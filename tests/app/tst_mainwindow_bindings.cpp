@@ -72,8 +72,10 @@ const std::vector<Row>& rows()
          [](Ui_MainWindow* u) { u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(true); },
          [](Document* d, Ui_MainWindow* u) {
              EXPECT(d->fitToMaterialWidth());
-             EXPECT(d->jobWidth() == 600 && d->jobHeight() == 300);
-             EXPECT(u->sbJobgroesseBreite->isEnabled() && u->cbJobgroesseProportional->isEnabled());
+             // Below the width the check counts: 600 less the right offset of 5.
+             EXPECT(d->jobWidth() == 594 && d->jobHeight() == 297);
+             EXPECT(!d->CopiesExceedMaterial());
+             EXPECT(!u->sbJobgroesseBreite->isEnabled() && !u->cbJobgroesseProportional->isEnabled());
          }, 2},
         {"proportional", none, [](Ui_MainWindow* u) { u->cbJobgroesseProportional->setChecked(false); },
          [](Document* d, Ui_MainWindow*) { EXPECT(!d->proportional()); }, 1},
@@ -84,7 +86,7 @@ const std::vector<Row>& rows()
         {"location", none, [](Ui_MainWindow* u) { u->cbPositionLage->setCurrentIndex(3); },
          [](Document* d, Ui_MainWindow* u) {
              EXPECT(d->location() == 3);
-             EXPECT(u->sbPositionRechts->isEnabled() && u->sbPositionUnten->isEnabled());
+             EXPECT(!u->sbPositionRechts->isEnabled() && u->sbPositionUnten->isEnabled());
          }, 1},
         {"rotation", none, [](Ui_MainWindow* u) { u->cbPositionRotation->setCurrentIndex(1); },
          [](Document* d, Ui_MainWindow*) { EXPECT(d->rotation() == 1); }, 1},
@@ -202,7 +204,9 @@ const std::vector<Row>& rows()
          [](Ui_MainWindow* u) { u->cbParameterTestschnittEinAus->setChecked(true); },
          [](Document* d, Ui_MainWindow* u) {
              EXPECT(d->_testCut);
-             EXPECT(!u->btnPlotten->isEnabled() && u->btnParameterTestschnitt->isEnabled());
+             // Without a plotter the test cut is off as well, and says so.
+             EXPECT(!u->btnPlotten->isEnabled() && !u->btnParameterTestschnitt->isEnabled());
+             EXPECT(!u->btnParameterTestschnitt->toolTip().isEmpty());
          }, 1},
         {"offset correction", none,
          [](Ui_MainWindow* u) { u->sbWerkzeugauswahlOffsetKorrektur->setValue(0.3); },
@@ -454,10 +458,12 @@ void TestMainWindowBindings::fitToMaterial_data()
     QTest::addColumn<int>("naturalHeight");
     QTest::addColumn<int>("jobWidth");
     QTest::addColumn<int>("jobHeight");
-    QTest::newRow("proportional, 600 x 300") << true << 600 << 300 << 200 << 100 << 600 << 300;
-    QTest::newRow("proportional, 500 x 300") << true << 500 << 300 << 200 << 100 << 500 << 250;
-    QTest::newRow("not proportional") << false << 500 << 300 << 200 << 100 << 500 << 100;
-    QTest::newRow("no natural height") << true << 600 << 300 << 200 << 0 << 600 << -1;
+    // The transfer sets a right offset of 5 mm, which the width check counts.
+    QTest::newRow("proportional, 600 x 300") << true << 600 << 300 << 200 << 100 << 594 << 297;
+    QTest::newRow("proportional, 500 x 300") << true << 500 << 300 << 200 << 100 << 494 << 247;
+    QTest::newRow("height limits") << true << 600 << 200 << 200 << 100 << 400 << 200;
+    QTest::newRow("not proportional") << false << 500 << 300 << 200 << 100 << 494 << 247;
+    QTest::newRow("no natural height") << true << 600 << 300 << 200 << 0 << 594 << -1;
     QTest::newRow("no natural size") << true << 600 << 300 << 0 << 0 << 200 << 100;
 }
 
@@ -489,11 +495,11 @@ void TestMainWindowBindings::fitToMaterial()
     QCOMPARE(d->jobWidth(), jobWidth);
     if (jobHeight >= 0)
         QCOMPARE(d->jobHeight(), jobHeight);
-    QCOMPARE(d->proportional(), proportional);
-    QCOMPARE(u->cbJobgroesseProportional->isChecked(), proportional);
+    // A fitted job keeps its proportions, and the box says so.
+    QVERIFY(d->proportional());
+    QVERIFY(u->cbJobgroesseProportional->isChecked());
     QVERIFY(rig.window()->isReady());
-    if (d->jobWidth() != 200)
-        QVERIFY(u->sbJobgroesseBreite->isEnabled());
+    QVERIFY(!u->sbJobgroesseBreite->isEnabled());
 }
 
 void TestMainWindowBindings::testCutOffWithoutPlotter()

@@ -14,11 +14,14 @@
 #include "model/zvobject.h"
 #include "model/zvsubpath.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -40,6 +43,7 @@ private slots:
     void tabs();
     void sampleFitsTheMaterialAtFirstStart();
     void aboutFromTheWindow();
+    void warningAndReason();
 };
 
 void TestMainWindowScreenshot::tabs_data()
@@ -162,6 +166,51 @@ void TestMainWindowScreenshot::aboutFromTheWindow()
     rig.ui()->btnInformation->click();
     QCOMPARE(catcher.failures(), QStringList());
     QVERIFY(QFile::exists(path));
+}
+
+// Without a plotter and with copies longer than the material: the preview's warning, and the
+// tooltip of the greyed "Plotten" drawn where it shows.
+void TestMainWindowScreenshot::warningAndReason()
+{
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(mainwindowrig::rectangleTransferText());
+    rig.showAndWaitForScan();
+    MainWindow* window = rig.window();
+    window->resize(1100, window->height());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Ui_MainWindow* u = rig.ui();
+    u->sbMaterialgroesseBreite->setValue(500);
+    u->sbMaterialgroesseHoehe->setValue(300);
+    u->sbKopienHorzAbstand->setValue(10);
+    u->sbKopienVert->setValue(3);
+    QVERIFY(window->document()->CopiesExceedMaterialLength());
+    window->FitPreviewToMaterial();
+    QVERIFY(!u->btnPlotten->isEnabled());
+
+    const QPoint at = u->btnPlotten->mapToGlobal(QPoint(10, u->btnPlotten->height() / 2));
+    QToolTip::showText(at, u->btnPlotten->toolTip(), u->btnPlotten);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }()));
+    // The offscreen screen is smaller than the window: the tip is drawn just above the button.
+    QImage image = window->grab().toImage();
+    const QImage tipImage = tip->grab().toImage();
+    const QPoint button = u->btnPlotten->mapTo(window, QPoint(0, 0));
+    const QPoint place(qMin(button.x(), image.width() - tipImage.width()),
+                       button.y() - tipImage.height() - 2);
+    {
+        QPainter painter(&image);
+        painter.drawImage(place, tipImage);
+    }
+    QToolTip::hideText();
+    const QString path = QDir(windowScreenshotFolder()).filePath(QStringLiteral("warning_and_reason.png"));
+    QVERIFY(QDir().mkpath(windowScreenshotFolder()));
+    QVERIFY2(image.save(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestMainWindowScreenshot)

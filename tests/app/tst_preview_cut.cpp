@@ -388,8 +388,9 @@ private slots:
             QVERIFY2(fromPixel(artwork.bottom(), ink.bottom()) <= 1, qPrintable(drawn));
         }
 
-        // The warning shows exactly when the copies exceed the material.
-        QCOMPARE(!recorded->texts.isEmpty(), d.CopiesExceedMaterial());
+        // The warning shows exactly when the copies exceed the material's width or length.
+        QCOMPARE(!recorded->texts.isEmpty(),
+                 d.CopiesExceedMaterial() || d.CopiesExceedMaterialLength());
     }
 };
 

@@ -420,6 +420,56 @@ private slots:
         d._gridDistance = gridDistance;
         QTEST(d.CopiesExceedMaterial(), "exceeds");
     }
+
+    void copiesExceedMaterialLength_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<bool>("autoPlacement");
+        QTest::addColumn<int>("copies");   // count (automatic) or down (manual)
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("gridDistance");
+        QTest::addColumn<bool>("exceeds");
+        // Job 40 x 60 on material 100 x 200; automatic placement puts two across.
+        QTest::newRow("one row") << 0 << false << 1 << 10 << 0 << 0 << false;
+        // 3 x 60 + 2 x 10 = 200: as long as the material, not past it
+        QTest::newRow("exactly as long") << 0 << false << 3 << 10 << 0 << 0 << false;
+        QTest::newRow("one gap more") << 0 << false << 3 << 11 << 0 << 0 << true;
+        QTest::newRow("bottom offset") << 0 << false << 3 << 10 << 1 << 0 << true;
+        // frames of 5: 3 x 70 + 2 x 10
+        QTest::newRow("weeding frame") << 0 << false << 3 << 10 << 0 << 5 << true;
+        // along the material runs the width: 4 x 40 + 3 x 10
+        QTest::newRow("turned") << 1 << false << 4 << 10 << 0 << 0 << false;
+        // 6 copies, 2 across: the layout's spare fourth row holds no copy
+        QTest::newRow("automatic, full rows") << 0 << true << 6 << 10 << 0 << 0 << false;
+        QTest::newRow("automatic, one more") << 0 << true << 7 << 10 << 0 << 0 << true;
+        QTest::newRow("no copies") << 0 << true << 0 << 10 << 500 << 0 << false;
+    }
+
+    void copiesExceedMaterialLength()
+    {
+        QFETCH(int, rotation);
+        QFETCH(bool, autoPlacement);
+        QFETCH(int, copies);
+        QFETCH(int, gap);
+        QFETCH(int, bottom);
+        QFETCH(int, gridDistance);
+
+        Document d;
+        d._materialWidth = 100;
+        d._materialHeight = 200;
+        d._jobWidth = 40;
+        d._jobHeight = 60;
+        d._rotation = rotation;
+        d._autoPlacement = autoPlacement;
+        (autoPlacement ? d._copiesCount : d._copiesVert) = copies;
+        d._horzDistance = 10;
+        d._vertDistance = gap;
+        d._positionBottom = bottom;
+        d._grid = gridDistance > 0;
+        d._gridDistance = gridDistance;
+        QTEST(d.CopiesExceedMaterialLength(), "exceeds");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentSettings)

@@ -1,0 +1,424 @@
+// What the window shows follows the Document: controls that depend on another setting are on
+// exactly when it allows them, fitting the job to the material leaves a plottable job, a job
+// longer than the material is warned about, and a button that is off says why.
+
+#include "mainwindowrig.h"
+
+#include "app/preview.h"
+#include "app/translators.h"
+#include "model/document.h"
+#include "output/plotter.h"
+#include "support/modalcatcher.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+#define EXPECT(cond) QVERIFY2(cond, #cond)
+
+// One state a job can bring, set directly on the Document as a job file or a transfer sets it,
+// and the enabled states it asks for.
+struct StateRow {
+    const char* name;
+    std::function<void(Document*)> values;
+    std::function<void(Ui_MainWindow*)> check;
+};
+
+bool allEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets) {
+        if (widget->isEnabled() != enabled)
+            return false;
+    }
+    return true;
+}
+
+bool sizeWidgetsEnabled(Ui_MainWindow* u, bool enabled)
+{
+    return allEnabled({u->sbJobgroesseBreite, u->sbJobgroesseHoehe, u->sbJobgroesseProzentBreite,
+                       u->sbJobgroesseProzentHoehe, u->cbJobgroesseProportional,
+                       u->btnJobgroesseAufOriginalgroesseZuruecksetzen},
+                      enabled);
+}
+
+bool perLayerWidgetsEnabled(Ui_MainWindow* u, bool enabled)
+{
+    return allEnabled({u->cbParameterFuerMediumVorauswahl, u->btnParameterFuerEintragNeuesMedium,
+                       u->btnParameterFuerSpeichernMedium, u->sbParameterFuerGeschwindigkeit,
+                       u->sbParameterFuerAndruck, u->sbParameterFuerDurchgaenge,
+                       u->cbParameterFuerWerkzeugwahl, u->cbParameterFuerLinientyp,
+                       u->sbParameterFuerMusterlaenge},
+                      enabled);
+}
+
+bool ownParameterWidgetsEnabled(Ui_MainWindow* u, bool enabled)
+{
+    return allEnabled({u->sbParameterGeschwindigkeit, u->sbParameterAndruck,
+                       u->sbParameterDurchgaenge, u->cbParameterLinientyp,
+                       u->sbParameterMusterlaenge, u->cbWerkzeugauswahl,
+                       u->sbWerkzeugauswahlOffsetKorrektur,
+                       u->cbParameterPlottereinstellungenBenutzen},
+                      enabled);
+}
+
+const std::vector<StateRow>& stateRows()
+{
+    static const std::vector<StateRow> table = {
+        {"defaults", [](Document*) {},
+         [](Ui_MainWindow* u) {
+             EXPECT(!u->sbEndpositionVorschubNachDemPlotten->isEnabled());
+             EXPECT(!u->sbEntgitternUeberschnittWert->isEnabled());
+             EXPECT(!u->sbEntgitternUeberschnittWinkel->isEnabled());
+             EXPECT(!u->sbObjektauswahlSegmenthoehe->isEnabled());
+             EXPECT(perLayerWidgetsEnabled(u, false));
+             EXPECT(ownParameterWidgetsEnabled(u, true));
+             EXPECT(sizeWidgetsEnabled(u, true));
+             EXPECT(u->sbPositionRechts->isEnabled() && u->sbPositionUnten->isEnabled());
+             EXPECT(u->sbKopienVert->isEnabled());
+         }},
+        {"overcut on", [](Document* d) { d->_overcut = true; },
+         [](Ui_MainWindow* u) {
+             EXPECT(u->sbEntgitternUeberschnittWert->isEnabled());
+             EXPECT(u->sbEntgitternUeberschnittWinkel->isEnabled());
+         }},
+        {"end behind the job", [](Document* d) { d->_finalHeadPosition = 1; },
+         [](Ui_MainWindow* u) { EXPECT(u->sbEndpositionVorschubNachDemPlotten->isEnabled()); }},
+        {"end beside the job", [](Document* d) { d->_finalHeadPosition = 2; },
+         [](Ui_MainWindow* u) { EXPECT(u->sbEndpositionVorschubNachDemPlotten->isEnabled()); }},
+        {"segmentation", [](Document* d) { d->_segmentation = true; },
+         [](Ui_MainWindow* u) { EXPECT(u->sbObjektauswahlSegmenthoehe->isEnabled()); }},
+        {"parameters per layer", [](Document* d) { d->_differentCuttingParameter = true; },
+         [](Ui_MainWindow* u) {
+             EXPECT(perLayerWidgetsEnabled(u, true));
+             EXPECT(ownParameterWidgetsEnabled(u, false));
+             EXPECT(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+         }},
+        {"bottom right", [](Document* d) { d->_location = 1; },
+         [](Ui_MainWindow* u) {
+             EXPECT(!u->sbPositionRechts->isEnabled() && !u->sbPositionUnten->isEnabled());
+         }},
+        {"centred", [](Document* d) { d->_location = 3; },
+         [](Ui_MainWindow* u) {
+             EXPECT(!u->sbPositionRechts->isEnabled() && u->sbPositionUnten->isEnabled());
+         }},
+        {"fit to material", [](Document* d) { d->_fitToMaterialWidth = true; },
+         [](Ui_MainWindow* u) {
+             EXPECT(u->cbJobgroesseAnMaterialbreiteAnpassen->isChecked());
+             EXPECT(u->cbJobgroesseAnMaterialbreiteAnpassen->isEnabled());
+             EXPECT(sizeWidgetsEnabled(u, false));
+         }},
+        {"automatic placement", [](Document* d) { d->_autoPlacement = true; },
+         [](Ui_MainWindow* u) { EXPECT(!u->sbKopienVert->isEnabled()); }},
+    };
+    return table;
+}
+
+// A window of the rectangle job (natural 200 x 100 mm) with the fixture's translations.
+void createShown(MainWindowRig& rig)
+{
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(mainwindowrig::rectangleTransferText());
+    rig.showAndWaitForScan();
+    QTest::qWait(150);
+}
+
+void switchLanguage(Ui_MainWindow* u, const char* language)
+{
+    const int index = u->cbSprache->findText(QLatin1String(language));
+    QVERIFY(index >= 0);
+    u->cbSprache->setCurrentIndex(index);
+}
+
+bool isRed(QRgb p)
+{
+    return qRed(p) >= 200 && qGreen(p) <= 80 && qBlue(p) <= 80;
+}
+
+int redPixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += isRed(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestMainWindowStates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_states"); }
+
+    void dependentStates_data();
+    void dependentStates();
+    void fitToMaterialFits_data();
+    void fitToMaterialFits();
+    void tooLongWarns_data();
+    void tooLongWarns();
+    void disabledButtonsSayWhy_data();
+    void disabledButtonsSayWhy();
+    void reasonsFollowTheLanguage();
+};
+
+void TestMainWindowStates::dependentStates_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("path");
+    const QStringList paths{QStringLiteral("refresh"), QStringLiteral("load"),
+                            QStringLiteral("language"), QStringLiteral("first show")};
+    for (size_t i = 0; i < stateRows().size(); ++i)
+        for (const QString& path : paths)
+            QTest::addRow("%s, %s", stateRows()[i].name, qPrintable(path)) << int(i) << path;
+}
+
+void TestMainWindowStates::dependentStates()
+{
+    QFETCH(int, row);
+    QFETCH(QString, path);
+    const StateRow& r = stateRows()[size_t(row)];
+    MainWindowRig rig;
+    if (path == QLatin1String("first show")) {
+        rig.create(mainwindowrig::rectangleTransferText());
+        r.values(rig.document());
+        rig.showAndWaitForScan();
+    } else if (path == QLatin1String("refresh")) {
+        createShown(rig);
+        r.values(rig.document());
+        rig.document()->notifyDataChanged();
+    } else if (path == QLatin1String("language")) {
+        createShown(rig);
+        r.values(rig.document());
+        rig.document()->notifyDataChanged();
+        switchLanguage(rig.ui(), "English");
+    } else {
+        QTemporaryDir folder;
+        const QString job = folder.filePath(QStringLiteral("state.zvf"));
+        {
+            Document source;
+            r.values(&source);
+            QString error;
+            QVERIFY2(source.SaveToFile(job, &error), qPrintable(error));
+        }
+        createShown(rig);
+        ModalCatcher catcher;
+        catcher.expectFileDialog(job);
+        rig.ui()->btnLoad->click();
+        QTRY_COMPARE(catcher.handledCount(), 1);
+        QVERIFY(catcher.failures().isEmpty());
+    }
+    r.check(rig.ui());
+    QVERIFY(rig.window()->isReady());
+}
+
+void TestMainWindowStates::fitToMaterialFits_data()
+{
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<int>("materialWidth");
+    QTest::addColumn<int>("materialHeight");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("across");     // copies across; 0: automatic placement of 4
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("jobWidth");
+    QTest::addColumn<int>("jobHeight");
+    // The rectangle is 200 x 100 mm. A job exactly as wide as the usable width is too wide.
+    QTest::newRow("width limits") << true << 600 << 1000 << 0 << 0 << 1 << 0 << 0 << 599 << 299;
+    QTest::newRow("proportional off") << false << 500 << 1000 << 0 << 0 << 1 << 0 << 0 << 499 << 249;
+    QTest::newRow("height limits") << true << 600 << 200 << 0 << 0 << 1 << 0 << 0 << 400 << 200;
+    QTest::newRow("right offset") << true << 600 << 1000 << 50 << 0 << 1 << 0 << 0 << 549 << 274;
+    QTest::newRow("two across") << true << 600 << 1000 << 0 << 0 << 2 << 0 << 0 << 299 << 149;
+    QTest::newRow("three across, gaps, frames")
+        << true << 600 << 1000 << 0 << 5 << 3 << 10 << 0 << 183 << 91;
+    QTest::newRow("automatic placement") << true << 600 << 1000 << 0 << 0 << 0 << 10 << 0 << 599 << 299;
+    QTest::newRow("turned, length limits") << true << 600 << 300 << 0 << 0 << 1 << 0 << 1 << 300 << 150;
+    QTest::newRow("turned, width limits") << true << 300 << 1000 << 0 << 0 << 1 << 0 << 2 << 598 << 299;
+}
+
+void TestMainWindowStates::fitToMaterialFits()
+{
+    QFETCH(bool, proportional);
+    QFETCH(int, materialWidth);
+    QFETCH(int, materialHeight);
+    QFETCH(int, right);
+    QFETCH(int, frame);
+    QFETCH(int, across);
+    QFETCH(int, gap);
+    QFETCH(int, rotation);
+    QFETCH(int, jobWidth);
+    QFETCH(int, jobHeight);
+    MainWindowRig rig;
+    QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    // As a user sets them, through the widgets.
+    u->sbMaterialgroesseBreite->setValue(materialWidth);
+    u->sbMaterialgroesseHoehe->setValue(materialHeight);
+    u->sbPositionRechts->setValue(right);
+    if (frame > 0) {
+        u->cbEntgitternEntgitterrahmen->setChecked(true);
+        u->sbEntgitternAbstand->setValue(frame);
+    }
+    u->sbKopienHorzAbstand->setValue(gap);
+    if (across == 0) {
+        u->cbKopienAutomatischVerteilen->setChecked(true);
+        u->sbKopienHorzOderAnzahl->setValue(4);
+    } else {
+        u->sbKopienHorzOderAnzahl->setValue(across);
+    }
+    u->cbPositionRotation->setCurrentIndex(rotation);
+    u->cbJobgroesseProportional->setChecked(proportional);
+    QCOMPARE(d->materialWidth(), materialWidth);
+    QCOMPARE(d->proportional(), proportional);
+
+    u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(true);
+
+    QCOMPARE(d->jobWidth(), jobWidth);
+    QCOMPARE(d->jobHeight(), jobHeight);
+    QVERIFY(!d->CopiesExceedMaterial());
+    QVERIFY(u->btnPlotten->isEnabled());
+    QVERIFY(d->proportional());
+    QVERIFY(u->cbJobgroesseProportional->isChecked());
+    QCOMPARE(u->sbJobgroesseBreite->value(), jobWidth);
+    QCOMPARE(u->sbJobgroesseHoehe->value(), jobHeight);
+    QVERIFY(!u->sbJobgroesseBreite->isEnabled());
+    QVERIFY(rig.window()->isReady());
+
+    // One millimetre wider would not fit where the width limits.
+    if (rotation == 0 && jobHeight * 2 < materialHeight * 2 - 1) {
+        d->setJobWidth(jobWidth + 1);
+        QVERIFY(d->CopiesExceedMaterial());
+    }
+}
+
+void TestMainWindowStates::tooLongWarns_data()
+{
+    QTest::addColumn<int>("materialHeight");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("rows");       // copies down; 0: automatic placement
+    QTest::addColumn<int>("count");      // copies under automatic placement
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<bool>("warns");
+    // The job is 200 x 100 mm on 500 mm wide material: two fit across with a 10 mm gap.
+    QTest::newRow("one row fits") << 300 << 0 << 1 << 1 << 10 << false;
+    QTest::newRow("three rows, exactly as long") << 320 << 0 << 3 << 1 << 10 << false;
+    QTest::newRow("three rows, one mm too long") << 319 << 0 << 3 << 1 << 10 << true;
+    QTest::newRow("bottom offset pushes past") << 300 << 101 << 2 << 1 << 0 << true;
+    QTest::newRow("automatic, 4 copies in 2 rows") << 210 << 0 << 0 << 4 << 10 << false;
+    QTest::newRow("automatic, 5 copies in 3 rows") << 310 << 0 << 0 << 5 << 10 << true;
+}
+
+void TestMainWindowStates::tooLongWarns()
+{
+    QFETCH(int, materialHeight);
+    QFETCH(int, bottom);
+    QFETCH(int, rows);
+    QFETCH(int, count);
+    QFETCH(int, gap);
+    QFETCH(bool, warns);
+    MainWindowRig rig;
+    QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    u->sbMaterialgroesseBreite->setValue(500);
+    u->sbMaterialgroesseHoehe->setValue(materialHeight);
+    u->sbPositionUnten->setValue(bottom);
+    u->sbKopienHorzAbstand->setValue(gap);
+    if (rows == 0) {
+        u->cbKopienAutomatischVerteilen->setChecked(true);
+        u->sbKopienHorzOderAnzahl->setValue(count);
+    } else {
+        u->sbKopienVert->setValue(rows);
+    }
+    QCOMPARE(d->materialHeight(), materialHeight);
+    QVERIFY(!d->CopiesExceedMaterial());
+    QTest::qWait(50);
+
+    QCOMPARE(d->CopiesExceedMaterialLength(), warns);
+    const int red = redPixels(rig.window()->preview());
+    QVERIFY2(warns ? red >= 50 : red == 0, qPrintable(QString::number(red)));
+    // A warning, not a stop: roll material can be longer than set.
+    QVERIFY(u->btnPlotten->isEnabled());
+    QVERIFY(u->btnPlotten->toolTip().isEmpty());
+}
+
+void TestMainWindowStates::disabledButtonsSayWhy_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<bool>("testCut");
+    QTest::addColumn<bool>("tooWide");
+    QTest::addColumn<QStringList>("plotReasons");
+    QTest::addColumn<QStringList>("testCutReasons");
+    const QString noPlotter = QStringLiteral("Es ist kein Plotter verbunden.");
+    const QString testCutOn = QStringLiteral("Der Testschnitt-Modus ist eingeschaltet.");
+    const QString testCutOff = QStringLiteral("Der Testschnitt-Modus ist ausgeschaltet.");
+    const QString tooWide = QStringLiteral("Der Job ist breiter als das Material.");
+    QTest::newRow("ready") << true << false << false << QStringList() << QStringList{testCutOff};
+    QTest::newRow("no plotter") << false << false << false << QStringList{noPlotter}
+                                << QStringList{testCutOff, noPlotter};
+    QTest::newRow("test-cut mode") << true << true << false << QStringList{testCutOn}
+                                   << QStringList();
+    QTest::newRow("test-cut mode, no plotter")
+        << false << true << false << QStringList{testCutOn, noPlotter} << QStringList{noPlotter};
+    QTest::newRow("too wide") << true << false << true << QStringList{tooWide}
+                              << QStringList{testCutOff};
+    QTest::newRow("everything") << false << true << true
+                                << QStringList{testCutOn, noPlotter, tooWide}
+                                << QStringList{noPlotter};
+}
+
+void TestMainWindowStates::disabledButtonsSayWhy()
+{
+    QFETCH(bool, bound);
+    QFETCH(bool, testCut);
+    QFETCH(bool, tooWide);
+    QFETCH(QStringList, plotReasons);
+    QFETCH(QStringList, testCutReasons);
+    MainWindowRig rig;
+    if (bound)
+        QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
+    else
+        createShown(rig);
+    QCOMPARE(rig.window()->boundPlotter() != nullptr, bound);
+    Ui_MainWindow* u = rig.ui();
+    u->sbMaterialgroesseBreite->setValue(tooWide ? 200 : 500);
+    u->cbParameterTestschnittEinAus->setChecked(testCut);
+
+    QCOMPARE(u->btnPlotten->isEnabled(), plotReasons.isEmpty());
+    QCOMPARE(u->btnPlotten->toolTip(), plotReasons.join(QLatin1Char('\n')));
+    QCOMPARE(u->btnParameterTestschnitt->isEnabled(), testCutReasons.isEmpty());
+    QCOMPARE(u->btnParameterTestschnitt->toolTip(), testCutReasons.join(QLatin1Char('\n')));
+
+    // Leaving test-cut mode keeps a job that does not fit from being plotted.
+    if (testCut) {
+        u->cbParameterTestschnittEinAus->setChecked(false);
+        QCOMPARE(u->btnPlotten->isEnabled(), bound && !tooWide);
+    }
+}
+
+void TestMainWindowStates::reasonsFollowTheLanguage()
+{
+    MainWindowRig rig;
+    createShown(rig);
+    Ui_MainWindow* u = rig.ui();
+    u->sbMaterialgroesseBreite->setValue(500);
+    QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("Es ist kein Plotter verbunden."));
+    switchLanguage(u, "English");
+    QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("No plotter is connected."));
+    QCOMPARE(u->btnParameterTestschnitt->toolTip(),
+             QStringLiteral("Test-cut mode is off.\nNo plotter is connected."));
+    switchLanguage(u, "French");
+    QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("Aucun traceur n'est connecté."));
+}
+
+QTEST_MAIN(TestMainWindowStates)
+#include "tst_mainwindow_states.moc"
