@@ -1,12 +1,14 @@
 #include "app/runtimetexts.h"
 
+#include <QCoreApplication>
+
 #include "app/mainwindowform.h"
 #include "model/document.h"
 #include "model/material.h"
 
 QString parameterGroupTitle(const Material& material)
 {
-    return QStringLiteral("Parameter für ") + material.name();
+    return QCoreApplication::translate("MainWindow", "Parameter für %1").arg(material.name());
 }
 
 QString copiesLabelText(bool autoPlacement)

@@ -9,7 +9,7 @@ class Ui_MainWindow;
 // Texts the main window sets at run time. They are plain texts, never passed through the
 // translation: the material name is already in the chosen language.
 
-// "Parameter für " + the material's name: the title of the parameter group.
+// "Parameter für " + the material's name, in the window's language: the parameter group's title.
 QString parameterGroupTitle(const Material& material);
 
 // "Anzahl" under automatic placement, else "Horizontal": the label of the first copies box.

@@ -712,6 +712,10 @@
         <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
         <translation>Der Testschnitt-Modus ist ausgeschaltet.</translation>
     </message>
+    <message>
+        <source>Parameter für %1</source>
+        <translation>Parameter für %1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

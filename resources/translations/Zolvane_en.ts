@@ -712,6 +712,10 @@
         <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
         <translation>Test-cut mode is off.</translation>
     </message>
+    <message>
+        <source>Parameter für %1</source>
+        <translation>Parameters for %1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

@@ -712,6 +712,10 @@
         <source>Der Testschnitt-Modus ist ausgeschaltet.</source>
         <translation>Le mode coupe d&apos;essai est désactivé.</translation>
     </message>
+    <message>
+        <source>Parameter für %1</source>
+        <translation>Paramètres pour %1</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

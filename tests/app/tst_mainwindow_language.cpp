@@ -129,8 +129,12 @@ void TestMainWindowLanguage::runTimeTextsFollowTheSwitch()
     u->cbKopienAutomatischVerteilen->setChecked(true);
     QCOMPARE(u->lblKopienHorzOderAnzahl->text(), QStringLiteral("Anzahl"));
     u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("English")));
-    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für Vinyl-Film"));
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameters for Vinyl-Film"));
     QCOMPARE(u->lblKopienHorzOderAnzahl->text(), QStringLiteral("Anzahl"));
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("French")));
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Paramètres pour ") + u->cbMaterial->currentText());
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("German")));
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für ") + u->cbMaterial->currentText());
 }
 
 void TestMainWindowLanguage::storedLanguageNamingNothing()

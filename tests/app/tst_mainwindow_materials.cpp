@@ -682,7 +682,7 @@ void TestMainWindowMaterials::removeAsksAndMovesTheSelection()
         QVERIFY(d->_currentMaterial);
         QCOMPARE(d->_currentMaterial->id(), idAfter);
         QCOMPARE(d->_materialUId, d->_currentMaterial->_uid);
-        QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für ") + u->cbMaterial->currentText());
+        QCOMPARE(u->gbParameter->title(), QCoreApplication::translate("MainWindow", "Parameter für %1").arg(u->cbMaterial->currentText()));
         QVERIFY(u->btnMaterialEntfernen->isEnabled());
         QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), idAfter);
     }

@@ -36,7 +36,7 @@ void checkMaterialAgrees(Ui_MainWindow* u, Document* d, int id, int force)
     QCOMPARE(d->_materialUId, d->_currentMaterial->_uid);
     QCOMPARE(u->sbParameterAndruck->value(), force);
     QCOMPARE(d->_force, force);
-    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für ") + u->cbMaterial->currentText());
+    QCOMPARE(u->gbParameter->title(), QCoreApplication::translate("MainWindow", "Parameter für %1").arg(u->cbMaterial->currentText()));
 }
 
 QByteArray readAll(const QString& path)

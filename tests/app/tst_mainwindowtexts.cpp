@@ -211,7 +211,8 @@ void TestMainWindowTexts::runTimeTexts_data()
     QTest::addColumn<bool>("autoPlacement");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("label");
-    QTest::newRow("material, automatic") << true << true << QStringLiteral("Parameter für Vinyl-Film")
+    QTest::newRow("material, automatic") << true << true
+                                         << MarkingTranslator::mark(QStringLiteral("Parameter für %1")).arg("Vinyl-Film")
                                          << QStringLiteral("Anzahl");
     QTest::newRow("no material, grid") << false << false
                                        << MarkingTranslator::mark(QStringLiteral("Parameter für Flock-Folie"))
@@ -243,7 +244,12 @@ void TestMainWindowTexts::runTimeTexts()
 
     QCOMPARE(form.ui.gbParameter->title(), title);
     QCOMPARE(form.ui.lblKopienHorzOderAnzahl->text(), label);
-    QCOMPARE(_marking->requests().size(), 0);
+    // The title goes through the window's translation; the copies label is a plain text.
+    QCOMPARE(_marking->requests().size(), withMaterial ? 1 : 0);
+    if (withMaterial) {
+        QCOMPARE(_marking->requests().first().context, QStringLiteral("MainWindow"));
+        QCOMPARE(_marking->requests().first().source, QStringLiteral("Parameter für %1"));
+    }
     QCOMPARE(changed.count(), 0);
 }
 
