@@ -27,14 +27,9 @@ double JobLayout::rowPitch(double vertDistance) const
     return cellAlong + 2 * frameDistance + vertDistance;
 }
 
-double JobLayout::widthOfColumns(int columns, double extent, double horzDistance) const
+double JobLayout::span(int count, double extent, double gap) const
 {
-    return double(columns) * (extent + 2 * frameDistance) + double(columns - 1) * horzDistance;
-}
-
-double JobLayout::lengthOfRows(int rows, double extent, double vertDistance) const
-{
-    return double(rows) * (extent + 2 * frameDistance) + double(rows - 1) * vertDistance;
+    return double(count) * (extent + 2 * frameDistance) + double(count - 1) * gap;
 }
 
 int JobLayout::filledRows() const
@@ -103,7 +98,7 @@ JobLayout computeJobLayout(const Document& d)
     l.extentAlong = l.rotated ? d._jobWidth : d._jobHeight;
     l.extentAcross = l.rotated ? d._jobHeight : d._jobWidth;
 
-    l.totalLength = l.lengthOfRows(l.rows, l.extentAlong, d._vertDistance);
+    l.totalLength = l.span(l.rows, l.extentAlong, d._vertDistance);
     l.segmented = d._segmentation && d._segmentHeight > 0;
     l.segmentHeight = d._segmentHeight;
     l.segments = l.segmented
@@ -122,7 +117,7 @@ JobLayout computeJobLayout(const Document& d)
             l.scaleX = l.scaleY;
     }
 
-    l.totalWidth = l.widthOfColumns(l.columns, l.extentAcross, d._horzDistance);
+    l.totalWidth = l.span(l.columns, l.extentAcross, d._horzDistance);
     l.cellAcross = l.rotated ? l.scaleY * d._artworkHeight : l.scaleX * d._artworkWidth;
     l.cellAlong = l.rotated ? l.scaleX * d._artworkWidth : l.scaleY * d._artworkHeight;
 
@@ -146,13 +141,13 @@ JobLayout computeJobLayout(const Document& d)
 
 double occupiedWidth(const Document& d, const JobLayout& l, int columns, double extentAcross)
 {
-    return l.widthOfColumns(columns, extentAcross, d._horzDistance) + double(d._positionRight);
+    return l.span(columns, extentAcross, d._horzDistance) + double(d._positionRight);
 }
 
 double occupiedLength(const Document& d, const JobLayout& l)
 {
     const int rows = l.filledRows();
-    return rows > 0 ? l.startY + l.lengthOfRows(rows, l.extentAlong, d._vertDistance) : 0.0;
+    return rows > 0 ? l.startY + l.span(rows, l.extentAlong, d._vertDistance) : 0.0;
 }
 
 std::optional<int> materialFitJobWidth(const Document& d)

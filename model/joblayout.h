@@ -38,10 +38,9 @@ struct JobLayout
     // Distance from one copy cell's origin to the next column's and the next row's.
     double columnPitch(double horzDistance) const;
     double rowPitch(double vertDistance) const;
-    // Width of `columns` columns of `extent` across each, with their frames and the gaps between
-    // them; length of `rows` rows of `extent` along each, likewise.
-    double widthOfColumns(int columns, double extent, double horzDistance) const;
-    double lengthOfRows(int rows, double extent, double vertDistance) const;
+    // Width of `count` columns (or length of `count` rows) of `extent` each, with their frames
+    // and the gaps between them.
+    double span(int count, double extent, double gap) const;
     // Rows in which at least one copy is visited.
     int filledRows() const;
 
