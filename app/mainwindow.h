@@ -169,6 +169,10 @@ private:
     };
 
     void connectWidgets();
+    // The fit of "An Materialbreite anpassen": proportional, and the widest whole job width at
+    // which the copies across fit the material's width and one copy its height. True when it
+    // changed the job.
+    bool fitJobToMaterial();
     // Enables every control whose use depends on another setting as the Document's values say,
     // the plot and test-cut buttons included, with a tooltip naming why a button is off.
     void applyDependentStates();
@@ -183,6 +187,8 @@ private:
     // it as the slot does with the ready flag set.
     void applyMaterialEntry(int index);
     void applyBladeEntry(int index);
+    // The language code of the language box's current entry ("de").
+    QString windowLanguageCode() const;
     void showFileFailure(const QString& text, const QString& path, const QString& error);
     // After a job was loaded: applies the job's material, or keeps the one in use.
     void showJobMaterial();

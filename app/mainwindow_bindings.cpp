@@ -93,14 +93,23 @@ void MainWindow::onCbJobgroesseAnMaterialbreiteAnpassenToggled(bool on)
         return;
     ReadyGuard guard(_ready);
     _document->setFitToMaterialWidth(on);
-    if (on) {
-        // A fitted job keeps its proportions: the height follows the fitted width.
-        _document->setProportional(true);
-        if (const std::optional<int> width = materialFitJobWidth(*_document))
-            _ui->sbJobgroesseBreite->setValue(*width);
-    }
+    if (on)
+        fitJobToMaterial();
     _document->setJobWidth(_ui->sbJobgroesseBreite->value());
     _document->setJobHeight(_ui->sbJobgroesseHoehe->value());
+}
+
+bool MainWindow::fitJobToMaterial()
+{
+    Document* d = _document;
+    const int width = d->jobWidth();
+    const int height = d->jobHeight();
+    const bool proportional = d->proportional();
+    // A fitted job keeps its proportions: the height follows the fitted width.
+    d->setProportional(true);
+    if (const std::optional<int> fitted = materialFitJobWidth(*d))
+        d->setJobWidth(*fitted);
+    return d->jobWidth() != width || d->jobHeight() != height || d->proportional() != proportional;
 }
 
 void MainWindow::onCbJobgroesseProportionalToggled(bool checked)
@@ -443,6 +452,8 @@ void MainWindow::onCbObjektauswahlPassermarkenBenutzenToggled(bool on)
     if (!_ready)
         return;
     _document->_usePassermarks = on;
+    // First, so that no refresh on the way fits the natural size to the material again.
+    _document->_fitToMaterialWidth = false;
     _document->setJobWidth(truncToIntSaturated(_document->naturalWidth()));
     _document->setJobHeight(truncToIntSaturated(_document->naturalHeight()));
     // Back to manual placement first: it brings back the stashed offsets, which the two
@@ -453,7 +464,6 @@ void MainWindow::onCbObjektauswahlPassermarkenBenutzenToggled(bool on)
     _document->setGridDistance(0);
     _document->setSameDistance(true);
     _document->setMirrored(false);
-    _document->_fitToMaterialWidth = false;
     _document->setProportional(true);
     _document->notifyDataChanged();
 }
@@ -605,6 +615,11 @@ void MainWindow::applyPlotButtonStates()
 
 void MainWindow::onDocumentDataChanged()
 {
+    // While the job is fitted to the material, every change of what fits (material, frame,
+    // copies, rotation, placement, offsets, a loaded job) fits it again. A fit that changed the
+    // job caused a refresh of its own, which has shown the final values already.
+    if (_document->fitToMaterialWidth() && !_document->_usePassermarks && fitJobToMaterial())
+        return;
     ReadyGuard guard(_ready);
     Document* d = _document;
     Ui_MainWindow* u = _ui;

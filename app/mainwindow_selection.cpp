@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QSettings>
 
 namespace {
@@ -44,19 +46,59 @@ QListWidgetItem* selectionRow(const QString& text, int index, bool cut)
     return item;
 }
 
+// The name a job is saved under: ".zvf" appended unless the name ends in it already, in any
+// case, so that the load dialog lists the job ("Auftrag 12.05" becomes "Auftrag 12.05.zvf").
+QString withJobSuffix(const QString& path)
+{
+    const QLatin1String suffix(".zvf");
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+// Saving, the dialog gives the typed name its suffix before it accepts, so that its overwrite
+// question asks about the file that will be written.
+class JobFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && name && files.size() == 1
+            && !QFileInfo(files.first()).isDir()) {
+            const QString path = withJobSuffix(files.first());
+            if (path != files.first())
+                name->setText(path);
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The job-file dialog; the chosen file, or an empty text when it was not accepted.
 QString askForJobFile(QWidget* parent, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
-                       QStringLiteral("Zolvane Dateien (*.zvf)"));
+    JobFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
+                         QStringLiteral("Zolvane Dateien (*.zvf)"));
     dialog.setAcceptMode(mode);
-    // A name typed without a suffix is saved as a job file the load dialog lists; the overwrite
-    // question asks about that full name.
     if (mode == QFileDialog::AcceptSave)
         dialog.setDefaultSuffix(QStringLiteral("zvf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    const QString path = dialog.selectedFiles().first();
+    // Also where the dialog did not see the name typed (a native dialog).
+    return mode == QFileDialog::AcceptSave ? withJobSuffix(path) : path;
+}
+
+// Gives a material or blade its name in the language code; false when it has none in it.
+template <typename Record>
+bool nameIn(Record* record, const QString& code)
+{
+    const auto found = record->names()->constFind(code);
+    if (found == record->names()->constEnd())
+        return false;
+    record->setName(*found);
+    return true;
 }
 
 // The entry of a refilled box that shows record: the remembered position when it still holds
@@ -224,6 +266,8 @@ void MainWindow::onCbMaterialIndexChanged(int index)
     }
     if (material) {
         _document->_currentMaterial = material;
+        // A record reloaded after the parameters were stored has not been named yet.
+        nameIn(material, windowLanguageCode());
         _ui->gbParameter->setTitle(parameterGroupTitle(*material));
         _ui->sbParameterGeschwindigkeit->setValue(material->_speed);
         _ui->sbParameterAndruck->setValue(material->_force);
@@ -295,22 +339,16 @@ void MainWindow::onCbSpracheIndexChanged(int index)
         _ui->cbMaterial->clear();
         const QList<Material*> materials = presetMaterials();
         for (Material* material : materials) {
-            const auto found = material->names()->constFind(code);
-            if (found == material->names()->constEnd())
-                continue;
-            material->setName(*found);
-            _ui->cbMaterial->addItem(*found, material->id());
+            if (nameIn(material, code))
+                _ui->cbMaterial->addItem(material->name(), material->id());
         }
         _ui->cbMaterial->setCurrentIndex(entryOf(_ui->cbMaterial, _document->_currentMaterial, materialIndex));
 
         _ui->cbWerkzeugauswahl->clear();
         const QList<Blade*> blades = presetBlades();
         for (Blade* blade : blades) {
-            const auto found = blade->names()->constFind(code);
-            if (found == blade->names()->constEnd())
-                continue;
-            blade->setName(*found);
-            _ui->cbWerkzeugauswahl->addItem(blade->name(), blade->id());
+            if (nameIn(blade, code))
+                _ui->cbWerkzeugauswahl->addItem(blade->name(), blade->id());
         }
         _ui->cbWerkzeugauswahl->setCurrentIndex(entryOf(_ui->cbWerkzeugauswahl, _document->_currentBlade, toolIndex));
     }
@@ -318,8 +356,16 @@ void MainWindow::onCbSpracheIndexChanged(int index)
     QSettings settings;
     settings.setValue(QStringLiteral("Language"), _ui->cbSprache->currentText());
     settings.sync();
+    // The material in use may be a record of an earlier load, which the refill did not name.
+    if (_document->_currentMaterial)
+        nameIn(_document->_currentMaterial, code);
     applyRunTimeTexts(*_ui, *_document);
     applyDependentStates();
+}
+
+QString MainWindow::windowLanguageCode() const
+{
+    return translationLanguageCode(_ui->cbSprache->currentData().toString());
 }
 
 void MainWindow::onLanguageChangedDone()

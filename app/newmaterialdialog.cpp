@@ -5,6 +5,8 @@
 #include "model/blade.h"
 #include "model/zolvanepresets.h"
 
+#include <QPushButton>
+
 namespace {
 
 // The blade's German name whatever the program's language; else its first name in key order,
@@ -18,6 +20,11 @@ QString germanName(const Blade* blade)
     if (!names.isEmpty())
         return names.constBegin().value();
     return QString::number(blade->id());
+}
+
+bool isBlank(const QString& name)
+{
+    return name.trimmed().isEmpty();
 }
 
 } // namespace
@@ -57,9 +64,19 @@ void NewMaterialDialog::showEvent(QShowEvent*)
     // The window system places the dialog.
 }
 
+void NewMaterialDialog::accept()
+{
+    // Checked here too: no way past the unavailable OK button accepts a blank name.
+    if (isBlank(_ui->leName->text()))
+        return;
+    QDialog::accept();
+}
+
 void NewMaterialDialog::onValueChanged()
 {
     _name = _ui->leName->text();
+    if (QPushButton* ok = _ui->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setEnabled(!isBlank(_name));
     _speed = _ui->sbGeschwindigkeit->value();
     _force = _ui->sbAndruck->value();
     _passes = _ui->sbDurchgaenge->value();

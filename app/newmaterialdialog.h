@@ -8,7 +8,8 @@ class NewMaterialDialog;
 }
 
 // Name, speed, force, passes and blade of a new material. The public values follow the form at
-// every change, so after acceptance they hold what the user saw.
+// every change, so after acceptance they hold what the user saw. A blank name cannot be
+// accepted: OK stays unavailable until the name holds more than blanks.
 class NewMaterialDialog : public QDialog
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     int _force = 0;
     int _passes = 0;
     int _bladeId = 0;
+
+public slots:
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -73,6 +73,8 @@ private slots:
     void newMaterialValues();
     void newMaterialCancel();
     void newMaterialWithoutBlades();
+    void newMaterialRefusesBlankName_data();
+    void newMaterialRefusesBlankName();
 
 private:
     ZolvanePresets _presets;
@@ -367,9 +369,13 @@ void TestDialogs::newMaterialShippedBlades()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, "leName"));
-    child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    // OK waits for a name; the other values are the form's starting values.
+    QPushButton* ok = child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(&dialog, "leName"), "x");
+    ok->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog._name, QString());
+    QCOMPARE(dialog._name, QStringLiteral("x"));
     QCOMPARE(dialog._speed, 20);
     QCOMPARE(dialog._force, 30);
     QCOMPARE(dialog._passes, 1);
@@ -423,13 +429,49 @@ void TestDialogs::newMaterialWithoutBlades()
     ZolvanePresets::setInstance(nullptr);
     QCOMPARE(child<QComboBox>(&dialog, "cbBlade")->count(), 0);
     dialog.show();
+    child<QLineEdit>(&dialog, "leName")->setText(QStringLiteral("x"));
     child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog._name, QString());
+    QCOMPARE(dialog._name, QStringLiteral("x"));
     QCOMPARE(dialog._speed, 20);
     QCOMPARE(dialog._force, 30);
     QCOMPARE(dialog._passes, 1);
     QCOMPARE(dialog._bladeId, 0);
+}
+
+void TestDialogs::newMaterialRefusesBlankName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+    QTest::newRow("tab and blank") << QStringLiteral("\t ");
+}
+
+void TestDialogs::newMaterialRefusesBlankName()
+{
+    QFETCH(QString, typed);
+    NewMaterialDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* name = child<QLineEdit>(&dialog, "leName");
+    QPushButton* ok = child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+    // A name typed and taken back leaves OK unavailable again.
+    QTest::keyClicks(name, "a");
+    QVERIFY(ok->isEnabled());
+    name->setText(typed);
+    QVERIFY(!ok->isEnabled());
+    // Neither Enter nor an accept from elsewhere ends the dialog.
+    QTest::keyClick(name, Qt::Key_Return);
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    // A name with blanks around it is a name.
+    name->setText(typed + QStringLiteral("b"));
+    QVERIFY(ok->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.isHidden());
+    QCOMPARE(dialog._name, typed + QStringLiteral("b"));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -264,8 +264,11 @@ const std::vector<Row>& rows()
          [](Document* d, Ui_MainWindow* u) {
              EXPECT(d->_fitToMaterialWidth);
              EXPECT(u->cbJobgroesseAnMaterialbreiteAnpassen->isChecked());
-             EXPECT(d->jobWidth() == 200 && d->jobHeight() == 100);
-         }, 1},
+             // The same flag as "An Materialbreite anpassen": the job is fitted to the
+             // 100 mm material less the right offset of 5.
+             EXPECT(d->jobWidth() == 94 && d->jobHeight() == 47);
+             EXPECT(!d->CopiesExceedMaterial());
+         }, 2},
         {"blade initialisation", none,
          [](Ui_MainWindow* u) { u->cbWeitereFunktionenMesserInitialisierung->click(); },
          [](Document* d, Ui_MainWindow*) { EXPECT(d->_bladeInitializing && d->_bladeInitRequest); }, 1},
@@ -428,8 +431,9 @@ void TestMainWindowBindings::registrationMarksReset()
         d->setGridDistance(5);
         d->setSameDistance(false);
         d->setMirrored(true);
-        d->_fitToMaterialWidth = true;
         d->notifyDataChanged();
+        // Set last: a refresh with the flag set would fit the job the lines above set.
+        d->_fitToMaterialWidth = true;
         expected = 9;
     }
     QSignalSpy spy(d, &Document::DataChanged);

@@ -144,6 +144,8 @@ private slots:
     void typedNames_data();
     void typedNames();
     void cancelChangesNothing();
+    void blankNameRefused_data();
+    void blankNameRefused();
     void languageMissingFromTheFirstMaterial();
     void removeTakesTheLastMatch_data();
     void removeTakesTheLastMatch();
@@ -158,6 +160,8 @@ private slots:
     void removeAsksAndMovesTheSelection();
     void failedStoreOrRemoveSaysSo_data();
     void failedStoreOrRemoveSaysSo();
+    void titleNamesTheMaterialInUse_data();
+    void titleNamesTheMaterialInUse();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -312,7 +316,6 @@ void TestMainWindowMaterials::typedNames_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("name") << "Testfolie" << "Testfolie";
-    QTest::newRow("empty") << "" << "";
     QTest::newRow("control character") << QString::fromUtf8("Test\x01" "folie")
                                        << QString::fromUtf8("Test\xEF\xBF\xBD" "folie");
 }
@@ -350,6 +353,44 @@ void TestMainWindowMaterials::cancelChangesNothing()
     QCOMPARE(*mainwindowrig::presets()->materials(), records);
     QCOMPARE(rig.ui()->cbMaterial->currentIndex(), 1);
     QCOMPARE(rig.ui()->cbMaterial->count(), 3);
+}
+
+void TestMainWindowMaterials::blankNameRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("  ");
+}
+
+void TestMainWindowMaterials::blankNameRefused()
+{
+    QFETCH(QString, typed);
+    MainWindowRig rig;
+    start(rig, shippedPresetsBytes());
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    bool okAvailable = true;
+    bool stayed = false;
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<NewMaterialDialog*>(widget);
+        QVERIFY(dialog);
+        auto* name = dialog->findChild<QLineEdit*>("leName");
+        name->setText(typed);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        okAvailable = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        QTest::keyClick(name, Qt::Key_Return);
+        stayed = dialog->isVisible();
+        buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    rig.ui()->btnMaterialHinzufuegen->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(catcher.handledCount(), 1);
+    QVERIFY(!okAvailable);
+    QVERIFY(stayed);
+    QCOMPARE(file(), shippedPresetsBytes());
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(rig.ui()->cbMaterial->count(), 3);
+    QCOMPARE(rig.usb().messages.count(), 0);
 }
 
 void TestMainWindowMaterials::languageMissingFromTheFirstMaterial()
@@ -752,6 +793,70 @@ void TestMainWindowMaterials::failedStoreOrRemoveSaysSo()
     QCOMPARE(d->_currentMaterial, current);
     QCOMPARE(d->_speed, 33);
     QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+}
+
+void TestMainWindowMaterials::titleNamesTheMaterialInUse_data()
+{
+    // What is done, in order: s stores an edited parameter, c<i> chooses the entry at i, a adds
+    // "Folie C", r removes the current entry, e, f, d switch the language.
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("code");   // the window's language at the end
+    QTest::newRow("store") << "s" << "de";
+    QTest::newRow("store, choose another") << "sc0" << "de";
+    QTest::newRow("store twice, choose each") << "sc2sc1" << "de";
+    QTest::newRow("store, switch the language") << "se" << "en";
+    QTest::newRow("store, choose another, switch twice") << "sc2fd" << "de";
+    QTest::newRow("add") << "a" << "de";
+    QTest::newRow("store, add, choose another") << "sac1" << "de";
+    QTest::newRow("remove") << "c4r" << "de";
+    QTest::newRow("store, remove, choose another") << "c3src1" << "de";
+    QTest::newRow("English, store, add") << "esa" << "en";
+    QTest::newRow("French, remove, store, choose another") << "fc3rsc0" << "fr";
+}
+
+// The group title names the material in use in the window's language, as its box entry does.
+void TestMainWindowMaterials::titleNamesTheMaterialInUse()
+{
+    QFETCH(QString, actions);
+    QFETCH(QString, code);
+    MainWindowRig rig;
+    start(rig, twoOwn());
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    const QMap<QChar, QString> languages{{'e', "English"}, {'f', "French"}, {'d', "German"}};
+    for (int i = 0; i < actions.size(); ++i) {
+        const QChar action = actions.at(i);
+        if (action == 's') {
+            u->sbParameterAndruck->setValue(u->sbParameterAndruck->value() + 1);
+            QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+            u->btnParameterSpeichernAktuelleEinstellungen->click();
+            QVERIFY(!u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+        } else if (action == 'c') {
+            u->cbMaterial->setCurrentIndex(actions.at(++i).digitValue());
+        } else if (action == 'a') {
+            DialogInput input;
+            input.name = QStringLiteral("Folie C");
+            QVERIFY(add(rig, input));
+        } else if (action == 'r') {
+            rig.usb().messages.enqueueAnswer(QMessageBox::Yes);
+            u->btnMaterialEntfernen->click();
+            rig.usb().messages.clear();
+        } else {
+            u->cbSprache->setCurrentIndex(u->cbSprache->findText(languages.value(action)));
+        }
+        const QString after = QStringLiteral("after \"%1\"").arg(actions.left(i + 1));
+        QVERIFY2(d->_currentMaterial, qPrintable(after));
+        QCOMPARE(u->cbMaterial->currentData().toInt(), d->_currentMaterial->id());
+        QVERIFY2(!u->cbMaterial->currentText().isEmpty(), qPrintable(after));
+        QCOMPARE(u->gbParameter->title(),
+                 QCoreApplication::translate("MainWindow", "Parameter für %1").arg(u->cbMaterial->currentText()));
+    }
+    QCOMPARE(rig.usb().messages.count(), 0);
+    QCOMPARE(u->cbMaterial->currentText(), d->_currentMaterial->names()->value(code));
+    const QString prefix = code == "en" ? QStringLiteral("Parameters for ")
+                           : code == "fr" ? QStringLiteral("Paramètres pour ")
+                                          : QStringLiteral("Parameter für ");
+    QCOMPARE(u->gbParameter->title(), prefix + d->_currentMaterial->names()->value(code));
 }
 
 QTEST_MAIN(TestMainWindowMaterials)

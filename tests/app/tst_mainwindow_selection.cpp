@@ -366,9 +366,13 @@ void TestMainWindowSelection::saveAddsTheSuffix_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("existing");   // the written file exists: the dialog asks about it
     QTest::newRow("no suffix") << "job1" << "job1.zvf" << false;
+    QTest::newRow("one letter") << "a" << "a.zvf" << false;
     QTest::newRow("job suffix") << "job1.zvf" << "job1.zvf" << false;
-    QTest::newRow("other suffix") << "job1.txt" << "job1.txt" << false;
+    QTest::newRow("job suffix in capitals") << "a.ZVF" << "a.ZVF" << false;
+    QTest::newRow("dot in the name") << "Auftrag 12.05" << "Auftrag 12.05.zvf" << false;
+    QTest::newRow("other suffix") << "job.txt" << "job.txt.zvf" << false;
     QTest::newRow("no suffix, job file exists") << "job1" << "job1.zvf" << true;
+    QTest::newRow("dot in the name, job file exists") << "Auftrag 12.05" << "Auftrag 12.05.zvf" << true;
 }
 
 void TestMainWindowSelection::saveAddsTheSuffix()

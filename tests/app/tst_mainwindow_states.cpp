@@ -7,14 +7,17 @@
 #include "app/preview.h"
 #include "app/translators.h"
 #include "model/document.h"
+#include "model/joblayout.h"
 #include "output/plotter.h"
 #include "support/modalcatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -149,6 +152,108 @@ int redPixels(QWidget* widget)
     return n;
 }
 
+// A change of what fits, made step by step as a user makes it, while "An Materialbreite
+// anpassen" is ticked; the job width it ends with (the 200 x 100 mm rectangle, proportional).
+struct FitChange {
+    const char* name;
+    std::vector<std::function<void(MainWindowRig&)>> steps;
+    int jobWidth;
+};
+
+// Saves the job as it is into fitted.zvf in the current folder, then leaves the fit and sets a
+// job that fits no plotter's material.
+void saveFittedThenUnfit(MainWindowRig& rig)
+{
+    QVERIFY(rig.document()->SaveToFile(QStringLiteral("fitted.zvf")));
+    rig.ui()->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(false);
+    rig.ui()->sbJobgroesseBreite->setValue(2000);
+}
+
+void loadFitted(MainWindowRig& rig)
+{
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("fitted.zvf"));
+    rig.ui()->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(catcher.handledCount(), 1);
+}
+
+const std::vector<FitChange>& fitChanges()
+{
+    // Before each: material 300 x 1000 mm, no right offset, the box ticked: job 299 x 149.
+    static const std::vector<FitChange> table = {
+        {"material narrower", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseBreite->setValue(60); }}, 59},
+        {"material wider", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseBreite->setValue(500); }}, 499},
+        {"material shorter", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(100); }}, 200},
+        {"frame and its distance",
+         {[](MainWindowRig& r) { r.ui()->cbEntgitternEntgitterrahmen->setChecked(true); },
+          [](MainWindowRig& r) { r.ui()->sbEntgitternAbstand->setValue(10); }},
+         279},
+        {"frame distance in the Optionen tab",
+         {[](MainWindowRig& r) { r.ui()->cbEntgitternEntgitterrahmen2->setChecked(true); },
+          [](MainWindowRig& r) { r.ui()->sbEntgitternAbstand2->setValue(20); }},
+         259},
+        {"copies across and their distance",
+         {[](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(2); },
+          [](MainWindowRig& r) { r.ui()->sbKopienHorzAbstand->setValue(10); }},
+         144},
+        {"rotation", {[](MainWindowRig& r) { r.ui()->cbPositionRotation->setCurrentIndex(1); }}, 598},
+        {"rotation back",
+         {[](MainWindowRig& r) { r.ui()->cbPositionRotation->setCurrentIndex(2); },
+          [](MainWindowRig& r) { r.ui()->cbPositionRotation->setCurrentIndex(0); }},
+         299},
+        {"automatic placement",
+         {[](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(2); },
+          [](MainWindowRig& r) { r.ui()->cbKopienAutomatischVerteilen->setChecked(true); },
+          [](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(3); }},
+         299},
+        {"right offset", {[](MainWindowRig& r) { r.ui()->sbPositionRechts->setValue(45); }}, 254},
+        {"placement centred",
+         {[](MainWindowRig& r) { r.ui()->sbPositionRechts->setValue(45); },
+          [](MainWindowRig& r) { r.ui()->cbPositionLage->setCurrentIndex(3); }},
+         299},
+        // Saved on 1000 mm, loaded while the plotter's 750 x 600 mm medium is in use.
+        {"job saved with the box ticked, loaded",
+         {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseBreite->setValue(1000); }, saveFittedThenUnfit,
+          loadFitted},
+         749},
+    };
+    return table;
+}
+
+// The job is fitted: the widest that fits, the boxes show it, and it can be plotted.
+void checkFitted(MainWindowRig& rig)
+{
+    Document* d = rig.document();
+    Ui_MainWindow* u = rig.ui();
+    QVERIFY(d->fitToMaterialWidth());
+    QVERIFY(u->cbJobgroesseAnMaterialbreiteAnpassen->isChecked());
+    const std::optional<int> fitted = materialFitJobWidth(*d);
+    QVERIFY(fitted);
+    QCOMPARE(d->jobWidth(), *fitted);
+    QCOMPARE(d->jobHeight(), *fitted / 2);
+    QVERIFY(d->proportional());
+    QVERIFY(!d->CopiesExceedMaterial());
+    QVERIFY(u->btnPlotten->isEnabled());
+    QCOMPARE(u->sbJobgroesseBreite->value(), d->jobWidth());
+    QCOMPARE(u->sbJobgroesseHoehe->value(), d->jobHeight());
+    QVERIFY(!u->sbJobgroesseBreite->isEnabled());
+    QVERIFY(rig.window()->isReady());
+}
+
+// The window bound to a plotter with material 300 x 1000 mm, no right offset, the box ticked.
+void startFitted(MainWindowRig& rig)
+{
+    QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
+    Ui_MainWindow* u = rig.ui();
+    u->sbMaterialgroesseBreite->setValue(300);
+    u->sbMaterialgroesseHoehe->setValue(1000);
+    u->sbPositionRechts->setValue(0);
+    u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(true);
+    QCOMPARE(rig.document()->jobWidth(), 299);
+    checkFitted(rig);
+}
+
 } // namespace
 
 class TestMainWindowStates : public QObject
@@ -162,6 +267,9 @@ private slots:
     void dependentStates();
     void fitToMaterialFits_data();
     void fitToMaterialFits();
+    void fitKeepsFitting_data();
+    void fitKeepsFitting();
+    void fitOffLeavesTheJob();
     void tooLongWarns_data();
     void tooLongWarns();
     void disabledButtonsSayWhy_data();
@@ -293,11 +401,67 @@ void TestMainWindowStates::fitToMaterialFits()
     QVERIFY(!u->sbJobgroesseBreite->isEnabled());
     QVERIFY(rig.window()->isReady());
 
-    // One millimetre wider would not fit where the width limits.
+    // One millimetre wider would not fit where the width limits (set without the fit, which
+    // would fit the job again).
     if (rotation == 0 && jobHeight * 2 < materialHeight * 2 - 1) {
+        u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(false);
         d->setJobWidth(jobWidth + 1);
         QVERIFY(d->CopiesExceedMaterial());
     }
+}
+
+void TestMainWindowStates::fitKeepsFitting_data()
+{
+    QTest::addColumn<int>("row");
+    for (size_t i = 0; i < fitChanges().size(); ++i)
+        QTest::newRow(fitChanges()[i].name) << int(i);
+}
+
+void TestMainWindowStates::fitKeepsFitting()
+{
+    QFETCH(int, row);
+    const FitChange& change = fitChanges()[size_t(row)];
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    struct Back {
+        QString path;
+        ~Back() { QDir::setCurrent(path); }
+    } back{previous};
+    MainWindowRig rig;
+    startFitted(rig);
+    if (QTest::currentTestFailed())
+        return;
+    for (size_t step = 0; step < change.steps.size(); ++step) {
+        change.steps[step](rig);
+        if (QTest::currentTestFailed())
+            return;
+        if (!rig.document()->fitToMaterialWidth())
+            continue;   // a step that left the fit on purpose
+        checkFitted(rig);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("after step %1").arg(step + 1)));
+    }
+    QCOMPARE(rig.document()->jobWidth(), change.jobWidth);
+}
+
+// Without the box a change leaves the job size to the user.
+void TestMainWindowStates::fitOffLeavesTheJob()
+{
+    MainWindowRig rig;
+    startFitted(rig);
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(false);
+    QVERIFY(!d->fitToMaterialWidth());
+    u->sbMaterialgroesseBreite->setValue(200);
+    u->cbEntgitternEntgitterrahmen->setChecked(true);
+    QCOMPARE(d->jobWidth(), 299);
+    QCOMPARE(d->jobHeight(), 149);
+    QVERIFY(d->CopiesExceedMaterial());
+    QVERIFY(!u->btnPlotten->isEnabled());
+    QVERIFY(u->sbJobgroesseBreite->isEnabled());
 }
 
 void TestMainWindowStates::tooLongWarns_data()
