@@ -3,17 +3,26 @@
 //
 //   libusbinst.exe -v 0x<vendor hex> -p 0x<product hex>
 //
+// The rule file gets mode 0644 whatever the umask; a rule file that is a symbolic link is left
+// as it is and counts as a failed write.
 // Exit codes: 0 done, 1 writing or reloading failed, 2 bad arguments (nothing written).
 // ZOLVANE_UDEV_RULES_DIR replaces /etc/udev/rules.d; ZOLVANE_SKIP_UDEV_RELOAD=1 skips udevadm.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +45,66 @@ bool parseId(const QString& text, quint16* id)
 QString hex4(quint16 id)
 {
     return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+// Writes the rule under a fresh name beside fileName, gives it mode 0644 whatever the umask and
+// renames it into place. A rule file that is a symbolic link is refused, not replaced. Empty on
+// success, else the reason.
+QString installRule(const QString& fileName, const QByteArray& rule)
+{
+    const QByteArray target = QFile::encodeName(fileName);
+    struct stat existing;
+    if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode))
+        return QStringLiteral("%1 is a symbolic link: not replaced").arg(fileName);
+
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return QStringLiteral("cannot create a file beside %1: %2")
+            .arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto failed = [&](const char* step) {
+        const QString reason = QStringLiteral("cannot %1 %2: %3")
+                                   .arg(QLatin1String(step), fileName,
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return reason;
+    };
+    // The mode is set on the descriptor before the name appears: mkstemp's 0600 and the umask
+    // never reach the installed rule.
+    if (::fchmod(fd, 0644) != 0)
+        return failed("set the mode of");
+    const char* data = rule.constData();
+    qint64 left = rule.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failed("write");
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        return failed("write");
+    if (::close(fd) != 0) {
+        const QString reason = QStringLiteral("cannot write %1: %2")
+                                   .arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        ::unlink(temporary.constData());
+        return reason;
+    }
+    // Looked at again just before the rename: a link that appeared meanwhile is not replaced.
+    if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        ::unlink(temporary.constData());
+        return QStringLiteral("%1 is a symbolic link: not replaced").arg(fileName);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const QString reason = QStringLiteral("cannot write %1: %2")
+                                   .arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        ::unlink(temporary.constData());
+        return reason;
+    }
+    return QString();
 }
 
 bool runUdevadm(const QStringList& arguments)
@@ -75,9 +144,9 @@ int main(int argc, char** argv)
                                         "ATTR{idProduct}==\"%2\", MODE=\"0660\", "
                                         "TAG+=\"uaccess\"\n")
                              .arg(hex4(vendor), hex4(product));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rule.toLatin1()) < 0 || !file.commit())
-        return fail(1, QStringLiteral("cannot write %1").arg(fileName));
+    const QString problem = installRule(fileName, rule.toLatin1());
+    if (!problem.isEmpty())
+        return fail(1, problem);
 
     if (qEnvironmentVariable("ZOLVANE_SKIP_UDEV_RELOAD") == QLatin1String("1"))
         return 0;

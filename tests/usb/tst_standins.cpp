@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kRule = QStringLiteral(
@@ -96,6 +98,65 @@ private slots:
         QFile file(rules.filePath(files.first()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(file.readAll()), kRule);
+    }
+
+    void installerRuleModeIgnoresTheUmask_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new rule") << false;
+        QTest::newRow("replaced rule of mode 0666") << true;
+    }
+
+    void installerRuleModeIgnoresTheUmask()
+    {
+        QFETCH(bool, existing);
+        QTemporaryDir rules;
+        const QString path = rules.filePath("70-zolvane-0123-1a2b.rules");
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("RUN+=\"/bin/true\"\n");
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        const mode_t saved = ::umask(0);
+        const Run result = run(tool("libusbinst.exe"), {"-v", "0x123", "-p", "0x1a2b"},
+                               libusbinstEnvironment(rules.path()));
+        ::umask(saved);
+        QCOMPARE(result.exitCode, 0);
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(info.st_mode & 07777, mode_t(0644));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()), kRule);
+        QCOMPARE(QDir(rules.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void installerRefusesARuleThatIsALink()
+    {
+        QTemporaryDir rules;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("precious.txt");
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("precious\n");
+        }
+        const QString link = rules.filePath("70-zolvane-0123-1a2b.rules");
+        QVERIFY(QFile::link(target, link));
+        const Run result = run(tool("libusbinst.exe"), {"-v", "0x123", "-p", "0x1a2b"},
+                               libusbinstEnvironment(rules.path()));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("symbolic link"), result.err.constData());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("precious\n"));
+        QCOMPARE(QDir(rules.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot
+                                              | QDir::System),
+                 QStringList{"70-zolvane-0123-1a2b.rules"});
     }
 
     void installerRejectsBadArguments_data()
