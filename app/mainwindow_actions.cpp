@@ -112,7 +112,13 @@ void MainWindow::onBtnTestDataClicked()
         qCWarning(lcApp).noquote() << message;
     // Replaced whole through a new file and a rename: a link planted at the name in the shared
     // temporary folder is replaced, not followed (a QSaveFile would write to its target).
-    const QString path = QDir(tempFolder()).filePath(QStringLiteral("lastcut.txt"));
+    QString folderProblem;
+    const QString folder = tempFolder(&folderProblem);
+    if (folder.isEmpty()) {
+        Messages::information(tr("Hinweis"), folderProblem, this);
+        return;
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("lastcut.txt"));
     if (!zvprofile::replaceFile(QFile::encodeName(path).toStdString(), commands.toStdString()))
         qCWarning(lcApp).noquote() << "Cannot write" << path;
 }

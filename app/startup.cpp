@@ -81,10 +81,13 @@ bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFo
 
 QStringList transferFileCandidates()
 {
-    QStringList folders{tempFolder()};
+    QStringList folders;
+    const QString temp = tempFolder();
+    if (!temp.isEmpty())
+        folders << temp;
     for (const char* name : {"TEMP", "TMP"}) {
-        const QString value = environmentValueIgnoringCase(QLatin1String(name));
-        if (!value.isEmpty())
+        const QString value = QDir::cleanPath(environmentValueIgnoringCase(QLatin1String(name)));
+        if (!value.isEmpty() && !folders.contains(value))
             folders << value;
     }
     QStringList candidates;
@@ -145,11 +148,14 @@ TransferData readTransferData(const QString& fileName)
 
 QString normalStartDataPath()
 {
-    return QDir(tempFolder()).filePath(QStringLiteral("Zolvane-Daten.txt"));
+    const QString folder = tempFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Zolvane-Daten.txt"));
 }
 
 QStringList readNormalStartData(const QString& path)
 {
+    if (path.isEmpty())
+        return {};
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
@@ -267,6 +273,11 @@ namespace {
 
 int runCutMode(const StartupServices& services, QWidget** window)
 {
+    QString folderProblem;
+    if (tempFolder(&folderProblem).isEmpty()) {
+        Messages::information(QCoreApplication::translate("QMessageBox", "Information"), folderProblem);
+        return -1;
+    }
     const QString fileName = newestTransferFile(transferFileCandidates());
     qCDebug(lcApp).noquote() << QStringLiteral("Filename: %1").arg(fileName);
 

@@ -44,7 +44,7 @@ QStringList settingsFileNames();
 bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFolder);
 
 // Transfer-file candidates in order: orbek.zvj and orbek.svg in the temporary folder, then in
-// TEMP and in TMP (names in any letter case; unset ones are skipped).
+// TEMP and in TMP (names in any letter case; unset ones and repeated folders are skipped).
 QStringList transferFileCandidates();
 
 // The newest candidate that is our own regular file (a later one only when strictly newer), as
@@ -61,8 +61,9 @@ struct TransferData
 // not our own regular file, or cannot be read, gives no data.
 TransferData readTransferData(const QString& fileName);
 
-// The normal start's data file tempFolder()/Zolvane-Daten.txt, read like a .zvj up to its first
-// zero byte; no lines when it is absent or not our own regular file.
+// The normal start's data file tempFolder()/Zolvane-Daten.txt (empty when there is no usable
+// temporary folder), read like a .zvj up to its first zero byte; no lines when it is absent or
+// not our own regular file.
 QString normalStartDataPath();
 QStringList readNormalStartData(const QString& path);
 

@@ -8,6 +8,7 @@
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "platform/files.h"
 #include "platform/logging.h"
 
 #include <QFile>
@@ -116,6 +117,13 @@ QUuid uuidOrNew(const SettingsElement& e, const QString& name)
 
 bool Document::SaveToFile(const QString& fileName, QString* error) const
 {
+    // The save would write to the link's target: never one that another user chose for us.
+    if (isProtectedForeignLink(fileName)) {
+        setFailure(error, Document::tr("Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers "
+                                       "in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. "
+                                       "Bitte einen anderen Namen oder Ordner wählen."));
+        return false;
+    }
     // A failed write leaves the old file as it was: the text goes to a temporary file that
     // replaces the target only when everything was written.
     QSaveFile file(fileName);

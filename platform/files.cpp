@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -116,6 +117,20 @@ bool isOwnRegularFile(const QString& path)
     if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
         return false;
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool isProtectedForeignLink(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link;
+    if (name.isEmpty() || ::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return false;
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat folder;
+    if (::stat(folderName.constData(), &folder) != 0)
+        return true; // the folder cannot be judged: the link is not trusted
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
 }
 
 int openRegularFile(const QString& path, int* osError)

@@ -14,6 +14,12 @@ bool readWholeFile(const QString& path, QByteArray* out, int* osError);
 // temporary folder that the program reads pass this test first.
 bool isOwnRegularFile(const QString& path);
 
+// True when path is a symbolic link that the kernel's protected-symlinks rule keeps this user
+// from following: it lies in a sticky folder that everyone may write to, and neither the
+// effective user nor the folder's owner owns the link. Writing "through" such a link would
+// change a file of the link owner's choosing.
+bool isProtectedForeignLink(const QString& path);
+
 // As readWholeFile, for a file that must be our own: opens without following a symbolic link
 // (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError);

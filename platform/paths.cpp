@@ -1,9 +1,14 @@
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <cstring>
+
+#include "platform/logging.h"
 
 namespace {
 
@@ -16,22 +21,9 @@ QString cleaned(const QString& path)
 
 QString environmentValueIgnoringCase(const QString& name)
 {
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList candidates;
-    candidates << name << name.toUpper();
-    QStringList others;
-    for (const QString& key : env.keys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0 && !candidates.contains(key))
-            others << key;
-    }
-    others.sort();
-    candidates << others;
-    for (const QString& key : qAsConst(candidates)) {
-        const QString value = env.value(key);
-        if (!value.isEmpty())
-            return value;
-    }
-    return QString();
+    const std::string value =
+        zvos::lookupIgnoringCase(zvos::processEnvironment(), name.toLocal8Bit().toStdString());
+    return QString::fromLocal8Bit(value.data(), static_cast<int>(value.size()));
 }
 
 namespace {
@@ -69,11 +61,50 @@ QString presetsFilePath()
     return QDir(perUserFolder()).filePath(QStringLiteral("ZolvanePresets.xml"));
 }
 
-QString tempFolder()
+QString tempFolder(QString* problem)
 {
-    // QDir::tempPath() is empty when TMPDIR names a folder that does not exist.
-    const QString temp = QDir::tempPath();
-    return temp.isEmpty() ? QStringLiteral("/tmp") : cleaned(temp);
+    const zvos::TempFolder folder =
+        zvos::resolveTempFolder(zvos::tempEnvironment(zvos::processEnvironment()));
+    const QString path = QFile::decodeName(QByteArray::fromStdString(folder.path));
+    if (folder.ok())
+        return path;
+    qCWarning(lcPlatform).noquote() << "Temporary folder refused:"
+                                    << QString::fromStdString(zvos::describeFolderProblem(folder.path, folder.check));
+    if (problem)
+        *problem = tempFolderProblemText(path, folder.check.problem, folder.check.error);
+    return QString();
+}
+
+QString tempFolderProblemText(const QString& folder, zvos::FolderProblem problem, int error)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    switch (problem) {
+    case zvos::FolderProblem::None:
+        break;
+    case zvos::FolderProblem::CannotCreate:
+        return QCoreApplication::translate("TempFolder", "Der temporäre Ordner %1 konnte nicht angelegt werden: %2")
+            .arg(folder, reason);
+    case zvos::FolderProblem::CannotExamine:
+        return QCoreApplication::translate("TempFolder", "Der temporäre Ordner %1 konnte nicht geprüft werden: %2")
+            .arg(folder, reason);
+    case zvos::FolderProblem::SymbolicLink:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.")
+            .arg(folder);
+    case zvos::FolderProblem::NotAFolder:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Datei.")
+            .arg(folder);
+    case zvos::FolderProblem::OtherOwner:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner %1 wird nicht verwendet: er gehört einem anderen Benutzer.")
+            .arg(folder);
+    case zvos::FolderProblem::OpenToOthers:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.")
+            .arg(folder);
+    }
+    return QString();
 }
 
 QString withBackslashes(const QString& path, bool doubled)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/tempfolder/tempfolder.h"
+
 // Per-user locations. Paths are built with "/" only; none has a trailing separator.
 
 // The application-data folder: the environment variable named "appdata" in any letter case
@@ -15,8 +17,16 @@ QString perUserFolder();
 // <per-user folder>/ZolvanePresets.xml
 QString presetsFilePath();
 
-// The temporary folder (honours TMPDIR).
-QString tempFolder();
+// The temporary folder for hand-over and scratch files, by the one rule of program and plug-in
+// (platform/tempfolder/tempfolder.h): TMPDIR, TMP or TEMP (any letter case) when it names an
+// existing folder, else the user's private folder ($XDG_RUNTIME_DIR/zolvane, else
+// /tmp/zolvane-<uid>), created with mode 0700 when missing. Empty when the private folder cannot
+// be made or is refused; *problem then names the folder and the reason in the window's language.
+QString tempFolder(QString* problem = nullptr);
+
+// The message for a private temporary folder that cannot be used (error: errno where the
+// problem has one).
+QString tempFolderProblemText(const QString& folder, zvos::FolderProblem problem, int error);
 
 // The drawing program's preferences file: <user configuration folder>/inkscape/preferences.xml.
 QString inkscapePreferencesPath();

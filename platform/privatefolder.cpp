@@ -6,10 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/tempfolder/tempfolder.h"
 
 QString userPrivateBase()
 {
@@ -21,35 +18,16 @@ QString userPrivateBase()
 
 bool ensurePrivateFolder(const QString& path, QString* reason)
 {
-    auto refuse = [reason](const QString& why) {
+    const QString clean = QDir::cleanPath(path);
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (!QDir().mkpath(parent)) {
         if (reason)
-            *reason = why;
+            *reason = QStringLiteral("cannot create %1").arg(parent);
         return false;
-    };
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    const QString parent = QFileInfo(QDir::cleanPath(path)).absolutePath();
-    if (!QDir().mkpath(parent))
-        return refuse(QStringLiteral("cannot create %1").arg(parent));
-
-    if (::mkdir(native.constData(), 0700) == 0) {
-        // The mode given to mkdir passes through the umask; set it exactly.
-        if (::chmod(native.constData(), 0700) != 0)
-            return refuse(QStringLiteral("cannot set the mode of %1").arg(path));
-    } else if (errno != EEXIST) {
-        return refuse(QStringLiteral("cannot create %1: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
-
-    struct stat info;
-    if (::lstat(native.constData(), &info) != 0)
-        return refuse(QStringLiteral("cannot examine %1").arg(path));
-    if (S_ISLNK(info.st_mode))
-        return refuse(QStringLiteral("%1 is a symbolic link").arg(path));
-    if (!S_ISDIR(info.st_mode))
-        return refuse(QStringLiteral("%1 is not a folder").arg(path));
-    if (info.st_uid != ::geteuid())
-        return refuse(QStringLiteral("%1 belongs to another user").arg(path));
-    if ((info.st_mode & 077) != 0)
-        return refuse(QStringLiteral("%1 is open to other users").arg(path));
-    return true;
+    const std::string native = QFile::encodeName(clean).toStdString();
+    const zvos::FolderCheck check = zvos::makePrivateFolder(native);
+    if (!check.ok() && reason)
+        *reason = QString::fromStdString(zvos::describeFolderProblem(native, check));
+    return check.ok();
 }

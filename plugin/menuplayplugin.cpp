@@ -1,5 +1,6 @@
 #include "plugin/menuplayplugin.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "platform/pluginos/pluginos.h"
 #include "plugin/editions.h"
+#include "plugin/handoffproblem.h"
 #include "plugin/marks.h"
 #include "plugin/suites.h"
 #include "plugin/transferwriter.h"
@@ -52,6 +54,24 @@ std::string versionText(ASInt32 major, ASInt32 minor)
     *p++ = '.';
     p = std::to_chars(p, buffer + sizeof buffer, minor).ptr;
     return std::string(buffer, p);
+}
+
+// Sets "SetMarks" and "DeleteMarks" to 0. False, with *problem set, when a write failed.
+bool resetMarksChoice(const std::string& ini, HandOffProblem* problem)
+{
+    for (const char* key : {"SetMarks", "DeleteMarks"}) {
+        errno = 0;
+        if (!pluginOs().writeProfileString(ini, kMarksSection, key, "0")) {
+            if (problem) {
+                problem->file = HandOffFile::Settings;
+                problem->path = ini;
+                problem->error = errno;
+                problem->set = true;
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 // Deletes the first visible top-level layer titled as the marks layer.
@@ -220,12 +240,26 @@ AIErr MenuPlayPlugin::HandleMenuCommand(AIMenuMessage* message)
         return kNoErr;
 
     if (item->cut) {
-        if (!WriteTransferFile())
+        HandOffProblem problem;
+        if (!WriteTransferFile(&problem)) {
+            if (problem.set)
+                pluginOs().stopMessageBox(HandOffProblemText(problem, language), "Zolvane");
             return kNoErr;
+        }
         pluginOs().startProcess(launcher, item->argument);
         return kNoErr;
     }
 
+    // The program writes the choice anew; until then no choice stands, so a dialog that is
+    // cancelled, or that opens too late to be waited for, never repeats an earlier one. Without
+    // the file there is no earlier choice.
+    if (!ini.empty() && pluginOs().fileExists(ini)) {
+        HandOffProblem problem;
+        if (!resetMarksChoice(ini, &problem)) {
+            pluginOs().stopMessageBox(HandOffProblemText(problem, language), "Zolvane");
+            return kNoErr;
+        }
+    }
     pluginOs().startProcess(launcher, item->argument);
 
     char windowTitle[kLongTextCapacity];
@@ -255,8 +289,7 @@ AIErr MenuPlayPlugin::HandleMenuCommand(AIMenuMessage* message)
                 CreateFormatMarks(ini, language, info[Edition::Corvanel].installFolder);
         }
         // The choice has been carried out: a later command must not repeat it.
-        pluginOs().writeProfileString(ini, kMarksSection, "SetMarks", "0");
-        pluginOs().writeProfileString(ini, kMarksSection, "DeleteMarks", "0");
+        resetMarksChoice(ini, nullptr);
         pluginOs().handlePendingMessages();
         return kNoErr;
     }

@@ -1,5 +1,6 @@
 #include "plugin/transferwriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -109,6 +110,7 @@ void writeFill(TransferOutput& out, AIArtHandle styleArt)
         swatch = nullptr;
     if (swatch && sAISwatchList->getSwatchName(swatch, swatchName.out()) == kNoErr)
         hostStringText(swatchName.get(), name, sizeof name);
+    KeepOnOneLine(name);
     out.line(name[0] ? name : "unbenannt");
 
     switch (color.kind) {
@@ -173,18 +175,31 @@ void TransferOutput::line(const char* text)
     line(text, std::strlen(text));
 }
 
+void TransferOutput::failed()
+{
+    if (m_ok)
+        m_error = errno;
+    m_ok = false;
+}
+
 void TransferOutput::flush()
 {
-    if (m_ok && !m_buffer.empty() && !pluginOs().writeFile(m_fd, m_buffer.data(), m_buffer.size()))
-        m_ok = false;
+    if (m_ok && !m_buffer.empty()) {
+        errno = 0;
+        if (!pluginOs().writeFile(m_fd, m_buffer.data(), m_buffer.size()))
+            failed();
+    }
     m_buffer.clear();
 }
 
 bool TransferOutput::finish()
 {
     flush();
-    if (m_fd >= 0 && !pluginOs().closeFile(m_fd))
-        m_ok = false;
+    if (m_fd >= 0) {
+        errno = 0;
+        if (!pluginOs().closeFile(m_fd))
+            failed();
+    }
     m_fd = -1;
     return m_ok;
 }
@@ -206,24 +221,45 @@ int ColorComponent(AIReal value, int scale)
 
 std::string TransferFilePath()
 {
-    std::string folder = pluginOs().tempFolder();
-    if (folder.size() > 1 && folder.back() == zvos::kSeparator)
-        folder.pop_back();
-    return folder + zvos::kSeparator + "orbek.zvj";
+    return pluginOs().tempFolder().path + zvos::kSeparator + "orbek.zvj";
 }
 
-bool WriteTransferFile()
+void KeepOnOneLine(char* name)
+{
+    for (char* c = name; *c; ++c) {
+        if (*c == '\r' || *c == '\n')
+            *c = ' ';
+    }
+}
+
+bool WriteTransferFile(HandOffProblem* problem)
 {
     AILayerHandle layer = FirstLayer();
     if (!layer)
         return false;
 
-    const std::string path = TransferFilePath();
-    if (!pluginOs().deleteFile(path))
+    HandOffProblem found;
+    const auto fail = [&](const std::string& path, int error) {
+        found.path = path;
+        found.error = error;
+        found.set = true;
+        if (problem)
+            *problem = found;
         return false;
+    };
+    const zvos::TempFolder folder = pluginOs().tempFolder();
+    if (!folder.ok()) {
+        found.folder = folder.check;
+        return fail(folder.path, folder.check.error);
+    }
+    const std::string path = folder.path + zvos::kSeparator + "orbek.zvj";
+    errno = 0;
+    if (!pluginOs().deleteFile(path))
+        return fail(path, errno);
+    errno = 0;
     const int fd = pluginOs().createNewFile(path);
     if (fd < 0)
-        return false;
+        return fail(path, errno);
 
     bool complete = false;
     TransferOutput out(fd);
@@ -258,6 +294,7 @@ bool WriteTransferFile()
                 char text[kNameCapacity] = "";
                 if (sAILayer->getLayerTitle(layer, title.out()) == kNoErr)
                     hostStringText(title.get(), text, sizeof text);
+                KeepOnOneLine(text);
                 out.line(text);
                 WriteLayerArt(group, out);
             }
@@ -265,7 +302,9 @@ bool WriteTransferFile()
         layer = NextLayer(layer);
     }
     complete = out.finish();
-    return complete;
+    if (!complete)
+        return fail(path, out.error());
+    return true;
 }
 
 int WriteLayerArt(AIArtHandle parent, TransferOutput& out)

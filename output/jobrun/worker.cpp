@@ -129,8 +129,9 @@ JobOutcome WorkerPlotter::send()
         _sleeper->sleep(PollMilliseconds);
     }
 
-    const QString lastCut = QDir(tempFolder()).filePath(QStringLiteral("lastcut.txt"));
-    if (QFile::exists(lastCut))
+    const QString temp = tempFolder();
+    const QString lastCut = QDir(temp).filePath(QStringLiteral("lastcut.txt"));
+    if (!temp.isEmpty() && QFile::exists(lastCut))
         QFile::remove(lastCut);
 
     for (;;) {

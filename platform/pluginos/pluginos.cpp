@@ -13,31 +13,11 @@
 
 #include "platform/profile/profile.h"
 
-extern char** environ;
-
 namespace zvos {
 
 namespace {
 
 PluginOs* g_installed = nullptr;
-
-std::string lower(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 } // namespace
 
@@ -50,75 +30,6 @@ PluginOs& pluginOs()
 void setPluginOs(PluginOs* os)
 {
     g_installed = os;
-}
-
-std::string lookupIgnoringCase(const std::vector<std::pair<std::string, std::string>>& variables,
-                               const std::string& name)
-{
-    const std::string wanted = lower(name);
-    const std::string upperName = upper(name);
-    const std::string* exact = nullptr;
-    const std::string* upperCase = nullptr;
-    const std::pair<std::string, std::string>* other = nullptr;
-    for (const auto& v : variables) {
-        if (v.second.empty() || lower(v.first) != wanted)
-            continue;
-        if (v.first == name)
-            exact = &v.second;
-        else if (v.first == upperName)
-            upperCase = &v.second;
-        else if (!other || v.first < other->first)
-            other = &v;
-    }
-    if (exact)
-        return *exact;
-    if (upperCase)
-        return *upperCase;
-    return other ? other->second : std::string();
-}
-
-std::vector<std::pair<std::string, std::string>> processEnvironment()
-{
-    std::vector<std::pair<std::string, std::string>> result;
-    for (char** e = environ; e && *e; ++e) {
-        const std::string entry(*e);
-        const std::size_t eq = entry.find('=');
-        if (eq == std::string::npos || eq == 0)
-            continue;
-        result.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
-    }
-    return result;
-}
-
-std::string cleanPath(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    const bool absolute = path[0] == '/';
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        std::size_t slash = path.find('/', pos);
-        if (slash == std::string::npos)
-            slash = path.size();
-        const std::string part = path.substr(pos, slash - pos);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.push_back(part);
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        pos = slash + 1;
-    }
-    std::string result = absolute ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            result += '/';
-        result += parts[i];
-    }
-    return result.empty() ? "." : result;
 }
 
 std::string appDataFromEnvironment(const std::vector<std::pair<std::string, std::string>>& variables)
@@ -141,16 +52,14 @@ std::string appDataFromEnvironment(const std::vector<std::pair<std::string, std:
     return cleanPath(value);
 }
 
-std::string PluginOs::tempFolder()
+TempFolder PluginOs::tempFolder()
 {
-    std::string folder = environment("Temp");
-    if (folder.empty())
-        folder = environment("Tmp");
-    if (folder.empty())
-        folder = environment("TMPDIR");
-    if (folder.empty())
-        folder = "/tmp";
-    return cleanPath(folder);
+    TempEnvironment variables;
+    variables.tmpdir = environment("TMPDIR");
+    variables.tmp = environment("TMP");
+    variables.temp = environment("TEMP");
+    variables.runtimeDir = environment("XDG_RUNTIME_DIR");
+    return resolveTempFolder(variables);
 }
 
 RegistryResult LinuxPluginOs::readRegistry(const std::string& key, const std::string& value,

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tempfolder/tempfolder.h"
+
 namespace zvos {
 
 // Path separator of every path the plug-in builds.
@@ -26,8 +28,9 @@ public:
     virtual std::string perUserFolder() = 0;
     // The variable whose name equals name ignoring case; empty when unset.
     virtual std::string environment(const std::string& name) = 0;
-    // "Temp", then "Tmp", then $TMPDIR, then "/tmp"; cleaned, without trailing separator.
-    virtual std::string tempFolder();
+    // The temporary folder by the program's rule (tempfolder.h), the variables read through
+    // environment(); the private folder is created when needed.
+    virtual TempFolder tempFolder();
 
     virtual std::string profileString(const std::string& path, const std::string& section,
                                       const std::string& key, const std::string& defaultValue) = 0;
@@ -93,15 +96,6 @@ PluginOs& pluginOs();
 // Installs os (not owned); null restores the Linux implementation.
 void setPluginOs(PluginOs* os);
 
-// The value of the variable whose name equals name ignoring ASCII case: the exact spelling
-// wins, then the upper-case one, then the first other spelling in sorted order. Empty values
-// count as unset.
-std::string lookupIgnoringCase(const std::vector<std::pair<std::string, std::string>>& variables,
-                               const std::string& name);
-// The process environment as name/value pairs.
-std::vector<std::pair<std::string, std::string>> processEnvironment();
-// "/" separators collapsed, "." and ".." resolved, no trailing separator (except "/").
-std::string cleanPath(const std::string& path);
 // The application-data rule without the registry: "appdata" (any case), else
 // $XDG_CONFIG_HOME, else $HOME/.config; cleaned.
 std::string appDataFromEnvironment(const std::vector<std::pair<std::string, std::string>>& variables);

@@ -50,6 +50,10 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>keine Zolvane-Jobdatei</translation>
     </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
+        <translation>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -897,6 +901,33 @@
     <message>
         <source>Farbe %1: %2 %3</source>
         <translation>Farbe %1: %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>TempFolder</name>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht angelegt werden: %2</source>
+        <translation>Der temporäre Ordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht geprüft werden: %2</source>
+        <translation>Der temporäre Ordner %1 konnte nicht geprüft werden: %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.</source>
+        <translation>Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Datei.</source>
+        <translation>Der temporäre Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Datei.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er gehört einem anderen Benutzer.</source>
+        <translation>Der temporäre Ordner %1 wird nicht verwendet: er gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
+        <translation>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</translation>
     </message>
 </context>
 </TS>

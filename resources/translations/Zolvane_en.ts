@@ -50,6 +50,10 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>not a Zolvane job file</translation>
     </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
+        <translation>The file is a symbolic link of another user in a shared folder; it is not followed. Please choose another name or folder.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -897,6 +901,33 @@
     <message>
         <source>Farbe %1: %2 %3</source>
         <translation>Colour %1: %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>TempFolder</name>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht angelegt werden: %2</source>
+        <translation>The temporary folder %1 could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht geprüft werden: %2</source>
+        <translation>The temporary folder %1 could not be checked: %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.</source>
+        <translation>The temporary folder %1 is not used: it is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Datei.</source>
+        <translation>The temporary folder %1 is not used: a file is in its place.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er gehört einem anderen Benutzer.</source>
+        <translation>The temporary folder %1 is not used: it belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
+        <translation>The temporary folder %1 is not used: other users have access to it.</translation>
     </message>
 </context>
 </TS>

@@ -50,6 +50,10 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>pas un fichier de travail Zolvane</translation>
     </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
+        <translation>Le fichier est un lien symbolique d&apos;un autre utilisateur dans un dossier partagé ; il n&apos;est pas suivi. Veuillez choisir un autre nom ou un autre dossier.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -897,6 +901,33 @@
     <message>
         <source>Farbe %1: %2 %3</source>
         <translation>Couleur %1 : %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>TempFolder</name>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht angelegt werden: %2</source>
+        <translation>Le dossier temporaire %1 n&apos;a pas pu être créé : %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 konnte nicht geprüft werden: %2</source>
+        <translation>Le dossier temporaire %1 n&apos;a pas pu être vérifié : %2</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.</source>
+        <translation>Le dossier temporaire %1 n&apos;est pas utilisé : c&apos;est un lien symbolique.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Datei.</source>
+        <translation>Le dossier temporaire %1 n&apos;est pas utilisé : un fichier se trouve à sa place.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: er gehört einem anderen Benutzer.</source>
+        <translation>Le dossier temporaire %1 n&apos;est pas utilisé : il appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
+        <translation>Le dossier temporaire %1 n&apos;est pas utilisé : d&apos;autres utilisateurs y ont accès.</translation>
     </message>
 </context>
 </TS>

@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Box, parameter boxes, group title and the Document's material record name material id with
@@ -92,6 +95,7 @@ private slots:
     void unloadableJobFile_data();
     void unloadableJobFile();
     void saveIntoMissingFolder();
+    void saveThroughAnotherUsersLink();
 
 private:
     // The window with the shipped translations, shown; German boxes.
@@ -523,6 +527,51 @@ void TestMainWindowSelection::saveIntoMissingFolder()
                                   + target + QStringLiteral(".zvf\n")),
              qPrintable(call.text));
     QVERIFY(!QFile::exists(target + QStringLiteral(".zvf")));
+}
+
+// In a shared sticky folder another user's link named like the job: the answer "overwrite" to
+// the dialog's question never reaches the link's target.
+void TestMainWindowSelection::saveThroughAnotherUsersLink()
+{
+    if (::geteuid() != 0)
+        QSKIP("A link of another user can only be made by root.");
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    const QString shared = _folder->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString target = _folder->filePath(QStringLiteral("precious.txt"));
+    QVERIFY(writeAll(target, "precious"));
+    const QString link = shared + QStringLiteral("/job.zvf");
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+
+    ModalCatcher catcher;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(link);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    catcher.expect([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    rig.ui()->btnSave->click();
+    QTRY_COMPARE(catcher.pendingCount(), 0);
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(readAll(target), QByteArray("precious"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(rig.usb().messages.count(), 1);
+    const auto call = rig.usb().messages.calls().first();
+    QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht gespeichert werden.\n") + link
+                                  + QLatin1Char('\n')),
+             qPrintable(call.text));
+    QVERIFY2(call.text.contains(QStringLiteral("symbolische Verknüpfung eines anderen Benutzers")),
+             qPrintable(call.text));
 }
 
 QTEST_MAIN(TestMainWindowSelection)

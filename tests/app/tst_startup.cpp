@@ -118,6 +118,8 @@ private slots:
     void refusedCandidates();
     void pluginWritesToACandidate_data();
     void pluginWritesToACandidate();
+    void cutModeWithRefusedTempFolder_data();
+    void cutModeWithRefusedTempFolder();
 
     void linesOfTransferAndDataFile();
     void svgIsOneElement();
@@ -169,7 +171,7 @@ void TestStartup::initTestCase()
 
 void TestStartup::init()
 {
-    _env = new EnvironmentGuard{"TEMP", "TMP", "Temp", "Tmp", "APPDATA", "TMPDIR"};
+    _env = new EnvironmentGuard{"TEMP", "TMP", "Temp", "Tmp", "APPDATA", "TMPDIR", "XDG_RUNTIME_DIR"};
     _env->unset("TEMP");
     _env->unset("TMP");
     // Fresh per-user and temporary folders for every test.
@@ -330,20 +332,33 @@ void TestStartup::refusedCandidates()
 
 void TestStartup::pluginWritesToACandidate_data()
 {
-    QTest::addColumn<QString>("variable");
-    QTest::newRow("TMPDIR alone") << "";
-    QTest::newRow("TEMP") << "TEMP";
-    QTest::newRow("Tmp") << "Tmp";
+    // NAME=folder (created below the test folder); "-NAME" unsets the variable.
+    QTest::addColumn<QStringList>("variables");
+    QTest::newRow("TMPDIR alone") << QStringList();
+    QTest::newRow("TEMP") << QStringList{"TEMP=plugin-TEMP"};
+    QTest::newRow("Tmp") << QStringList{"Tmp=plugin-Tmp"};
+    QTest::newRow("Temp and TEMP, no TMPDIR") << QStringList{"-TMPDIR", "Temp=plugin-Temp", "TEMP=plugin-TEMP"};
+    QTest::newRow("Tmp and TEMP, no TMPDIR") << QStringList{"-TMPDIR", "Tmp=plugin-Tmp", "TEMP=plugin-TEMP"};
+    QTest::newRow("nothing set: private folder") << QStringList{"-TMPDIR", "XDG_RUNTIME_DIR=runtime"};
 }
 
+// The plug-in writes where the program looks first: one rule for writer and reader.
 void TestStartup::pluginWritesToACandidate()
 {
-    QFETCH(QString, variable);
-    if (!variable.isEmpty())
-        _env->set(variable.toLatin1().constData(), QFile::encodeName(_dir.filePath("plugin-" + variable)));
+    QFETCH(QStringList, variables);
+    for (const QString& entry : qAsConst(variables)) {
+        if (entry.startsWith('-')) {
+            _env->unset(entry.mid(1).toLatin1().constData());
+            continue;
+        }
+        const QString folder = _dir.filePath(entry.section('=', 1));
+        QVERIFY(QDir().mkpath(folder));
+        _env->set(entry.section('=', 0, 0).toLatin1().constData(), QFile::encodeName(folder));
+    }
     zvos::setPluginOs(nullptr);
     const QString written = QString::fromStdString(TransferFilePath());
-    QVERIFY2(transferFileCandidates().contains(written), qPrintable(written));
+    QCOMPARE(QFileInfo(written).absolutePath(), tempFolder());
+    QCOMPARE(transferFileCandidates().first(), written);
 }
 
 // --- reading ---------------------------------------------------------------------------------
@@ -396,6 +411,39 @@ void TestStartup::missingTransferFile()
     QCOMPARE(_boxes->calls().first().text, QStringLiteral("Die Übertragungsdatei konnte nicht gefunden werden."));
     QCOMPARE(_boxes->calls().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(ZolvanePresets::instance() == nullptr);
+}
+
+void TestStartup::cutModeWithRefusedTempFolder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text"); // %1: the refused folder
+    QTest::newRow("German") << "German"
+                            << "Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.";
+    QTest::newRow("English") << "English" << "The temporary folder %1 is not used: it is a symbolic link.";
+}
+
+// No variable names a folder and the private folder is a planted link: cut mode says which
+// folder and why at once, and reads nothing through the link.
+void TestStartup::cutModeWithRefusedTempFolder()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    programFolder(true);
+    QSettings().setValue("Language", language);
+    const QString runtime = _dir.filePath(QStringLiteral("runtime-%1").arg(language));
+    const QString elsewhere = _dir.filePath(QStringLiteral("elsewhere-%1").arg(language));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QDir().mkpath(elsewhere));
+    writeFile(elsewhere + "/orbek.zvj", "ZVEbene\nx\n");
+    QVERIFY(QFile::link(elsewhere, runtime + "/zolvane"));
+    _env->unset("TMPDIR");
+    _env->set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    const int sleeps = _clock.sleeps().size();
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().text, text.arg(runtime + "/zolvane"));
+    QCOMPARE(_clock.sleeps().size(), sleeps);
 }
 
 // --- the drawing program's preferences ---------------------------------------------------------

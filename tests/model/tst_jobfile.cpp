@@ -31,6 +31,8 @@
 #include <functional>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +233,8 @@ private slots:
     void deepNesting_data();
     void deepNesting();
     void saveFailures();
+    void saveThroughLink_data();
+    void saveThroughLink();
     void shortWriteKeepsOldFile();
     void writerFormat();
     void germanLocale();
@@ -719,6 +723,64 @@ void TestJobFile::saveFailures()
     QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("folder.zvf"))));
     QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("folder.zvf"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestJobFile::saveThroughLink_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderMine");
+    QTest::addColumn<bool>("linkMine");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another user's link, shared sticky folder") << 01777 << true << false << true;
+    QTest::newRow("another user's link, shared sticky folder of another user") << 01777 << false << false << false;
+    QTest::newRow("own link, shared sticky folder") << 01777 << true << true << false;
+    QTest::newRow("another user's link, folder without sticky bit") << 0777 << true << false << false;
+    QTest::newRow("another user's link, sticky folder closed to others") << 01755 << true << false << false;
+}
+
+// The kernel's protected-symlinks rule, applied by the save itself: in a sticky folder that
+// everyone may write to, a link is followed only when it belongs to the user or to the folder's
+// owner. ("Another user's sticky folder" holds a link of that same user.)
+void TestJobFile::saveThroughLink()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderMine);
+    QFETCH(bool, linkMine);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0 && !(folderMine && linkMine))
+        QSKIP("Files of another user can only be made by root.");
+    const uid_t other = 65534;
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), static_cast<mode_t>(folderMode)), 0);
+    if (!folderMine)
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), other, other), 0);
+    const QString target = dir.filePath(QStringLiteral("precious.txt"));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString link = shared + QStringLiteral("/job.zvf");
+    QVERIFY(QFile::link(target, link));
+    if (!linkMine)
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+
+    Document doc;
+    fillDocument(doc);
+    QString error;
+    QCOMPARE(doc.SaveToFile(link, &error), !refused);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(QFileInfo(link).isSymLink());
+    if (refused) {
+        QCOMPARE(bytes, QByteArray("precious"));
+        QVERIFY2(error.contains(QStringLiteral("symbolische Verknüpfung eines anderen Benutzers")), qPrintable(error));
+    } else {
+        QVERIFY(bytes.startsWith("<?xml"));
+    }
 }
 
 void TestJobFile::shortWriteKeepsOldFile()

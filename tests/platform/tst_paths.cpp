@@ -26,7 +26,7 @@ private slots:
     void cleanup()
     {
         clearAppData();
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "TMPDIR", "APPDATA"}) {
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "TMPDIR", "TMP", "TEMP", "APPDATA", "XDG_RUNTIME_DIR"}) {
             if (_saved.contains(QLatin1String(name)))
                 qputenv(name, _saved.value(QLatin1String(name)).toLocal8Bit());
             else
@@ -53,8 +53,9 @@ private slots:
             << QStringList{"XDG_CONFIG_HOME", "HOME=/x/h"} << "/x/h/.config" << "";
         // "@" stands for an existing folder: the temporary folder must exist to be used.
         QTest::newRow("temp") << QStringList{"APPDATA=/x/a", "TMPDIR=@/t/"} << "/x/a" << "@/t";
-        QTest::newRow("missing temp") << QStringList{"APPDATA=/x/a", "TMPDIR=/nonexistent/t"}
-                                      << "/x/a" << "/tmp";
+        QTest::newRow("missing temp")
+            << QStringList{"APPDATA=/x/a", "TMPDIR=/nonexistent/t", "TMP", "TEMP", "XDG_RUNTIME_DIR=@"}
+            << "/x/a" << "@/zolvane";
     }
 
     void appDataLookup()

@@ -132,14 +132,16 @@ void TestPluginOs::perUserFolder()
 
 void TestPluginOs::tempFolder_data()
 {
+    // "@" stands for an existing folder, "#" for one that does not exist.
     QTest::addColumn<QString>("temp");
     QTest::addColumn<QString>("tmp");
     QTest::addColumn<QString>("tmpdir");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Temp") << "/a/temp" << "/a/tmp" << "/a/tmpdir" << "/a/temp";
-    QTest::newRow("Tmp") << "" << "/a/tmp" << "/a/tmpdir" << "/a/tmp";
-    QTest::newRow("TMPDIR") << "" << "" << "/a/tmpdir/" << "/a/tmpdir";
-    QTest::newRow("nothing") << "" << "" << "" << "/tmp";
+    QTest::newRow("TMPDIR first") << "@/temp" << "@/tmp" << "@/tmpdir/" << "@/tmpdir";
+    QTest::newRow("then TMP") << "@/temp" << "@/tmp" << "" << "@/tmp";
+    QTest::newRow("then TEMP") << "@/temp" << "" << "" << "@/temp";
+    QTest::newRow("missing folders skipped") << "@/temp" << "#/tmp" << "#/tmpdir" << "@/temp";
+    QTest::newRow("nothing usable: private folder") << "#/temp" << "" << "" << "@/runtime/zolvane";
 }
 
 void TestPluginOs::tempFolder()
@@ -148,14 +150,23 @@ void TestPluginOs::tempFolder()
     QFETCH(QString, tmp);
     QFETCH(QString, tmpdir);
     QFETCH(QString, expected);
+    QTemporaryDir dir;
+    for (const char* name : {"temp", "tmp", "tmpdir", "runtime"})
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    const auto place = [&dir](QString value) {
+        return value.replace('@', dir.path()).replace('#', dir.path() + "/missing").toUtf8();
+    };
     EnvironmentGuard env;
-    for (const char* name : {"Temp", "TEMP", "temp", "Tmp", "TMP", "tmp"})
+    for (const char* name : {"Temp", "TEMP", "temp", "Tmp", "TMP", "tmp", "TMPDIR", "tmpdir"})
         env.unset(name);
-    env.set("TEMP", temp.toUtf8());
-    env.set("TMP", tmp.toUtf8());
-    env.set("TMPDIR", tmpdir.toUtf8());
+    env.set("TEMP", place(temp));
+    env.set("TMP", place(tmp));
+    env.set("TMPDIR", place(tmpdir));
+    env.set("XDG_RUNTIME_DIR", place("@/runtime"));
     LinuxPluginOs os;
-    QCOMPARE(QString::fromStdString(os.tempFolder()), expected);
+    const zvos::TempFolder folder = os.tempFolder();
+    QVERIFY(folder.ok());
+    QCOMPARE(QString::fromStdString(folder.path), QString::fromUtf8(place(expected)));
 }
 
 void TestPluginOs::cleanPath_data()

@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 
+#include "support/environmentguard.h"
 #include "support/fakehost.h"
 
 namespace {
@@ -73,7 +74,7 @@ void TestModule::initTestCase()
 void TestModule::exportsOnlyPluginMain()
 {
     QVERIFY(!::dlsym(m_module, "WriteTransferFile"));
-    QVERIFY(!::dlsym(m_module, "_Z17WriteTransferFilev"));
+    QVERIFY(!::dlsym(m_module, "_Z17WriteTransferFileP14HandOffProblem"));
     QVERIFY(!::dlsym(m_module, "MenuPlayPluginMain"));
     QStringList defined;
     for (const QString& line : run("nm", {"-D", "--defined-only", modulePath()}).split('\n', Qt::SkipEmptyParts))
@@ -109,7 +110,11 @@ void TestModule::cutCommandEndToEnd()
                                              + marker.toUtf8() + "'\n");
     QFile::setPermissions(install + "/ZolvaneAI.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("ZOLVANE_REGISTRY_FILE", dir.filePath("registry.ini").toUtf8());
-    qputenv("TEMP", temp.toUtf8());
+    // TEMP is the temporary folder only while TMPDIR and TMP are unset.
+    EnvironmentGuard env;
+    env.unset("TMPDIR");
+    env.unset("TMP");
+    env.set("TEMP", temp.toUtf8());
 
     FakeHost host;
     FakeLayer& layer = host.addLayer("Ebene 1");
@@ -138,7 +143,6 @@ void TestModule::cutCommandEndToEnd()
     QCOMPARE(host.shutdown(m_entry), kNoErr);
     QCOMPARE(host.acquired, host.released);
     qunsetenv("ZOLVANE_REGISTRY_FILE");
-    qunsetenv("TEMP");
 }
 
 void TestModule::cleanupTestCase()

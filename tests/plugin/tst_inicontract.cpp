@@ -69,6 +69,10 @@ void TestIniContract::setMarksThenPluginResets()
     QCOMPARE(linuxOs.profileInt(w.ini(), "Passermarks", "Thickness", 1), 10);
     QCOMPARE(linuxOs.profileInt(w.ini(), "Passermarks", "Margin", 5), 15);
 
+    // The plug-in resets the choice before it starts the program, which then writes it anew.
+    w.os.onStart = [&w](const FakePlatform::Start&) {
+        QVERIFY(WritePassermarkenHandoff(w.iniQ(), 1, PassermarkenParameters()));
+    };
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(w.host.rectangles.size(), std::size_t(10));
     const std::string afterReset = replaced(kSetDefaults, "SetMarks=1", "SetMarks=0");
@@ -98,6 +102,11 @@ void TestIniContract::handWrittenSection()
 {
     ContractWorld w;
     writeAll(w.ini(), "[passermarks]\nsetmarks = 1\nLength=30\n");
+    // The earlier choice is reset before the start; the program's new one is read.
+    w.os.onStart = [&w](const FakePlatform::Start&) {
+        QCOMPARE(zvprofile::getInt(w.ini(), "Passermarks", "SetMarks", -1), 0);
+        QVERIFY(zvprofile::writeString(w.ini(), "Passermarks", "SetMarks", "1"));
+    };
     QCOMPARE(w.choose("en 703"), kNoErr);
     const AIRealRect& arm = w.host.rectangles.at(2).rect; // id 4: horizontal arm of length 30 mm
     QVERIFY(qAbs(arm.right - arm.left - 30 * 2.834645) < 1e-3);

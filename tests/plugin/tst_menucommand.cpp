@@ -3,6 +3,12 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "pluginworld.h"
 
 namespace {
@@ -73,13 +79,18 @@ private slots:
     void longItemTextIdentifiesItsItem();
     void missingLauncherOnlyWritesVersion();
     void documentWithoutLayersStartsNothing();
+    void uncreatableTransferFileStartsNothing_data();
     void uncreatableTransferFileStartsNothing();
+    void anotherUsersTransferFileStartsNothing();
     void overlongLauncherPathStartsNothing();
     void marksTimeline();
     void deleteWinsOverSet();
     void deleteWithNothingToDeleteStillResets();
     void noChoiceEndsAfterFiftyPolls();
     void cancelledDialogDoesNotRepeatLastChoice();
+    void lateDialogThenCancelDoesNothing_data();
+    void lateDialogThenCancelDoesNothing();
+    void unwritableMarksSettingsStartNothing();
     void emptyWindowTitleSkipsWindowWait();
     void formatItemUsesItsLanguage();
 };
@@ -183,12 +194,72 @@ void TestMenuCommand::documentWithoutLayersStartsNothing()
     QCOMPARE(readAll(w.transferPath()), std::string("old"));
 }
 
+void TestMenuCommand::uncreatableTransferFileStartsNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << "en 702"
+                             << "The transfer file %1 could not be written: a folder is in its place. "
+                                "The program is not started.";
+    QTest::newRow("German") << "de 702"
+                            << "Die Übertragungsdatei %1 konnte nicht geschrieben werden: an ihrer Stelle liegt "
+                               "ein Ordner. Das Programm wird nicht gestartet.";
+    QTest::newRow("French") << "fr 705"
+                            << "Le fichier de transfert %1 n'a pas pu être écrit : un dossier se trouve à sa "
+                               "place. Le programme n'est pas lancé.";
+}
+
 void TestMenuCommand::uncreatableTransferFileStartsNothing()
 {
+    QFETCH(QString, item);
+    QFETCH(QString, text);
     CommandWorld w;
     QVERIFY(QDir().mkpath(QString::fromStdString(w.transferPath())));
-    QCOMPARE(w.choose("en 702"), kNoErr);
+    QCOMPARE(w.choose(item.toStdString()), kNoErr);
     QVERIFY(w.os.starts.empty());
+    QCOMPARE(w.os.messageBoxes.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(w.os.messageBoxes[0].text), text.arg(QString::fromStdString(w.transferPath())));
+    QCOMPARE(w.os.messageBoxes[0].caption, std::string("Zolvane"));
+    QVERIFY(QFileInfo(QString::fromStdString(w.transferPath())).isDir());
+}
+
+// The temporary folder is shared (sticky, everyone may write) and holds another user's
+// transfer file: the plug-in, run by a third user, says so and starts nothing.
+void TestMenuCommand::anotherUsersTransferFileStartsNothing()
+{
+    if (::geteuid() != 0)
+        QSKIP("Acting as other users needs root.");
+    CommandWorld w;
+    const std::string temp = w.root + "/temp";
+    QCOMPARE(::chmod(w.root.c_str(), 0755), 0);
+    QCOMPARE(::chmod(temp.c_str(), 01777), 0);
+    writeAll(w.transferPath(), "other");
+    QCOMPARE(::chown(w.transferPath().c_str(), 65534, 65534), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65533) != 0 || ::setuid(65533) != 0)
+            ::_exit(10);
+        if (::access((w.installFolder(Edition::Base) + "/2000.txt").c_str(), R_OK) != 0)
+            ::_exit(11); // the test folder cannot be reached by another user
+        w.choose("en 702");
+        if (!w.os.starts.empty())
+            ::_exit(12);
+        if (w.os.messageBoxes.size() != 1)
+            ::_exit(13);
+        const std::string expected = "The transfer file " + w.transferPath()
+            + " could not be written: no permission (the file belongs to another user, or the folder is "
+              "write-protected). The program is not started.";
+        ::_exit(w.os.messageBoxes[0].text == expected ? 0 : 14);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 11)
+        QSKIP("The test folder lies where another user cannot reach it.");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readAll(w.transferPath()), std::string("other"));
 }
 
 void TestMenuCommand::overlongLauncherPathStartsNothing()
@@ -220,8 +291,15 @@ void TestMenuCommand::marksTimeline()
     QCOMPARE(w.writes().at(0).time, 0LL);
     QCOMPARE(w.writes().at(1).key, std::string("AI64Bit"));
     QCOMPARE(w.writes().at(1).time, 0LL);
+    // The earlier choice is reset before the program starts.
     QCOMPARE(w.writes().at(2).key, std::string("SetMarks"));
-    QCOMPARE(w.writes().at(2).time, 8100LL);
+    QCOMPARE(w.writes().at(2).value, std::string("0"));
+    QCOMPARE(w.writes().at(2).time, 1000LL);
+    QCOMPARE(w.writes().at(3).key, std::string("DeleteMarks"));
+    QCOMPARE(w.writes().at(3).value, std::string("0"));
+    QCOMPARE(w.writes().at(3).time, 1000LL);
+    QCOMPARE(w.writes().at(4).key, std::string("SetMarks"));
+    QCOMPARE(w.writes().at(4).time, 8100LL);
     QCOMPARE(w.os.starts.size(), std::size_t(1));
     QCOMPARE(w.os.starts[0].application, w.launcher(703));
     QCOMPARE(w.os.starts[0].time, 1000LL);
@@ -262,8 +340,10 @@ void TestMenuCommand::deleteWinsOverSet()
     FakeLayer* hidden = w.host.layers[1].get();
     FakeLayer* second = w.host.layers[3].get();
     w.layerCount = w.host.layers.size();
-    w.setIni(Edition::Base, "Passermarks", "SetMarks", "1");
-    w.setIni(Edition::Base, "Passermarks", "DeleteMarks", "1");
+    w.os.onStart = [&w](const FakePlatform::Start&) {
+        w.setIni(Edition::Base, "Passermarks", "SetMarks", "1");
+        w.setIni(Edition::Base, "Passermarks", "DeleteMarks", "1");
+    };
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(w.host.layers.size(), std::size_t(3));
     QCOMPARE(w.host.layers[1].get(), hidden);
@@ -278,7 +358,7 @@ void TestMenuCommand::deleteWithNothingToDeleteStillResets()
     CommandWorld w;
     w.host.layers.clear();
     w.host.currentLayer = nullptr;
-    w.setIni(Edition::Base, "Passermarks", "DeleteMarks", "1");
+    w.os.onStart = [&w](const FakePlatform::Start&) { w.setIni(Edition::Base, "Passermarks", "DeleteMarks", "1"); };
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(zvprofile::getInt(w.iniPath(Edition::Base), "Passermarks", "DeleteMarks", -1), 0);
     QCOMPARE(zvprofile::getInt(w.iniPath(Edition::Base), "Passermarks", "SetMarks", -1), 0);
@@ -297,20 +377,69 @@ void TestMenuCommand::noChoiceEndsAfterFiftyPolls()
     QCOMPARE(w.os.now, 9100LL);
     QCOMPARE(w.os.windowWalks, std::vector<long long>{4100});
     QVERIFY(w.host.snapshot() == snapshot);
-    QCOMPARE(w.writes().size(), std::size_t(2)); // the two [State] keys only
+    QCOMPARE(w.writes().size(), std::size_t(4)); // the two [State] keys and the reset
     QCOMPARE(readAll(w.iniPath(Edition::Base)), before);
 }
 
 void TestMenuCommand::cancelledDialogDoesNotRepeatLastChoice()
 {
     CommandWorld w;
-    w.setIni(Edition::Base, "Passermarks", "SetMarks", "1");
+    w.os.onStart = [&w](const FakePlatform::Start&) { w.setIni(Edition::Base, "Passermarks", "SetMarks", "1"); };
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(w.host.rectangles.size(), std::size_t(10));
     // The dialog is closed without a choice: the keys still read 0, nothing is drawn again.
+    w.os.onStart = nullptr;
     w.os.now = 0;
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(w.host.rectangles.size(), std::size_t(10));
+}
+
+void TestMenuCommand::lateDialogThenCancelDoesNothing_data()
+{
+    QTest::addColumn<QString>("lateChoice");
+    QTest::newRow("late set") << "SetMarks";
+    QTest::newRow("late delete") << "DeleteMarks";
+}
+
+// The program's window opens only after the plug-in has stopped waiting: its choice lands in
+// the file after the command has ended. The next command's dialog is cancelled: neither the
+// late choice nor anything else is carried out.
+void TestMenuCommand::lateDialogThenCancelDoesNothing()
+{
+    QFETCH(QString, lateChoice);
+    CommandWorld w;
+    w.host.addLayer("ZV-PassermarkenEbene");
+    w.layerCount = w.host.layers.size();
+    w.os.windows.push_back({kTitle, 5000, 20000});
+    QCOMPARE(w.choose("en 703"), kNoErr);
+    QCOMPARE(w.os.starts.size(), std::size_t(1));
+    w.setIni(Edition::Base, "Passermarks", lateChoice.toStdString(), "1");
+
+    const auto snapshot = w.host.snapshot();
+    w.os.windows.clear();
+    w.os.now = 0;
+    QCOMPARE(w.choose("en 703"), kNoErr);
+    QCOMPARE(w.os.starts.size(), std::size_t(2));
+    QVERIFY(w.host.snapshot() == snapshot);
+    QVERIFY(w.host.rectangles.empty());
+    QCOMPARE(w.host.layers.size(), std::size_t(2));
+    QCOMPARE(zvprofile::getInt(w.iniPath(Edition::Base), "Passermarks", "SetMarks", -1), 0);
+    QCOMPARE(zvprofile::getInt(w.iniPath(Edition::Base), "Passermarks", "DeleteMarks", -1), 0);
+}
+
+// The earlier choice cannot be reset: the program is not started, and the user learns why.
+void TestMenuCommand::unwritableMarksSettingsStartNothing()
+{
+    CommandWorld w;
+    const QString ini = QString::fromStdString(w.iniPath(Edition::Base));
+    QVERIFY(QFile::remove(ini));
+    QVERIFY(QDir().mkpath(ini));
+    QCOMPARE(w.choose("en 703"), kNoErr);
+    QVERIFY(w.os.starts.empty());
+    QCOMPARE(w.os.messageBoxes.size(), std::size_t(1));
+    const QString text = QString::fromStdString(w.os.messageBoxes[0].text);
+    QVERIFY2(text.startsWith(QStringLiteral("The settings file %1 could not be written: ").arg(ini)), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("The program is not started.")), qPrintable(text));
 }
 
 void TestMenuCommand::emptyWindowTitleSkipsWindowWait()
@@ -319,7 +448,7 @@ void TestMenuCommand::emptyWindowTitleSkipsWindowWait()
     w.setText(Edition::Base, 2000, 2439, "");
     w.setText(Edition::Base, 1000, 1439, "");
     w.os.windows.push_back({"", 0, 100000});
-    w.setIni(Edition::Base, "Passermarks", "SetMarks", "1");
+    w.os.onStart = [&w](const FakePlatform::Start&) { w.setIni(Edition::Base, "Passermarks", "SetMarks", "1"); };
     QCOMPARE(w.choose("en 703"), kNoErr);
     QVERIFY(w.os.windowWalks.empty());
     QCOMPARE(w.os.firstRead("DeleteMarks"), 4100LL);
@@ -334,7 +463,7 @@ void TestMenuCommand::formatItemUsesItsLanguage()
     w.setText(Edition::Corvanel, 1000, 1388, "zu klein");
     w.setText(Edition::Corvanel, 2000, 2388, "too small");
     w.os.windows.push_back({kTitle, 0, 5000});
-    w.setIni(Edition::Corvanel, "Passermarks", "SetMarks", "1");
+    w.os.onStart = [&w](const FakePlatform::Start&) { w.setIni(Edition::Corvanel, "Passermarks", "SetMarks", "1"); };
     w.setIni(Edition::Corvanel, "Passermarks", "Format", "A4 hoch");
     // Artwork 200 mm wide does not fit A4 portrait.
     FakeHost::addPath(w.host.layers[0]->group.get(), FakeHost::corners({{0, 0}, {566.929f, 0}}), false,

@@ -86,6 +86,8 @@ private slots:
     void colours();
     void geometry();
     void names();
+    void lineBreaksInNames_data();
+    void lineBreaksInNames();
     void temporaryFolder();
     void seededDocuments();
 };
@@ -302,12 +304,58 @@ void TestRoundTrip::names()
     QCOMPARE(doc._layers[1]->objects().at(0)->color(), QColor(255, 0, 0));
 }
 
+void TestRoundTrip::lineBreaksInNames_data()
+{
+    QTest::addColumn<QString>("layerName");
+    QTest::addColumn<QString>("swatchName");
+    QTest::addColumn<QString>("readName"); // the layer's name as the program reads it
+    QTest::newRow("plain") << "Ebene 1" << "Rot" << "Ebene 1";
+    QTest::newRow("line feed") << "Ebene\n1" << "R\not" << "Ebene 1";
+    QTest::newRow("CR LF") << "Ebene\r\n1" << "Rot\r\nZVObjekt" << "Ebene 1";
+    QTest::newRow("keywords after line feeds") << "Ebene 1\nZVEbene\nx" << "\nZVStart\nC 1 2 3 4 5 6"
+                                               << "Ebene 1 ZVEbene x";
+}
+
+// A line break in a layer or swatch name stays inside its line: the program reads the same
+// layers and objects as for a name without one.
+void TestRoundTrip::lineBreaksInNames()
+{
+    QFETCH(QString, layerName);
+    QFETCH(QString, swatchName);
+    QFETCH(QString, readName);
+    RoundTrip w;
+    const AIPathStyle red = FakeHost::rgbFill(1, 0, 0);
+    w.host.swatches.push_back({red.fillColor, swatchName.toStdString()});
+    for (const std::string& title : {layerName.toStdString(), std::string("Zweite")}) {
+        FakeLayer& layer = w.host.addLayer(title);
+        FakeHost::addPath(layer.group.get(), FakeHost::corners({{0, 0}, {10, 0}, {10, 10}}), true, red);
+        FakeHost::addPath(layer.group.get(), FakeHost::corners({{20, 0}, {30, 0}, {30, 10}, {20, 10}}), true, red);
+    }
+    Document doc;
+    QVERIFY(w.transfer(doc));
+    QCOMPARE(doc._layers.size(), 2);
+    QCOMPARE(doc._layers[0]->name(), readName);
+    QCOMPARE(doc._layers[1]->name(), QStringLiteral("Zweite"));
+    for (const ZVLayer* layer : doc._layers) {
+        QCOMPARE(layer->objects().size(), 2);
+        QCOMPARE(layer->objects().at(0)->subPaths().size(), 1);
+        QCOMPARE(layer->objects().at(0)->subPaths().at(0)->nodes().size(), 3);
+        QCOMPARE(layer->objects().at(1)->subPaths().at(0)->nodes().size(), 4);
+        QCOMPARE(layer->objects().at(1)->color(), QColor(255, 0, 0));
+    }
+    QCOMPARE(doc._colors.size(), 1);
+}
+
 void TestRoundTrip::temporaryFolder()
 {
     RoundTrip w;
     w.os.variables.clear();
     w.os.setEnvironment("TMPDIR", qEnvironmentVariable("TMPDIR").toStdString());
     QCOMPARE(QString::fromStdString(TransferFilePath()), QDir::tempPath() + "/orbek.zvj");
+    // TMPDIR comes first, as for the program.
+    w.os.setEnvironment("TEMP", w.root + "/temp");
+    QCOMPARE(QString::fromStdString(TransferFilePath()), QDir::tempPath() + "/orbek.zvj");
+    w.os.variables.clear();
     w.os.setEnvironment("TEMP", w.root + "/temp");
     QCOMPARE(TransferFilePath(), w.root + "/temp/orbek.zvj");
 }
