@@ -10,6 +10,8 @@
 #include "model/document.h"
 #include "model/joblayout.h"
 #include "model/material.h"
+#include "model/zvlayer.h"
+#include "model/zvobject.h"
 #include "output/plotter.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,17 @@ void setIndexIfDifferent(QComboBox* box, int index)
 {
     if (box->currentIndex() != index)
         box->setCurrentIndex(index);
+}
+
+// Whether the artwork holds an object selected in the drawing program.
+bool hasSelectedObject(const Document& d)
+{
+    for (const ZVLayer* layer : d._layers) {
+        const QList<ZVObject*>& objects = layer->objects();
+        if (std::any_of(objects.begin(), objects.end(), [](const ZVObject* o) { return o->isSelected(); }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -564,6 +577,11 @@ void MainWindow::applyDependentStates()
     u->sbEndpositionVorschubNachDemPlotten->setEnabled(d->_finalHeadPosition != 0);
     u->sbObjektauswahlSegmenthoehe->setEnabled(d->_segmentation);
     u->cbObjektauswahlPassermarkenBenutzen->setEnabled(d->_passerFound);
+    // Only the selected objects of a drawing without any would be an empty job.
+    const bool selection = hasSelectedObject(*d);
+    u->rbObjektauswahlNurMarkierte->setEnabled(selection);
+    u->rbObjektauswahlNurMarkierte->setToolTip(
+        selection ? QString() : tr("Die Zeichnung enthält keine im Editor markierten Objekte."));
 
     const bool perLayer = d->_differentCuttingParameter;
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -601,6 +619,8 @@ void MainWindow::applyPlotButtonStates()
         plotReasons << noPlotter;
     if (d->CopiesExceedMaterial())
         plotReasons << tr("Der Job ist breiter als das Material.");
+    if (d->_objectChoice == 1 && !hasSelectedObject(*d))
+        plotReasons << tr("Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.");
     u->btnPlotten->setEnabled(plotReasons.isEmpty());
     u->btnPlotten->setToolTip(plotReasons.join(QLatin1Char('\n')));
 

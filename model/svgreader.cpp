@@ -41,13 +41,27 @@ struct Document::SvgImport
 {
     ColorEntryIndex entries;
     int skippedTokens = 0;
-    QHash<QUuid, ZVObject*> objectByColorUID;   // objects of the receiving layer
+    // Objects of the receiving layer by colour entry and selection: a selected path does not
+    // join the unselected object of its fill, nor the other way round.
+    QHash<QPair<QUuid, bool>, ZVObject*> objectByColorUID;
     std::vector<QStringRef> tokens;             // of the path data being read, reused
 };
 
 namespace {
 
 QColor fillFromStyle(const QString& style);
+
+// The prefix of an attribute that is the selection mark when the prefix stands for the hand-over
+// namespace ("prefix:selected" of value 1); empty for any other attribute. Neither parser here
+// processes namespaces, so the callers resolve the prefix by the declarations in scope.
+QStringRef selectedMarkPrefix(const QStringRef& name, const QStringRef& value)
+{
+    static const QLatin1String suffix(":selected");
+    if (!name.endsWith(suffix) || name.size() == suffix.size() || value.trimmed() != QLatin1String("1"))
+        return QStringRef();
+    const QStringRef prefix = name.left(name.size() - suffix.size());
+    return prefix == QLatin1String("xmlns") ? QStringRef() : prefix;
+}
 
 bool isXmlBlank(QChar c)
 {
@@ -230,6 +244,10 @@ public:
 
 private:
     bool readTag(const QXmlStreamReader& reader);
+    // Notes the namespace declarations of the element at `depth`, dropping those of elements
+    // closed before it.
+    void declareNamespaces(const QXmlStreamReader& reader, int depth);
+    bool hasSelectedMark(const QXmlStreamReader& reader) const;
     // The value of the attribute `name` as the DOM gives it (null when the tag has none);
     // false when it cannot be taken from the text.
     bool attribute(const QXmlStreamReader& reader, QLatin1String name, QString* value);
@@ -247,6 +265,13 @@ private:
     QStringRef _tagName;
     std::vector<RawAttribute> _attributes;
     QString _asStream;
+    struct NamespaceDeclaration
+    {
+        int depth;
+        QString prefix;
+        QString uri;
+    };
+    std::vector<NamespaceDeclaration> _namespaces;   // in scope, innermost last
 };
 
 // Whether a name is made of the ASCII characters any XML parser takes in a name.
@@ -284,6 +309,7 @@ void SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::T
         giveUp();
         return;
     }
+    declareNamespaces(reader, depth);
     if (depth == 1) {
         if (!readTag(reader) || !attribute(reader, QLatin1String("inkscape:version"), &_version))
             giveUp();
@@ -300,6 +326,35 @@ void SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::T
         return;
     }
     record->fill = fillFromStyle(style);
+    record->selected = hasSelectedMark(reader);
+}
+
+void SvgPathCollector::declareNamespaces(const QXmlStreamReader& reader, int depth)
+{
+    while (!_namespaces.empty() && _namespaces.back().depth >= depth)
+        _namespaces.pop_back();
+    static const QLatin1String xmlns("xmlns:");
+    for (const QXmlStreamAttribute& a : reader.attributes()) {
+        if (a.qualifiedName().startsWith(xmlns))
+            _namespaces.push_back({depth, a.qualifiedName().mid(xmlns.size()).toString(), a.value().toString()});
+    }
+}
+
+bool SvgPathCollector::hasSelectedMark(const QXmlStreamReader& reader) const
+{
+    for (const QXmlStreamAttribute& a : reader.attributes()) {
+        const QStringRef prefix = selectedMarkPrefix(a.qualifiedName(), a.value());
+        if (prefix.isEmpty())
+            continue;
+        for (auto it = _namespaces.rbegin(); it != _namespaces.rend(); ++it) {
+            if (it->prefix == prefix) {
+                if (it->uri == QLatin1String(kHandoverNamespace))
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 bool SvgPathCollector::readTag(const QXmlStreamReader& reader)
@@ -387,6 +442,35 @@ QColor fillFromStyle(const QString& style)
 
 } // namespace
 
+namespace {
+
+// The URI the prefix stands for at the element: its nearest declaration.
+QString namespaceOfPrefix(QDomElement element, const QStringRef& prefix)
+{
+    const QString name = QStringLiteral("xmlns:") + prefix;
+    for (; !element.isNull(); element = element.parentNode().toElement()) {
+        if (element.hasAttribute(name))
+            return element.attribute(name);
+    }
+    return QString();
+}
+
+bool hasSelectedMark(const QDomElement& element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        const QStringRef prefix = selectedMarkPrefix(QStringRef(&name), QStringRef(&value));
+        if (!prefix.isEmpty() && namespaceOfPrefix(element, prefix) == QLatin1String(kHandoverNamespace))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Document::CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& records)
 {
     // Depth first, in document order, without recursion.
@@ -397,6 +481,7 @@ void Document::CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& reco
             auto* record = new SvgPathRecord;
             record->fill = fillFromStyle(element.attribute(QStringLiteral("style")));
             record->d = element.attribute(QStringLiteral("d"));
+            record->selected = hasSelectedMark(element);
             records.append(record);
         }
         const QDomElement child = element.firstChildElement();
@@ -648,12 +733,13 @@ void Document::ReadSvgPath(const SvgPathRecord& record, bool oldInkscape)
     layer->setCutEnabled(true);
     if (!_svgImport) {
         for (ZVObject* object : layer->objects())
-            import.objectByColorUID.insert(object->colorUID(), object);
+            import.objectByColorUID.insert(qMakePair(object->colorUID(), object->isSelected()), object);
     }
 
     // A fill seen before joins the object that carries its entry; a new fill starts an object.
     ZVObjectColor* entry = import.entries.find(record.fill);
-    ZVObject* object = entry ? import.objectByColorUID.value(entry->uid(), nullptr) : nullptr;
+    ZVObject* object = entry ? import.objectByColorUID.value(qMakePair(entry->uid(), record.selected), nullptr)
+                             : nullptr;
     if (!entry) {
         entry = new ZVObjectColor;
         entry->setColor(record.fill);
@@ -663,8 +749,9 @@ void Document::ReadSvgPath(const SvgPathRecord& record, bool oldInkscape)
     }
     if (!object) {
         object = new ZVObject;
+        object->setIsSelected(record.selected);
         layer->objects().append(object);
-        import.objectByColorUID.insert(entry->uid(), object);
+        import.objectByColorUID.insert(qMakePair(entry->uid(), record.selected), object);
     }
     object->setColor(entry->color());
     object->setColorUID(entry->uid());

@@ -24,6 +24,8 @@ TRANSFER_NAME = "orbek.svg"
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
 INKSCAPE_NS = "http://www.inkscape.org/namespaces/inkscape"
+# Our own attributes in the hand-over file: zolvane:selected="1" marks a selected object's path.
+ZOLVANE_NS = "urn:zolvane:handover:1"
 
 MM_PER_PX = 25.4 / 96.0
 UNIT_PX = {"": 1.0, "px": 1.0, "mm": 96.0 / 25.4, "cm": 96.0 / 2.54, "in": 96.0, "pt": 96.0 / 72.0,
@@ -72,6 +74,11 @@ MSG_TEXT = ("%d Text(e) nicht \u00fcbergeben: zum Schneiden ausw\u00e4hlen und "
             "\"Pfad > Objekt in Pfad umwandeln\" verwenden")
 MSG_IMAGE = ("%d Bild(er) nicht \u00fcbergeben: Bilder werden nicht geschnitten, zum Schneiden mit "
              "\"Pfad > Bitmap vektorisieren\" nachzeichnen")
+MSG_CLIPPED = ("%d Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben: sie werden ohne "
+               "Ausschneidepfad und Maske geschnitten. Zum Schneiden der sichtbaren Form "
+               "\"Objekt > Ausschneidepfad > Ausschneidemaske freigeben\" bzw. "
+               "\"Objekt > Maske > Maske freigeben\" verwenden, dann Objekt und freigegebene Form "
+               "ausw\u00e4hlen und \"Pfad > \u00dcberschneidung\" verwenden")
 MSG_LEFT_OUT = "%d Objekt(e) ausgelassen (%s): %s"
 MSG_BROKEN_D = "%d Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: %s"
 REASON_TRANSFORM = "Transformation ung\u00fcltig oder nicht umkehrbar"
@@ -226,43 +233,91 @@ def parse_viewbox(text):
 
 # --- styles -----------------------------------------------------------------------------------
 
-STYLE_KEYS = ("fill", "color", "display", "visibility")
+STYLE_KEYS = ("fill", "color", "display", "visibility", "opacity", "clip-path", "mask")
 
 
-def own_properties(element):
-    """fill, color, display and visibility as the element itself sets them: presentation
-    attributes, then its style attribute (an !important declaration is not overridden)."""
+def inline_declarations(style):
+    """(name, value, important) of the style attribute's declarations of STYLE_KEYS, in order."""
+    declarations = []
+    for declaration in (style or "").split(";"):
+        name, colon, value = declaration.partition(":")
+        name = name.strip().lower()
+        if not colon or name not in STYLE_KEYS:
+            continue
+        value = value.strip()
+        important = value.lower().endswith("!important")
+        if important:
+            value = value[: -len("!important")].strip()
+        declarations.append((name, value, important))
+    return declarations
+
+
+def own_properties(element, rules=()):
+    """STYLE_KEYS as the cascade sets them on the element itself, lowest first: presentation
+    attributes, the style sheets' rules by specificity and order, the style attribute, then the
+    !important declarations of the rules and of the style attribute."""
     properties = {}
     for key in STYLE_KEYS:
         value = element.get(key)
         if value is not None:
             properties[key] = value.strip()
-    style = element.get("style")
-    if style:
-        important = set()
-        for declaration in style.split(";"):
-            name, colon, value = declaration.partition(":")
-            name = name.strip().lower()
-            if not colon or name not in STYLE_KEYS:
-                continue
-            value = value.strip()
-            is_important = value.lower().endswith("!important")
+    important = []
+    for declarations in list(rules) + [inline_declarations(element.get("style"))]:
+        for name, value, is_important in declarations:
             if is_important:
-                value = value[: -len("!important")].strip()
-            if name in important and not is_important:
-                continue
-            if is_important:
-                important.add(name)
-            properties[name] = value
+                important.append((name, value))
+            else:
+                properties[name] = value
+    properties.update(important)
     return properties
 
 
+def style_sheet_rules(root):
+    """The declarations of STYLE_KEYS that the document's style sheets give each element, as
+    {element: [declarations, ...]} in cascade order. inkex parses the sheets and turns each
+    selector into an XPath with its specificity; each selector is looked up once."""
+    matches = {}
+    order = 0
+    for style_element in root.iter("{%s}style" % SVG_NS):
+        kind = (style_element.get("type") or "text/css").strip().lower()
+        if kind != "text/css":
+            continue
+        sheet = inkex.styles.StyleSheet()
+        text = inkex.styles.StyleSheet.comment_strip.sub("", "".join(style_element.itertext()))
+        for block in text.split("}"):
+            if not block.strip():
+                continue
+            try:
+                sheet.append(block)
+            except Exception:  # a selector inkex cannot read (its parser's own error classes)
+                continue
+        for rule_set in sheet:
+            declarations = [(key, rule_set[key], rule_set.get_importance(key))
+                            for key in STYLE_KEYS if key in rule_set]
+            if not declarations:
+                continue
+            for rule, specificity in zip(rule_set.rules, rule_set.get_specificities()):
+                order += 1
+                if getattr(rule.selector, "pseudo_element", None):
+                    continue   # styles generated content (::before), not the element
+                try:
+                    selected = root.xpath(rule.to_xpath(), namespaces={"svg": SVG_NS})
+                except Exception:  # pseudo-classes and the like select nothing here
+                    continue
+                for element in selected:
+                    if isinstance(element, etree._Element):
+                        matches.setdefault(element, []).append((specificity, order, declarations))
+    return {element: [declarations for _, _, declarations in sorted(found, key=lambda m: m[:2])]
+            for element, found in matches.items()}
+
+
 HEX_RE = re.compile(r"#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})$")
+ICC_RE = re.compile(r"\s+icc-(?:named-)?color\(.*$", re.IGNORECASE | re.DOTALL)
 
 
 def parse_colour(value, current):
     """'#rrggbb', 'none', or None when the value is no colour (the property is then ignored)."""
-    text = value.strip()
+    text = ICC_RE.sub("", value.strip())   # an ICC colour stands after its sRGB fallback
     lower = text.lower()
     if lower in ("inherit", ""):
         return None
@@ -285,26 +340,45 @@ def parse_colour(value, current):
     return "#%02x%02x%02x" % (int(red), int(green), int(blue))
 
 
+def transparent(opacity):
+    """Whether an opacity value makes the element and all inside it invisible."""
+    text = (opacity or "").strip()
+    try:
+        value = float(text[:-1]) / 100.0 if text.endswith("%") else float(text)
+    except ValueError:
+        return False
+    return math.isfinite(value) and value <= 0.0
+
+
+def has_reference(value):
+    """Whether a clip-path or mask value refers to a clip path or mask."""
+    return (value or "").strip().lower().startswith("url(")
+
+
 class State:
-    """What an element inherits: the matrix to millimetres, the viewport, fill, colour and
-    visibility."""
+    """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
+    visibility and selection; and whether the element itself is clipped or masked."""
 
-    __slots__ = ("matrix", "viewport", "fill", "color", "visible")
+    __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped")
 
-    def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True):
+    def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
+                 selected=False):
         self.matrix = matrix
         self.viewport = viewport
         self.fill = fill
         self.color = color
         self.visible = visible
+        self.selected = selected
+        self.clipped = False
 
-    def child(self, element, matrix=None):
-        """The state of `element` below this one; None when display:none hides it."""
-        properties = own_properties(element)
-        if properties.get("display", "").lower() == "none":
+    def child(self, properties, matrix=None):
+        """The state below this one of an element with these own properties; None when
+        display:none or an opacity of 0 hides it and all inside it."""
+        if properties.get("display", "").lower() == "none" or transparent(properties.get("opacity")):
             return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
-                      self.color, self.visible)
+                      self.color, self.visible, self.selected)
+        state.clipped = has_reference(properties.get("clip-path")) or has_reference(properties.get("mask"))
         if "color" in properties:
             color = parse_colour(properties["color"], self.color)
             if color is not None:
@@ -643,9 +717,12 @@ def local_name(element):
 
 
 class Handover:
-    def __init__(self, root):
+    def __init__(self, root, selection=frozenset()):
         self.root = root
-        self.paths = []            # (fill, d)
+        self.selection = selection  # ids of the objects selected in Inkscape
+        self.rules = style_sheet_rules(root)
+        self.paths = []            # (fill, d, selected)
+        self.clipped_count = 0     # objects handed over without their clip path or mask
         self.text_count = 0
         self.image_count = 0
         self.left_out = {}         # reason -> element ids
@@ -657,6 +734,9 @@ class Handover:
                 identifier = element.get("id")
                 if identifier is not None and identifier not in self.ids:
                     self.ids[identifier] = element
+
+    def properties(self, element):
+        return own_properties(element, self.rules.get(element, ()))
 
     def leave_out(self, element, reason):
         self.left_out.setdefault(reason, []).append(element.get("id") or local_name(element) or "?")
@@ -676,9 +756,15 @@ class Handover:
             raise DrawingError(MSG_TOO_MANY)
         try:
             own = check_matrix(parse_transform(element.get("transform")))
-            state = parent_state.child(element, check_matrix(multiply(parent_state.matrix, own)))
+            state = parent_state.child(self.properties(element),
+                                       check_matrix(multiply(parent_state.matrix, own)))
             if state is None:
                 return
+            # An object selected in Inkscape selects all inside it, and a clone what it shows;
+            # inside a clone only the clone itself counts.
+            if not clones and element.get("id") in self.selection:
+                state.selected = True
+            paths_before = len(self.paths)
             if name == "svg":
                 self.enter_viewport(element, state, clones)
             elif name in GROUPS:
@@ -697,7 +783,9 @@ class Handover:
                 if broken:
                     self.broken.append(element.get("id") or name)
                 if d:
-                    self.paths.append((state.fill, d))
+                    self.paths.append((state.fill, d, state.selected))
+            if state.clipped and len(self.paths) > paths_before:
+                self.clipped_count += 1
         except LeftOut as reason:
             self.leave_out(element, str(reason))
 
@@ -740,9 +828,10 @@ class Handover:
         state.matrix = multiply(state.matrix, translate(x, y))
         clones = clones | {target}
         if local_name(target) == "symbol":
-            symbol_state = state.child(target)
+            symbol_state = state.child(self.properties(target))
             if symbol_state is None:
                 return
+            paths_before = len(self.paths)
             viewbox = parse_viewbox(target.get("viewBox")) if target.get("viewBox") else None
             width = element.get("width") or target.get("width")
             height = element.get("height") or target.get("height")
@@ -755,6 +844,8 @@ class Handover:
                     viewbox_matrix(viewbox, w, h, target.get("preserveAspectRatio"))))
                 symbol_state.viewport = (viewbox[2], viewbox[3])
             self.walk_children(target, symbol_state, clones)
+            if symbol_state.clipped and not state.clipped and len(self.paths) > paths_before:
+                self.clipped_count += 1
         else:
             self.walk(target, state, clones)
 
@@ -803,8 +894,9 @@ def version_for(root):
     return fallback if re.match(r"\d+\.\d+", fallback) else "1.0"
 
 
-def convert(data):
-    """The hand-over SVG text for the drawing, and the messages for the user."""
+def convert(data, selection=frozenset()):
+    """The hand-over SVG text for the drawing, and the messages for the user. `selection` holds
+    the ids of the objects selected in Inkscape; the paths of those objects are marked."""
     parser = etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False,
                              remove_comments=True, remove_pis=True)
     try:
@@ -814,9 +906,9 @@ def convert(data):
     if root is None or local_name(root) != "svg":
         raise DrawingError(MSG_UNREADABLE % "kein SVG")
     matrix, page, viewport = document_matrix(root)
-    handover = Handover(root)
-    state = State(matrix, viewport)
-    state = state.child(root)
+    handover = Handover(root, selection)
+    state = State(matrix, viewport, selected=root.get("id") in selection)
+    state = state.child(handover.properties(root))
     if state is not None:
         handover.walk_children(root, state, frozenset())
 
@@ -825,6 +917,8 @@ def convert(data):
         messages.append(MSG_TEXT % handover.text_count)
     if handover.image_count:
         messages.append(MSG_IMAGE % handover.image_count)
+    if handover.clipped_count:
+        messages.append(MSG_CLIPPED % handover.clipped_count)
     for reason, ids in handover.left_out.items():
         messages.append(MSG_LEFT_OUT % (len(ids), reason, ", ".join(ids[:5]) + (", ..." if len(ids) > 5 else "")))
     if handover.broken:
@@ -833,16 +927,19 @@ def convert(data):
     if not handover.paths:
         return None, messages
 
-    out = etree.Element("{%s}svg" % SVG_NS, nsmap={None: SVG_NS, "inkscape": INKSCAPE_NS})
+    out = etree.Element("{%s}svg" % SVG_NS,
+                        nsmap={None: SVG_NS, "inkscape": INKSCAPE_NS, "zolvane": ZOLVANE_NS})
     width, height = format_number(round(page[0], 9)), format_number(round(page[1], 9))
     out.set("{%s}version" % INKSCAPE_NS, version_for(root))
     out.set("width", width + "mm")
     out.set("height", height + "mm")
     out.set("viewBox", "0 0 %s %s" % (width, height))
-    for fill, d in handover.paths:
+    for fill, d, selected in handover.paths:
         path = etree.SubElement(out, "{%s}path" % SVG_NS)
         path.set("style", "fill:" + fill)
         path.set("d", d)
+        if selected:
+            path.set("{%s}selected" % ZOLVANE_NS, "1")
         path.tail = "\n"
     out.text = "\n"
     return etree.tostring(out, xml_declaration=True, encoding="UTF-8") + b"\n", messages
@@ -883,6 +980,18 @@ def write_transfer(data):
         raise
 
 
+def selected_ids(arguments):
+    """The ids Inkscape passes for the selected objects: --id=ID, or --id ID."""
+    ids = set()
+    for i, argument in enumerate(arguments):
+        if argument.startswith("--id="):
+            ids.add(argument[len("--id="):])
+        elif argument == "--id" and i + 1 < len(arguments):
+            ids.add(arguments[i + 1])
+    ids.discard("")
+    return frozenset(ids)
+
+
 def main(argv):
     if len(argv) < 2:
         write_message(MSG_NO_DRAWING)
@@ -891,7 +1000,7 @@ def main(argv):
         with open(argv[-1], "rb") as drawing:
             data = drawing.read()
         try:
-            transfer, messages = convert(data)
+            transfer, messages = convert(data, selected_ids(argv[1:-1]))
         except RecursionError:
             raise DrawingError(MSG_UNREADABLE % "zu tief verschachtelt")
         for message in messages:

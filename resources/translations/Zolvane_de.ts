@@ -717,6 +717,14 @@
         <translation>Der Testschnitt-Modus ist ausgeschaltet.</translation>
     </message>
     <message>
+        <source>Die Zeichnung enthält keine im Editor markierten Objekte.</source>
+        <translation>Die Zeichnung enthält keine im Editor markierten Objekte.</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.</source>
+        <translation>Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.</translation>
+    </message>
+    <message>
         <source>Parameter für %1</source>
         <translation>Parameter für %1</translation>
     </message>

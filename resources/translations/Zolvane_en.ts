@@ -717,6 +717,14 @@
         <translation>Test-cut mode is off.</translation>
     </message>
     <message>
+        <source>Die Zeichnung enthält keine im Editor markierten Objekte.</source>
+        <translation>The drawing holds no objects selected in the editor.</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.</source>
+        <translation>Only objects selected in the editor: the drawing holds none, the job is empty.</translation>
+    </message>
+    <message>
         <source>Parameter für %1</source>
         <translation>Parameters for %1</translation>
     </message>

@@ -717,6 +717,14 @@
         <translation>Le mode coupe d&apos;essai est désactivé.</translation>
     </message>
     <message>
+        <source>Die Zeichnung enthält keine im Editor markierten Objekte.</source>
+        <translation>Le dessin ne contient aucun objet sélectionné dans l&apos;éditeur.</translation>
+    </message>
+    <message>
+        <source>Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.</source>
+        <translation>Sélection de l&apos;éditeur : le dessin n&apos;en contient aucun, le travail est vide.</translation>
+    </message>
+    <message>
         <source>Parameter für %1</source>
         <translation>Paramètres pour %1</translation>
     </message>

@@ -5,6 +5,8 @@
 
 #include "app/preview.h"
 #include "model/document.h"
+#include "model/zvlayer.h"
+#include "model/zvobject.h"
 #include "output/plotter.h"
 #include "output/plotterpool.h"
 
@@ -253,7 +255,13 @@ const std::vector<Row>& rows()
          [](Document* d, Ui_MainWindow*) { EXPECT(d->_layerLinetype == 2); }, 0},
         {"layer pattern length", none, [](Ui_MainWindow* u) { u->sbParameterFuerMusterlaenge->setValue(9); },
          [](Document* d, Ui_MainWindow*) { EXPECT(d->_layerPatternLength == 9); }, 0},
-        {"only selected objects", none, [](Ui_MainWindow* u) { u->rbObjektauswahlNurMarkierte->click(); },
+        // The choice is open to a drawing that holds a selected object.
+        {"only selected objects",
+         [](Document* d, Ui_MainWindow*) {
+             d->_layers.first()->objects().first()->setIsSelected(true);
+             d->notifyDataChanged();
+         },
+         [](Ui_MainWindow* u) { u->rbObjektauswahlNurMarkierte->click(); },
          [](Document* d, Ui_MainWindow*) { EXPECT(d->_objectChoice == 1); }, 1},
         {"all objects",
          [](Document* d, Ui_MainWindow*) { d->_objectChoice = 1; d->notifyDataChanged(); },

@@ -130,6 +130,17 @@ void createShown(MainWindowRig& rig)
     QTest::qWait(150);
 }
 
+// A window of the transfer text bound to a plotter, on material 500 mm wide, with the fixture's
+// translations.
+bool startBoundWide(MainWindowRig& rig, const QStringList& transferText = mainwindowrig::rectangleTransferText())
+{
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    if (!rig.startBound(transferText))
+        return false;
+    rig.ui()->sbMaterialgroesseBreite->setValue(500);
+    return true;
+}
+
 void switchLanguage(Ui_MainWindow* u, const char* language)
 {
     const int index = u->cbSprache->findText(QLatin1String(language));
@@ -275,6 +286,7 @@ private slots:
     void disabledButtonsSayWhy_data();
     void disabledButtonsSayWhy();
     void reasonsFollowTheLanguage();
+    void onlySelectedWithoutSelectionSaysWhy();
 };
 
 void TestMainWindowStates::dependentStates_data()
@@ -365,6 +377,7 @@ void TestMainWindowStates::fitToMaterialFits()
     QFETCH(int, jobWidth);
     QFETCH(int, jobHeight);
     MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
     QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
     Ui_MainWindow* u = rig.ui();
     Document* d = rig.document();
@@ -490,10 +503,9 @@ void TestMainWindowStates::tooLongWarns()
     QFETCH(int, gap);
     QFETCH(bool, warns);
     MainWindowRig rig;
-    QVERIFY(rig.startBound(mainwindowrig::rectangleTransferText()));
+    QVERIFY(startBoundWide(rig));
     Ui_MainWindow* u = rig.ui();
     Document* d = rig.document();
-    u->sbMaterialgroesseBreite->setValue(500);
     u->sbMaterialgroesseHoehe->setValue(materialHeight);
     u->sbPositionUnten->setValue(bottom);
     u->sbKopienHorzAbstand->setValue(gap);
@@ -582,6 +594,54 @@ void TestMainWindowStates::reasonsFollowTheLanguage()
              QStringLiteral("Test-cut mode is off.\nNo plotter is connected."));
     switchLanguage(u, "French");
     QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("Aucun traceur n'est connecté."));
+}
+
+// "Nur in Editor markierte Objekte" of a drawing without selected objects would be an empty
+// job: the choice is off and says why, and a job that chose it anyway cannot be plotted and says
+// why. With a selected object both work.
+void TestMainWindowStates::onlySelectedWithoutSelectionSaysWhy()
+{
+    const QString noSelection = QStringLiteral("Die Zeichnung enthält keine im Editor markierten Objekte.");
+    const QString emptyJob =
+        QStringLiteral("Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.");
+    MainWindowRig rig;
+    QVERIFY(startBoundWide(rig));
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+    QVERIFY(u->rbObjektauswahlAlleObjekte->isChecked());
+    QVERIFY(!u->rbObjektauswahlNurMarkierte->isEnabled());
+    QCOMPARE(u->rbObjektauswahlNurMarkierte->toolTip(), noSelection);
+    QVERIFY(u->btnPlotten->isEnabled());
+
+    // A job file that chose only the selected objects.
+    d->_objectChoice = 1;
+    d->notifyDataChanged();
+    QVERIFY(u->rbObjektauswahlNurMarkierte->isChecked());
+    QVERIFY(!u->btnPlotten->isEnabled());
+    QCOMPARE(u->btnPlotten->toolTip(), emptyJob);
+    QTest::mouseClick(u->rbObjektauswahlAlleObjekte, Qt::LeftButton);
+    QCOMPARE(d->_objectChoice, 0);
+    QVERIFY(u->btnPlotten->isEnabled());
+    QVERIFY(u->btnPlotten->toolTip().isEmpty());
+
+    switchLanguage(u, "English");
+    QCOMPARE(u->rbObjektauswahlNurMarkierte->toolTip(), QStringLiteral("The drawing holds no objects selected in the editor."));
+    switchLanguage(u, "German");
+
+    // A drawing with a selected object.
+    MainWindowRig selectedRig;
+    QStringList transfer = mainwindowrig::rectangleTransferText();
+    const int choice = transfer.indexOf(QRegularExpression(QStringLiteral("^ZVAuswahl\\s*$")));
+    QVERIFY(choice >= 0 && choice + 1 < transfer.size());
+    transfer[choice + 1].replace(QStringLiteral("nein"), QStringLiteral("ja"));
+    QVERIFY(startBoundWide(selectedRig, transfer));
+    u = selectedRig.ui();
+    QVERIFY(u->rbObjektauswahlNurMarkierte->isEnabled());
+    QVERIFY(u->rbObjektauswahlNurMarkierte->toolTip().isEmpty());
+    QTest::mouseClick(u->rbObjektauswahlNurMarkierte, Qt::LeftButton);
+    QCOMPARE(selectedRig.document()->_objectChoice, 1);
+    QVERIFY(u->btnPlotten->isEnabled());
+    QVERIFY(u->btnPlotten->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowStates)

@@ -62,7 +62,8 @@ public:
         return started();
     }
 
-    HandoverResult run(const QString& drawingFile, int timeoutMs = 60000) const
+    // `arguments` come before the drawing, as Inkscape passes the selection (--id=...).
+    HandoverResult run(const QString& drawingFile, int timeoutMs = 60000, const QStringList& arguments = {}) const
     {
         QFile::remove(_started);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -71,7 +72,7 @@ public:
         env.insert("TMPDIR", _temp);
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(python(), {_extension + "/Zolvane.py", drawingFile});
+        process.start(python(), QStringList{_extension + "/Zolvane.py"} + arguments + QStringList{drawingFile});
         HandoverResult result;
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();

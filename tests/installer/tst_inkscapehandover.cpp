@@ -9,6 +9,9 @@
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "output/jobdump.h"
+#include "support/hpglreader.h"
+#include "support/jobfixture.h"
 
 #include <QtTest>
 
@@ -105,6 +108,79 @@ QByteArray drawing(const QByteArray& rootAttributes, const QByteArray& content)
 QByteArray pathsInMm(const QByteArray& d)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:#000000\" d=\"" + d + "\"/></svg>";
+}
+
+// Every sub-path of the Document as "top fill", sorted: the drawings below give each shape a top
+// edge of its own.
+QStringList topsAndFills(const QByteArray& svg)
+{
+    Document d;
+    d.ReadSvg(QString::fromUtf8(svg));
+    QStringList lines;
+    for (const ZVLayer* layer : qAsConst(d._layers)) {
+        for (const ZVObject* object : layer->objects()) {
+            for (const ZVSubPath* subPath : object->subPaths()) {
+                double top = subPath->nodes().first()->p0Y();
+                for (const ZVNode* n : subPath->nodes())
+                    top = std::min(top, n->p3Y());
+                lines << QString::number(top, 'g', 6) + ' ' + colourName(object->color());
+            }
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+// What inkex's own cascade says of the drawing's paths and rects: "top fill" of each shown one.
+QStringList inkexReference(const QString& drawingFile)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PYTHONPATH", ExtensionRig::inkexDir());
+    env.insert("PYTHONDONTWRITEBYTECODE", "1");
+    process.setProcessEnvironment(env);
+    process.start(ExtensionRig::python(),
+                  {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/specifiedstyle.py"), drawingFile});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {"<reference failed> " + QString::fromUtf8(process.readAllStandardError())};
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// The length of each horizontal sub-path, sorted, of the selected or of the other objects.
+QList<int> lengths(const Document& d, bool selected)
+{
+    QList<int> result;
+    for (const ZVLayer* layer : d._layers) {
+        for (const ZVObject* object : layer->objects()) {
+            if (object->isSelected() != selected)
+                continue;
+            for (const ZVSubPath* subPath : object->subPaths())
+                result << int(std::lround(std::abs(subPath->nodes().last()->p3X() - subPath->nodes().first()->p0X())));
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// The length of each cut of the job the program makes of the Document, sorted.
+QList<int> jobLengths(Document& d, QString* message)
+{
+    d._materialWidth = 3000;
+    d._materialHeight = 3000;
+    jobfixture::setCuttingParameters(d);
+    d._bladeOffset = 0.0;
+    const HpglResult job = HpglReader::read(generateAndDrain(d, false, message));
+    QList<int> result;
+    for (const HpglPolyline& line : job.polylines) {
+        double length = 0.0;
+        for (int i = 1; i < line.points.size(); ++i)
+            length += std::hypot(line.points[i].x() - line.points[i - 1].x(), line.points[i].y() - line.points[i - 1].y());
+        result << int(std::lround(length));
+    }
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 } // namespace
@@ -271,6 +347,114 @@ private slots:
                          qPrintable(QString("%1: %2 long").arg(arc.fill).arg(polylineLength(points))));
             }
         }
+    }
+
+    // Fills and what is shown follow the cascade: style sheets with class, id, type, descendant
+    // and child rules and !important, a rule that hides, ICC colours after their sRGB colour,
+    // opacity 0. The reference is inkex's own specified_style() of each element.
+    void stylesAsInkex()
+    {
+        ExtensionRig rig;
+        const HandoverResult result = rig.run(dataFile("stylesheet.svg"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        const QStringList reference = inkexReference(dataFile("stylesheet.svg"));
+        QVERIFY2(reference.size() > 15, qPrintable(reference.join('\n')));
+        QCOMPARE(topsAndFills(result.transfer), reference);
+        // The cases the drawing is made of, as inkex sees them.
+        for (const char* line : {"30 #123456", "70 #ff00ff", "90 #ff0000", "100 #ffa500", "200 #00ff7f", "210 #7f00ff"})
+            QVERIFY2(reference.contains(line), line);
+        for (const char* hidden : {"160 ", "170 ", "180 ", "220 ", "230 ", "240 "}) {
+            for (const QString& line : reference)
+                QVERIFY2(!line.startsWith(hidden), qPrintable(line));
+        }
+    }
+
+    // A clipped or masked object or group goes over whole; the user is told how many, that they
+    // are cut without clip or mask and how to make the visible outline a path.
+    void clipsAndMasks()
+    {
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(drawing(
+            "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
+            "<defs><clipPath id=\"c\"><circle cx=\"5\" cy=\"5\" r=\"5\"/></clipPath>"
+            "<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
+            "<style>.cut { clip-path: url(#c) }</style></defs>"
+            "<rect clip-path=\"url(#c)\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+            "<g mask=\"url(#m)\"><path d=\"M 0,20 L 10,20\"/><path d=\"M 0,30 L 10,30\"/></g>"
+            "<path style=\"clip-path:url(#c)\" d=\"M 0,40 L 10,40\"/>"
+            "<path class=\"cut\" d=\"M 0,50 L 10,50\"/>"
+            "<g style=\"display:none\"><path clip-path=\"url(#c)\" d=\"M 0,60 L 10,60\"/></g>"
+            "<g clip-path=\"url(#c)\"><text>nur Text</text></g>"
+            "<path clip-path=\"none\" d=\"M 0,70 L 10,70\"/><path d=\"M 0,80 L 10,80\"/>"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        const QString errors = QString::fromUtf8(result.errors);
+        QVERIFY2(errors.contains("4 Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben")
+                     && errors.contains("ohne Ausschneidepfad und Maske geschnitten")
+                     && errors.contains("Objekt > Ausschneidepfad > Ausschneidemaske freigeben")
+                     && errors.contains("Objekt > Maske > Maske freigeben")
+                     && errors.contains("Pfad > \u00dcberschneidung"),
+                 qPrintable(errors));
+        QCOMPARE(geometry(result.transfer),
+                 geometry(pathsInMm("M 0,0 L 10,0 L 10,10 L 0,10 Z M 0,20 L 10,20 M 0,30 L 10,30 M 0,40 L 10,40 "
+                                    "M 0,50 L 10,50 M 0,70 L 10,70 M 0,80 L 10,80")));
+
+        const HandoverResult plain = rig.runText(drawing("width=\"10mm\" height=\"10mm\"", "<path d=\"M 0,0 L 5,5\"/>"));
+        QCOMPARE(plain.exitCode, 0);
+        QVERIFY2(!plain.errors.contains("Ausschneidepfad"), plain.errors.constData());
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<int>>("selected");   // lengths of the selected shapes, mm
+        // The drawing's shapes are as long as they are distinct: one 10, two 20, the group 30
+        // and 40, the original 50, its clone 60, the clone of the group 90 and 120, same-fill 70.
+        QTest::newRow("nothing selected") << QStringList() << QList<int>();
+        QTest::newRow("one object") << QStringList{"--id=one"} << QList<int>{10};
+        QTest::newRow("two objects") << QStringList{"--id=one", "--id=two"} << QList<int>{10, 20};
+        QTest::newRow("a group") << QStringList{"--id=group"} << QList<int>{30, 40};
+        QTest::newRow("a layer") << QStringList{"--id=layer1"} << QList<int>{10, 20, 30, 40};
+        QTest::newRow("a clone") << QStringList{"--id=clone"} << QList<int>{60};
+        QTest::newRow("a clone of a group") << QStringList{"--id=group-clone"} << QList<int>{90, 120};
+        QTest::newRow("the original of a clone") << QStringList{"--id=original"} << QList<int>{50};
+        QTest::newRow("an object in a group") << QStringList{"--id=in-group"} << QList<int>{30};
+        QTest::newRow("id as a separate argument") << QStringList{"--id", "two"} << QList<int>{20};
+        QTest::newRow("unknown id") << QStringList{"--id=missing"} << QList<int>();
+    }
+
+    // Inkscape's selection (--id=...) marks exactly the selected objects, all inside selected
+    // groups and layers and what a selected clone shows; the program reads them as selected, and
+    // the job of "only the selected objects" cuts exactly those.
+    void selection()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<int>, selected);
+        const QList<int> all{10, 20, 30, 40, 50, 60, 70, 90, 120};
+        QList<int> others;
+        for (int length : all) {
+            if (!selected.contains(length))
+                others << length;
+        }
+        ExtensionRig rig;
+        const HandoverResult result = rig.run(dataFile("selection.svg"), 60000, arguments);
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, readData("selection.svg"));
+
+        Document d;
+        d.ReadSvg(QString::fromUtf8(result.transfer));
+        QCOMPARE(lengths(d, true), selected);
+        QCOMPARE(lengths(d, false), others);
+        QCOMPARE(result.transfer.count("selected=\"1\""), selected.size());
+
+        QString message;
+        d._objectChoice = 1;
+        QCOMPARE(jobLengths(d, &message), selected);
+        QCOMPARE(message, QString());
+        d._objectChoice = 0;
+        QCOMPARE(jobLengths(d, &message), all);
     }
 
     // Text, flowed text and images are not outlined; the rest goes over and the user is told

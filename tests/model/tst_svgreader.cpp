@@ -86,6 +86,22 @@ QString readSvg(const QString& text)
     return numberUids(dumpDocument(doc));
 }
 
+// Each object as its fill, "*" when it is selected, and the x ends of its sub-paths' last nodes.
+QString objectsBySelection(const Document& doc)
+{
+    QStringList objects;
+    for (const ZVLayer* layer : doc._layers) {
+        for (const ZVObject* object : layer->objects()) {
+            QString text = (object->color().isValid() ? object->color().name() : QStringLiteral("none"))
+                           + QLatin1String(object->isSelected() ? "*" : "");
+            for (const ZVSubPath* subPath : object->subPaths())
+                text += QLatin1Char(' ') + QString::number(subPath->nodes().last()->p3X());
+            objects << text;
+        }
+    }
+    return objects.join(QStringLiteral(" | "));
+}
+
 int subPathCount(const Document& doc)
 {
     int count = 0;
@@ -123,6 +139,9 @@ private slots:
     void grouping_data();
     void grouping();
     void noPath();
+    void selectionMark_data();
+    void selectionMark();
+    void unmarkedHandoverUnchanged();
     void depthLimit_data();
     void depthLimit();
     void veryDeepNesting();
@@ -404,6 +423,76 @@ void TestSvgReader::grouping()
                 QCOMPARE(object->color(), entry->color());
         }
     }
+}
+
+void TestSvgReader::selectionMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("objects");
+    const QString ns = QStringLiteral("urn:zolvane:handover:1");
+    const auto path = [](int x, const char* fill, const QString& more = QString()) {
+        return QStringLiteral("<path style=\"fill:%1\" d=\"M 0,0 L %2,0\" %3/>").arg(QLatin1String(fill)).arg(x).arg(more);
+    };
+    const QString marked = QStringLiteral("zolvane:selected=\"1\"");
+    const QString root = QStringLiteral("xmlns:zolvane=\"%1\"").arg(ns);
+    QTest::newRow("no marks") << svg(path(1, "#ff0000") + path(2, "#ff0000") + path(3, "#0000ff"), root)
+                              << "#ff0000 1 2 | #0000ff 3";
+    QTest::newRow("marked paths apart from unmarked ones of the same fill")
+        << svg(path(1, "#ff0000", marked) + path(2, "#ff0000") + path(3, "#ff0000", marked) + path(4, "#0000ff", marked), root)
+        << "#ff0000* 1 3 | #ff0000 2 | #0000ff* 4";
+    QTest::newRow("any prefix for the namespace")
+        << svg(path(1, "#ff0000", QStringLiteral("zv:selected=\"1\"")), QStringLiteral("xmlns:zv=\"%1\"").arg(ns))
+        << "#ff0000* 1";
+    QTest::newRow("declared on the path")
+        << svg(path(1, "#ff0000", QStringLiteral("xmlns:m=\"%1\" m:selected=\" 1 \"").arg(ns)) + path(2, "#ff0000"))
+        << "#ff0000* 1 | #ff0000 2";
+    QTest::newRow("prefix of another namespace")
+        << svg(path(1, "#ff0000", marked), QStringLiteral("xmlns:zolvane=\"urn:zolvane:handover:2\"")) << "#ff0000 1";
+    QTest::newRow("undeclared prefix") << svg(path(1, "#ff0000", marked)) << "#ff0000 1";
+    QTest::newRow("prefix declared in a closed sibling")
+        << svg(QStringLiteral("<g %1/>").arg(root) + path(1, "#ff0000", marked)) << "#ff0000 1";
+    QTest::newRow("prefix bound anew in a group")
+        << svg(QStringLiteral("<g xmlns:zolvane=\"urn:other\">") + path(1, "#ff0000", marked) + QStringLiteral("</g>")
+                   + path(2, "#ff0000", marked),
+               root)
+        << "#ff0000 1 | #ff0000* 2";
+    QTest::newRow("other values and attributes")
+        << svg(path(1, "#ff0000", QStringLiteral("zolvane:selected=\"0\"")) + path(2, "#ff0000", QStringLiteral("zolvane:selected=\"ja\""))
+                   + path(3, "#ff0000", QStringLiteral("zolvane:chosen=\"1\" selected=\"1\"")),
+               root)
+        << "#ff0000 1 2 3";
+    QTest::newRow("through the DOM")
+        << QStringLiteral("<!DOCTYPE svg [<!ENTITY mark \"zolvane:selected\">]>")
+               + svg(QStringLiteral("<g>") + path(1, "#ff0000", marked) + QStringLiteral("</g>") + path(2, "#ff0000"), root)
+        << "#ff0000* 1 | #ff0000 2";
+}
+
+// A path marked selected in the hand-over namespace gets the selected flag and keeps apart from
+// the unselected paths of its fill; the colour entry stays one per fill.
+void TestSvgReader::selectionMark()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, objects);
+    Document doc;
+    doc.ReadSvg(text);
+    QCOMPARE(objectsBySelection(doc), objects);
+    QSet<QRgb> fills;
+    for (const ZVObject* object : doc._layers.value(0)->objects())
+        fills.insert(object->color().rgba());
+    QCOMPARE(doc._colors.size(), fills.size());
+    QCOMPARE(readSvg(text), readThroughDom(text));
+}
+
+// A hand-over file with the namespace declared and nothing marked reads exactly like one without.
+void TestSvgReader::unmarkedHandoverUnchanged()
+{
+    const QString body = pathElement(QStringLiteral("M 0,0 L 10,0 C 1,2 3,4 5,6 Z"), QStringLiteral("fill:#ff0000"))
+                         + pathElement(QStringLiteral("M 5,5 L 10,0"), QStringLiteral("fill:#00ff00"))
+                         + pathElement(QStringLiteral("M 1,1 H 8"), QStringLiteral("fill:#ff0000"));
+    const QString plain = svg(body, QStringLiteral("inkscape:version=\"1.2\""));
+    const QString declared = svg(body, QStringLiteral("inkscape:version=\"1.2\" xmlns:zolvane=\"urn:zolvane:handover:1\""));
+    QCOMPARE(readSvg(declared), readSvg(plain));
+    QVERIFY(!readSvg(plain).contains(QStringLiteral("sel=1")));
 }
 
 void TestSvgReader::noPath()
