@@ -8,13 +8,13 @@
 #include "model/zolvanepresets.h"
 #include "output/jobrun/jobactivity.h"
 #include "output/plotterpool.h"
+#include "platform/settingsstore.h"
 
 #include "model/blade.h"
 #include "model/material.h"
 
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
-#include <QSettings>
 #include <QShowEvent>
 
 namespace {
@@ -25,7 +25,7 @@ template <typename Record>
 Record* restoredFromStore(const QString& key, Record* current)
 {
     bool ok = false;
-    const int id = QSettings().value(key).toInt(&ok);
+    const int id = storedSetting(key).toInt(&ok);
     return ok && current && current->id() == id ? current : nullptr;
 }
 
@@ -65,7 +65,7 @@ MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
         _document->_blades.append(*presets->blades());
     }
 
-    _savedLanguage = QSettings().value(QStringLiteral("Language")).toString();
+    _savedLanguage = storedSetting(QStringLiteral("Language")).toString();
 
     _ui->cbSprache->clear();
     const QStringList files = translatorMap().keys();
@@ -73,6 +73,7 @@ MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
         _ui->cbSprache->addItem(QString(), file);
     connect(_ui->cbSprache, SIGNAL(currentIndexChanged(int)), this,
             SLOT(onCbSpracheIndexChanged(int)));
+    connect(_ui->cbSprache, SIGNAL(activated(int)), this, SLOT(onCbSpracheActivated(int)));
     _ui->cbSprache->setCurrentIndex(1);
     _ui->cbSprache->setCurrentIndex(0);
 
@@ -330,10 +331,18 @@ void MainWindow::delayedShowEvent()
         _document->_currentMaterial = materialInUse;
     if (bladeIndex < 0)
         _document->_currentBlade = bladeInUse;
-    if (materialIndex >= 0)
+    // A restore is no edit: the store button keeps the state the user's edits gave it (none
+    // since the restored material was applied).
+    QPushButton* const storeButton = _ui->btnParameterSpeichernAktuelleEinstellungen;
+    bool edited = storeButton->isEnabled();
+    if (materialIndex >= 0) {
         applyMaterialEntry(materialIndex);
+        edited = false;
+    }
     if (bladeIndex >= 0)
         applyBladeEntry(bladeIndex);
+    storeButton->setEnabled(edited);
+    _selectionRestored = true;
 
     connect(&_deviceListTimer, SIGNAL(timeout()), this, SLOT(UpdatePlotterInfos()),
             Qt::UniqueConnection);
@@ -342,7 +351,8 @@ void MainWindow::delayedShowEvent()
 
 void MainWindow::closeEvent(QCloseEvent*)
 {
-    if (_document)
+    // Before the delayed step restored the stored selection, the one in use is not the user's.
+    if (_document && _selectionRestored)
         _document->SaveSelection();
 }
 

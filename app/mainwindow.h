@@ -150,6 +150,8 @@ private slots:
     void onCbMaterialIndexChanged(int index);
     void onCbWerkzeugauswahlWerkzeugIndexChanged(int index);
     void onCbSpracheIndexChanged(int index);
+    // The user chose a language in the box: only this stores it.
+    void onCbSpracheActivated(int index);
     void onLanguageChangedDone();
 
 private:
@@ -208,6 +210,7 @@ private:
     Ui_MainWindow* _ui = nullptr;
     bool _ready = true;
     bool _shown = false;
+    bool _selectionRestored = false;   // the delayed step of the first show restored the selection
     Document* _document = nullptr;
     Plotter* _boundPlotter = nullptr;
     bool _plotterUpdateDue = false;   // a device-list update waits for the job run to end

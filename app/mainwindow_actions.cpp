@@ -21,11 +21,11 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile/profile.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QSettings>
 
 #include <memory>
 
@@ -237,7 +237,7 @@ void MainWindow::selectAfterRemoval(int position)
     _ui->btnMaterialEntfernen->setEnabled(false);
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
     _document->SaveSelection();
-    QSettings().remove(QStringLiteral("SelectedMaterialID"));
+    removeStoredSetting(QStringLiteral("SelectedMaterialID"));
     _document->notifyDataChanged();
 }
 

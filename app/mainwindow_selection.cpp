@@ -13,13 +13,13 @@
 #include "model/zvobjectcolor.h"
 #include "output/plotter.h"
 #include "platform/messages.h"
+#include "platform/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSettings>
 
 namespace {
 
@@ -353,9 +353,6 @@ void MainWindow::onCbSpracheIndexChanged(int index)
         _ui->cbWerkzeugauswahl->setCurrentIndex(entryOf(_ui->cbWerkzeugauswahl, _document->_currentBlade, toolIndex));
     }
 
-    QSettings settings;
-    settings.setValue(QStringLiteral("Language"), _ui->cbSprache->currentText());
-    settings.sync();
     // The material in use may be a record of an earlier load, which the refill did not name.
     if (_document->_currentMaterial)
         nameIn(_document->_currentMaterial, code);
@@ -366,6 +363,12 @@ void MainWindow::onCbSpracheIndexChanged(int index)
 QString MainWindow::windowLanguageCode() const
 {
     return translationLanguageCode(_ui->cbSprache->currentData().toString());
+}
+
+void MainWindow::onCbSpracheActivated(int index)
+{
+    if (index >= 0)
+        storeSetting(QStringLiteral("Language"), _ui->cbSprache->itemText(index));
 }
 
 void MainWindow::onLanguageChangedDone()

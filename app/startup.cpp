@@ -24,6 +24,7 @@
 #include "platform/logging.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "platform/sleeper.h"
 
 StartMode ModeFlags::mode() const
@@ -269,6 +270,25 @@ int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& ha
     return result;
 }
 
+void reportSettingsDamage()
+{
+    const SettingsFileState damage = takeSettingsDamage();
+    if (damage.kind == SettingsFileState::Sound)
+        return;
+    const QString file = QDir::toNativeSeparators(damage.file);
+    const QString text = damage.kind == SettingsFileState::Repaired
+        ? QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" war beschädigt. Nicht lesbare "
+                                                 "Einstellungen haben wieder ihre Standardwerte. Die beschädigte "
+                                                 "Datei wurde als \"%2\" aufbewahrt.")
+              .arg(file, QDir::toNativeSeparators(damage.copy))
+        : QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist beschädigt und konnte nicht "
+                                                 "repariert werden. Bis zum nächsten Start gelten die "
+                                                 "Standardwerte, und es werden keine Einstellungen gespeichert.")
+              .arg(file);
+    Messages::show(QMessageBox::Warning, QCoreApplication::translate("Startup", "Hinweis"), text,
+                   QMessageBox::Ok, QMessageBox::Ok);
+}
+
 namespace {
 
 int runCutMode(const StartupServices& services, QWidget** window)
@@ -358,6 +378,11 @@ int runStartup(const StartupServices& services)
     const ModeFlags flags = modeFor(arguments.isEmpty() ? QString() : arguments.last());
     const QString programFolder = services.application->applicationDirPath();
 
+    // Before anything reads a stored setting: a damaged settings file is repaired, its copy
+    // kept. The marks dialog reads none.
+    if (!flags.passermarks)
+        checkSettingsFile();
+
     CopyIniFilesIfNotExists(programFolder, perUserFolder());
 
     auto* presets = new ZolvanePresets();
@@ -371,6 +396,8 @@ int runStartup(const StartupServices& services)
     loadTranslators(programFolder, !flags.passermarks);
     if (flags.passermarks)
         installFrameworkTranslation(QStringLiteral("de"));
+    else
+        reportSettingsDamage();
 
     const int result = runMode(services, flags, programFolder);
 

@@ -91,6 +91,10 @@ ProcessStart corelHandoffStart(const QString& programFolder, int action, const P
 // Returns the loop's result.
 int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff);
 
+// Shows the one message that names a settings file found damaged (and what became of it) in
+// the language installed; nothing when none was.
+void reportSettingsDamage();
+
 struct StartupServices
 {
     ApplicationControl* application = nullptr;

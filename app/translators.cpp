@@ -1,12 +1,12 @@
 #include "app/translators.h"
 
 #include "platform/logging.h"
+#include "platform/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 
 namespace {
@@ -67,7 +67,7 @@ void loadTranslators(const QString& folder, bool install)
 
 QString storedTranslation()
 {
-    const QString language = QSettings().value(QStringLiteral("Language")).toString();
+    const QString language = storedSetting(QStringLiteral("Language")).toString();
     const QStringList names = translatorMap().keys();
     for (const QString& name : names) {
         if (!language.isEmpty() && translationLanguageName(name) == language)

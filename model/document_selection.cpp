@@ -2,8 +2,7 @@
 #include "model/document.h"
 #include "model/material.h"
 #include "platform/logging.h"
-
-#include <QSettings>
+#include "platform/settingsstore.h"
 
 #include <optional>
 
@@ -13,12 +12,12 @@ const QString kMaterialKey = QStringLiteral("SelectedMaterialID");
 const QString kBladeKey = QStringLiteral("SelectedBladeID");
 
 // The stored id under key; empty when the key is missing or its value is not an integer.
-std::optional<int> storedId(const QSettings& settings, const QString& key)
+std::optional<int> storedId(const QString& key)
 {
-    if (!settings.contains(key))
+    if (!hasStoredSetting(key))
         return std::nullopt;
     bool ok = false;
-    const int id = settings.value(key).toInt(&ok);
+    const int id = storedSetting(key).toInt(&ok);
     if (!ok)
         return std::nullopt;
     return id;
@@ -38,21 +37,19 @@ Record* firstWithId(const QList<Record*>& records, int id)
 
 void Document::SaveSelection()
 {
-    QSettings settings;
     if (_currentMaterial)
-        settings.setValue(kMaterialKey, _currentMaterial->id());
+        storeSetting(kMaterialKey, _currentMaterial->id());
     if (_currentBlade)
-        settings.setValue(kBladeKey, _currentBlade->id());
+        storeSetting(kBladeKey, _currentBlade->id());
 }
 
 void Document::LoadSelection()
 {
-    const QSettings settings;
-    if (const auto id = storedId(settings, kMaterialKey)) {
+    if (const auto id = storedId(kMaterialKey)) {
         if (Material* material = firstWithId(_materials, *id))
             _currentMaterial = material;
     }
-    if (const auto id = storedId(settings, kBladeKey)) {
+    if (const auto id = storedId(kBladeKey)) {
         if (Blade* blade = firstWithId(_blades, *id)) {
             _currentBlade = blade;
             qCDebug(lcModel).noquote() << QStringLiteral("Selected blade: %1").arg(*id);

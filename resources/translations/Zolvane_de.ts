@@ -869,6 +869,21 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; war beschädigt. Nicht lesbare Einstellungen haben wieder ihre Standardwerte. Die beschädigte Datei wurde als &quot;%2&quot; aufbewahrt.</source>
+        <translation>Die Einstellungsdatei &quot;%1&quot; war beschädigt. Nicht lesbare Einstellungen haben wieder ihre Standardwerte. Die beschädigte Datei wurde als &quot;%2&quot; aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Hinweis</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

@@ -869,6 +869,21 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; war beschädigt. Nicht lesbare Einstellungen haben wieder ihre Standardwerte. Die beschädigte Datei wurde als &quot;%2&quot; aufbewahrt.</source>
+        <translation>The settings file &quot;%1&quot; was damaged. Unreadable settings are back at their defaults. The damaged file was kept as &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>The settings file &quot;%1&quot; is damaged and could not be repaired. Until the next start the defaults apply, and no settings are stored.</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

@@ -869,6 +869,21 @@
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; war beschädigt. Nicht lesbare Einstellungen haben wieder ihre Standardwerte. Die beschädigte Datei wurde als &quot;%2&quot; aufbewahrt.</source>
+        <translation>Le fichier de paramètres « %1 » était endommagé. Les paramètres illisibles ont repris leurs valeurs par défaut. Le fichier endommagé a été conservé sous « %2 ».</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>Le fichier de paramètres « %1 » est endommagé et n&apos;a pas pu être réparé. Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Remarque</translation>
+    </message>
+</context>
+<context>
     <name>StatusDialog</name>
     <message>
         <source>Zolvane - Status</source>

@@ -31,8 +31,11 @@ private slots:
     void secondShowDoesNothing();
     void plotterArrivesWithTheTimer();
     void restoresMaterialAndBlade();
+    void restoringStartLeavesTheStoreButtonOff_data();
+    void restoringStartLeavesTheStoreButtonOff();
     void storeWithoutSelectionChangesNothing();
     void closingStoresTheSelection();
+    void closingBeforeTheRestoreKeepsTheStoredSelection();
     void plottenRunsTheJob();
 };
 
@@ -107,9 +110,10 @@ void TestMainWindowConstruct::languageBoxesAtStart()
         loadTranslators(folder, true);
     if (!stored.isEmpty())
         QSettings().setValue(QStringLiteral("Language"), stored);
+    const QVariant before = QSettings().value(QStringLiteral("Language"));
     rig.create();
-    if (!languages.isEmpty())
-        QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), languages.first());
+    // Building and showing the window chooses a language but stores none.
+    QCOMPARE(QSettings().value(QStringLiteral("Language")), before);
     rig.showAndWaitForScan();
 
     Ui_MainWindow* ui = rig.ui();
@@ -126,7 +130,7 @@ void TestMainWindowConstruct::languageBoxesAtStart()
         QVERIFY(!rig.document()->_currentMaterial);
     } else {
         QCOMPARE(ui->cbWerkzeugauswahl->count(), 7);
-        QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), shown);
+        QCOMPARE(QSettings().value(QStringLiteral("Language")), before);
         QCOMPARE(rig.document()->_currentMaterial->id(), 1);
         QCOMPARE(rig.document()->_currentBlade->id(), 0);
     }
@@ -191,6 +195,46 @@ void TestMainWindowConstruct::restoresMaterialAndBlade()
     QCOMPARE(ui->gbParameter->title(), QStringLiteral("Parameter für Papier"));
 }
 
+void TestMainWindowConstruct::restoringStartLeavesTheStoreButtonOff_data()
+{
+    QTest::addColumn<QVariant>("material");
+    QTest::addColumn<QVariant>("blade");
+    // Material 3 ("Papier") cuts with blade 0 of its own.
+    QTest::newRow("material and another blade") << QVariant(3) << QVariant(2);
+    QTest::newRow("material and its own blade") << QVariant(3) << QVariant(0);
+    QTest::newRow("material only") << QVariant(3) << QVariant();
+    QTest::newRow("blade only") << QVariant() << QVariant(5);
+}
+
+// The restore applies the stored material and then the stored blade; neither is an edit.
+void TestMainWindowConstruct::restoringStartLeavesTheStoreButtonOff()
+{
+    QFETCH(QVariant, material);
+    QFETCH(QVariant, blade);
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    QSettings settings;
+    settings.remove(QStringLiteral("SelectedMaterialID"));
+    settings.remove(QStringLiteral("SelectedBladeID"));
+    if (material.isValid())
+        settings.setValue(QStringLiteral("SelectedMaterialID"), material);
+    if (blade.isValid())
+        settings.setValue(QStringLiteral("SelectedBladeID"), blade);
+    settings.sync();
+    rig.create();
+    rig.showAndWaitForScan();
+    Ui_MainWindow* ui = rig.ui();
+    if (material.isValid())
+        QCOMPARE(rig.document()->_currentMaterial->id(), material.toInt());
+    if (blade.isValid())
+        QCOMPARE(ui->cbWerkzeugauswahl->currentData().toInt(), blade.toInt());
+    QVERIFY(!ui->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+
+    // The user's edit switches it on.
+    ui->sbParameterAndruck->stepUp();
+    QVERIFY(ui->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+}
+
 void TestMainWindowConstruct::storeWithoutSelectionChangesNothing()
 {
     MainWindowRig rig;
@@ -221,6 +265,26 @@ void TestMainWindowConstruct::closingStoresTheSelection()
     QSettings settings;
     QCOMPARE(settings.value(QStringLiteral("SelectedMaterialID")).toInt(), 2);
     QCOMPARE(settings.value(QStringLiteral("SelectedBladeID")).toInt(), 5);
+}
+
+// Closed right after it appeared, before the delayed step restored the stored selection: the
+// stored material and blade stay, also after the delayed step has run on the closed window.
+void TestMainWindowConstruct::closingBeforeTheRestoreKeepsTheStoredSelection()
+{
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    QSettings().setValue(QStringLiteral("SelectedMaterialID"), 3);
+    QSettings().setValue(QStringLiteral("SelectedBladeID"), 2);
+    rig.create();
+    rig.window()->show();
+    QCOMPARE(rig.document()->_currentMaterial->id(), 1);
+    rig.ui()->btnBeenden->click();
+    QVERIFY(!rig.window()->isVisible());
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), 3);
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedBladeID")).toInt(), 2);
+    QTest::qWait(300);
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), 3);
+    QCOMPARE(QSettings().value(QStringLiteral("SelectedBladeID")).toInt(), 2);
 }
 
 void TestMainWindowConstruct::plottenRunsTheJob()

@@ -7,11 +7,15 @@
 #include "model/document.h"
 #include "model/material.h"
 #include "platform/messages.h"
+#include "platform/settingsstore.h"
 #include "support/modalcatcher.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +32,24 @@ QStringList texts(QComboBox* box)
     return list;
 }
 
+// Chooses a language as the user does: with the keyboard on the box (the box's own selection
+// announces it as the user's), never through the program's setCurrentIndex.
+void chooseLanguage(QComboBox* box, const QString& language)
+{
+    const int target = box->findText(language);
+    QVERIFY(target >= 0);
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < target; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), target);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class TestMainWindowLanguage : public QObject
@@ -42,6 +64,8 @@ private slots:
     void languageWithoutPresetNames();
     void runTimeTextsFollowTheSwitch();
     void storedLanguageNamingNothing();
+    void buildingTheWindowStoresNothing();
+    void onlyTheUsersChoiceIsStored();
     void frameworkTextsFollowTheBox_data();
     void frameworkTextsFollowTheBox();
 
@@ -67,7 +91,7 @@ void TestMainWindowLanguage::switchToEnglishAndBack()
     QCOMPARE(texts(u->cbSprache),
              (QStringList{QStringLiteral("German"), QStringLiteral("English"), QStringLiteral("French")}));
 
-    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("English")));
+    chooseLanguage(u->cbSprache, QStringLiteral("English"));
     QCOMPARE(texts(u->cbSprache),
              (QStringList{QStringLiteral("German"), QStringLiteral("English"), QStringLiteral("French")}));
     QCOMPARE(texts(u->cbMaterial), (QStringList{QStringLiteral("Flock-Film"),
@@ -80,7 +104,7 @@ void TestMainWindowLanguage::switchToEnglishAndBack()
     QCOMPARE(u->cbWerkzeugauswahl->currentIndex(), 4);
     QVERIFY(rig.window()->isReady());
 
-    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("German")));
+    chooseLanguage(u->cbSprache, QStringLiteral("German"));
     QCOMPARE(u->btnLoad->text(), QStringLiteral("Laden"));
     QCOMPARE(u->cbMaterial->itemText(0), QStringLiteral("Flock-Folie"));
     QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("German"));
@@ -110,7 +134,7 @@ void TestMainWindowLanguage::languageWithoutPresetNames()
     QVERIFY(material);
     const int speed = d->_speed;
     const double offset = d->_bladeOffset;
-    u->cbSprache->setCurrentIndex(1);
+    chooseLanguage(u->cbSprache, QStringLiteral("Italian"));
     QCOMPARE(u->cbMaterial->count(), 0);
     QCOMPARE(u->cbWerkzeugauswahl->count(), 0);
     QCOMPARE(u->btnLoad->text(), QStringLiteral("Carica"));
@@ -143,7 +167,62 @@ void TestMainWindowLanguage::storedLanguageNamingNothing()
     QSettings().setValue(QStringLiteral("Language"), QStringLiteral("Klingon"));
     createShown(rig, mainwindowrig::shippedQmFolder());
     QCOMPARE(rig.ui()->cbSprache->currentIndex(), 0);
-    QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("German"));
+    // Shown in German, the stored choice stays until the user makes another.
+    QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("Klingon"));
+}
+
+// A start stopped right after the window was built, before its first show, and one that went
+// on to show it and restore the selection: the settings file is as it was, byte for byte.
+void TestMainWindowLanguage::buildingTheWindowStoresNothing()
+{
+    const QString path = settingsFilePath();
+    const QByteArray stored = "[General]\n; written by hand\nLanguage=French\nSelectedBladeID=0\n"
+                              "SelectedMaterialID=1\nOther=\"a, b\"\n";
+    auto writeStored = [&] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stored);
+    };
+    {
+        MainWindowRig rig;   // it empties the store
+        writeStored();
+        loadTranslators(mainwindowrig::shippedQmFolder(), true);
+        rig.create(mainwindowrig::rectangleTransferText());
+        QCOMPARE(rig.ui()->cbSprache->currentText(), QStringLiteral("German"));
+        QCOMPARE(readFile(path), stored);
+    }
+    QCOMPARE(readFile(path), stored);
+    {
+        MainWindowRig rig;
+        writeStored();
+        createShown(rig, mainwindowrig::shippedQmFolder());
+        QCOMPARE(rig.ui()->cbSprache->currentText(), QStringLiteral("French"));
+        QCOMPARE(rig.document()->_currentMaterial->id(), 1);
+        QCOMPARE(readFile(path), stored);
+        rig.ui()->btnBeenden->click();
+        QCOMPARE(readFile(path), stored);
+    }
+    QCOMPARE(readFile(path), stored);
+}
+
+// A program's own selection (the refill after a material change included) stores nothing; the
+// user's choice is stored at once, also when it is the language already shown.
+void TestMainWindowLanguage::onlyTheUsersChoiceIsStored()
+{
+    MainWindowRig rig;
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("Klingon"));
+    createShown(rig, mainwindowrig::shippedQmFolder());
+    Ui_MainWindow* u = rig.ui();
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("French")));
+    QCOMPARE(u->btnLoad->text(), QStringLiteral("Ouvrir"));
+    QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("Klingon"));
+    chooseLanguage(u->cbSprache, QStringLiteral("English"));
+    QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("English"));
+    // Picking the language shown from the open list (the box announces it, unchanged).
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("Klingon"));
+    QVERIFY(QMetaObject::invokeMethod(u->cbSprache, "activated", Q_ARG(int, u->cbSprache->currentIndex())));
+    QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("English"));
 }
 
 void TestMainWindowLanguage::frameworkTextsFollowTheBox_data()

@@ -35,6 +35,39 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The program's environment: the test hook (boxes to stderr, windows closed every
+// closeAfterMs), debug lines on, no installer search, no TEMP or TMP.
+QProcessEnvironment programEnvironment(const QString& temp, int closeAfterMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZOLVANE_AUTOCLOSE_MS", QString::number(closeAfterMs));
+    env.insert("QT_LOGGING_RULES", "zolvane.*.debug=true");
+    // The installer searches nothing.
+    for (const char* root : {"PROGRAMFILES", "PROGRAMFILES(X86)", "PROGRAMW6432"})
+        env.insert(root, temp + "/programs");
+    env.remove("ZOLVANE_PROGRAM");
+    env.remove("TEMP");
+    env.remove("TMP");
+    return env;
+}
+
+// The program's settings file in the test's configuration folder.
+QString settingsFile()
+{
+    return sandbox("XDG_CONFIG_HOME") + "/" + ZOLVANE_ORGANIZATION + "/Zolvane.conf";
+}
+
+// Fresh sandbox folders; the sample transfer file for cut mode.
+void freshSandbox(bool withSample)
+{
+    emptyFolder(sandbox("APPDATA"));
+    emptyFolder(sandbox("TMPDIR"));
+    emptyFolder(sandbox("XDG_CONFIG_HOME"));
+    emptyFolder(sandbox("TMPDIR") + "/programs");
+    if (withSample)
+        QVERIFY(QFile::copy(QStringLiteral(ZOLVANE_SAMPLE), sandbox("TMPDIR") + "/orbek.zvj"));
+}
+
 } // namespace
 
 class TestSmoke : public QObject
@@ -44,6 +77,10 @@ class TestSmoke : public QObject
 private slots:
     void modes_data();
     void modes();
+    void damagedSettingsFile_data();
+    void damagedSettingsFile();
+    void startLeavesTheSettingsFileAsItWas_data();
+    void startLeavesTheSettingsFileAsItWas();
 };
 
 void TestSmoke::modes_data()
@@ -87,17 +124,8 @@ void TestSmoke::modes()
     if (setup == "ini")
         writeFile(userFolder + "/Zolvane.ini", state);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZOLVANE_AUTOCLOSE_MS", "500");
-    env.insert("QT_LOGGING_RULES", "zolvane.*.debug=true");
-    // The installer searches nothing.
-    for (const char* root : {"PROGRAMFILES", "PROGRAMFILES(X86)", "PROGRAMW6432"})
-        env.insert(root, temp + "/programs");
-    env.remove("ZOLVANE_PROGRAM");
-    env.remove("TEMP");
-    env.remove("TMP");
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(programEnvironment(temp, 500));
     process.start(qEnvironmentVariable("ZOLVANE_PROGRAM"), arguments);
     QVERIFY(process.waitForStarted());
     QVERIFY2(process.waitForFinished(60000), "the program did not end");
@@ -128,6 +156,95 @@ void TestSmoke::modes()
         QVERIFY2(closes.contains("CLOSE Konfiguration der Passermarken"), qPrintable(err));
         QCOMPARE(readFile(userFolder + "/Zolvane.ini"), state);
     }
+}
+
+// A settings file whose value the framework cannot decode (its stored counts reach past the
+// value) aborted every start before any window. Now the program starts, says once which file
+// was damaged, in the stored language, and keeps the damaged file beside it.
+void TestSmoke::damagedSettingsFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line");
+    const QList<QPair<const char*, QByteArray>> lines{
+        {"huge list count", R"(SelectedBladeID=@Variant(\0\0\0\t\x7f\xff\xff\xff))"},
+        {"text list count", R"(SelectedBladeID=@Variant(\0\0\0\v\x7f\xff\xff\xff))"},
+        {"list in a list", R"(SelectedMaterialID=@Variant(\0\0\0\t\0\0\0\x1\0\0\0\t\x40\0\0\0))"},
+        {"date-time form", R"(SelectedBladeID=@DateTime(\0\0\0\t\0\x7f\xff\xff\xff))"},
+        {"in a list value", R"(Other=a, @Variant(\0\0\0\b\x7f\xff\xff\xff))"},
+    };
+    for (const auto& line : lines) {
+        QTest::newRow(qPrintable(QStringLiteral("normal, %1").arg(QLatin1String(line.first)))) << QStringList() << line.second;
+        QTest::newRow(qPrintable(QStringLiteral("cut, %1").arg(QLatin1String(line.first)))) << QStringList{"/cut"} << line.second;
+    }
+}
+
+void TestSmoke::damagedSettingsFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    freshSandbox(!arguments.isEmpty());
+    const QString file = settingsFile();
+    const QByteArray damaged = "[General]\nLanguage=English\n" + line + "\n";
+    writeFile(file, damaged);
+
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(sandbox("TMPDIR"), 500));
+    process.start(qEnvironmentVariable("ZOLVANE_PROGRAM"), arguments);
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(process.waitForFinished(60000), "the program did not end");
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, qPrintable(QString::number(process.exitCode()) + "\n" + err));
+
+    const QStringList lines = err.split('\n');
+    const QStringList boxes = lines.filter(QRegularExpression("^BOX "));
+    QVERIFY2(boxes.size() == 1, qPrintable(err));
+    QCOMPARE(boxes.first(), QStringLiteral("BOX Note | The settings file \"%1\" was damaged. Unreadable settings "
+                                           "are back at their defaults. The damaged file was kept as \"%1.damaged\".")
+                                .arg(file));
+    QCOMPARE(lines.filter(QRegularExpression("^CLOSE ")).size(), 1);
+    QCOMPARE(readFile(file + ".damaged"), damaged);
+    // Repaired, then the session's selection stored at its close.
+    const QByteArray repaired = readFile(file);
+    QVERIFY2(repaired.startsWith("[General]\nLanguage=English\n") && !repaired.contains("@"), repaired.constData());
+}
+
+// Killed at any moment of its start, or closed after its window restored the stored
+// selection: the settings file is as it was, byte for byte (a hand-written note included).
+void TestSmoke::startLeavesTheSettingsFileAsItWas_data()
+{
+    QTest::addColumn<int>("killAfterMs");   // -1: closed by the test hook
+    for (int ms : {0, 100, 250, 500, 1000})
+        QTest::newRow(qPrintable(QStringLiteral("killed after %1 ms").arg(ms))) << ms;
+    QTest::newRow("closed") << -1;
+}
+
+void TestSmoke::startLeavesTheSettingsFileAsItWas()
+{
+    QFETCH(int, killAfterMs);
+    freshSandbox(true);
+    const QString file = settingsFile();
+    const QByteArray stored = "[General]\n; written by hand\nLanguage=French\nSelectedBladeID=2\n"
+                              "SelectedMaterialID=3\nOther=\"a, b\"\n";
+    writeFile(file, stored);
+
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(sandbox("TMPDIR"), killAfterMs < 0 ? 1500 : 60000));
+    process.start(qEnvironmentVariable("ZOLVANE_PROGRAM"), {"/cut"});
+    QVERIFY(process.waitForStarted());
+    if (killAfterMs >= 0) {
+        QTest::qWait(killAfterMs);
+        process.kill();
+    }
+    QVERIFY2(process.waitForFinished(60000), "the program did not end");
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (killAfterMs < 0) {
+        QVERIFY2(process.exitCode() == 0, qPrintable(err));
+        QVERIFY2(err.contains("CLOSE "), qPrintable(err));
+        QVERIFY2(err.contains("Selected blade: 2"), qPrintable(err));
+    }
+    QCOMPARE(readFile(file), stored);
+    QVERIFY(!QFile::exists(file + ".damaged"));
 }
 
 QTEST_MAIN(TestSmoke)

@@ -1,0 +1,34 @@
+#pragma once
+
+// The framework's INI settings format read the way the framework itself reads it (line
+// splitting, escapes, quoting, lists), to find what it cannot read before it reads it: lines it
+// cannot parse, which it drops when it next writes the file, and stored values whose decoding
+// would not end well. A "@Variant(...)" or "@DateTime(...)" value is a binary stream that the
+// framework decodes trusting every count in it: a list count of 0x7fffffff in a 70-byte line
+// allocates gigabytes and aborts the process.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct SettingsLine
+{
+    int start = 0;    // byte offset in the file
+    int length = 0;   // bytes of the line, without its line end
+    QByteArray key;   // the stored key (up to "="), or the line itself when it has no "="
+};
+
+// The lines of an INI text that the framework cannot parse, or whose value it cannot decode
+// safely (storedVariantReadable), in file order.
+QList<SettingsLine> unreadableSettingsLines(const QByteArray& text);
+
+// text without the given lines and their line ends; every other byte stays.
+QByteArray withoutSettingsLines(const QByteArray& text, const QList<SettingsLine>& lines);
+
+// True when payload, the bytes after "@Variant(" (dateTimeForm false) or "@DateTime(" (true)
+// up to and including the closing parenthesis, is one complete stored value of a kind that can
+// be checked: numbers, texts, byte arrays, dates and times, geometry, and lists and maps of
+// those nested at most 32 deep, every count and length within the payload, and nothing but the
+// closing parenthesis after it. Other kinds (pictures, fonts, user types) are never written by
+// this program and count as unreadable.
+bool storedVariantReadable(const QByteArray& payload, bool dateTimeForm);
