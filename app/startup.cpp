@@ -359,6 +359,9 @@ int runMode(const StartupServices& services, const ModeFlags& flags, const QStri
     case StartMode::Normal:
         break;
     }
+    QString folderProblem;
+    if (tempFolder(&folderProblem).isEmpty())
+        Messages::information(QCoreApplication::translate("QMessageBox", "Information"), folderProblem);
     QWidget* window = createMainWindow(readNormalStartData(normalStartDataPath()), false);
     window->show();
     const int result = QApplication::exec();

@@ -416,34 +416,48 @@ void TestStartup::missingTransferFile()
 void TestStartup::cutModeWithRefusedTempFolder_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("cut");
     QTest::addColumn<QString>("text"); // %1: the refused folder
-    QTest::newRow("German") << "German"
-                            << "Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.";
-    QTest::newRow("English") << "English" << "The temporary folder %1 is not used: it is a symbolic link.";
+    const QString german = "Der temporäre Ordner %1 wird nicht verwendet: er ist eine symbolische Verknüpfung.";
+    QTest::newRow("cut mode, German") << "German" << true << german;
+    QTest::newRow("cut mode, English") << "English" << true
+                                       << "The temporary folder %1 is not used: it is a symbolic link.";
+    QTest::newRow("normal start") << "German" << false << german;
 }
 
 // No variable names a folder and the private folder is a planted link: cut mode says which
-// folder and why at once, and reads nothing through the link.
+// folder and why at once and reads nothing through the link; the normal start says so too and
+// opens its window without the data file.
 void TestStartup::cutModeWithRefusedTempFolder()
 {
     QFETCH(QString, language);
+    QFETCH(bool, cut);
     QFETCH(QString, text);
     programFolder(true);
     QSettings().setValue("Language", language);
-    const QString runtime = _dir.filePath(QStringLiteral("runtime-%1").arg(language));
-    const QString elsewhere = _dir.filePath(QStringLiteral("elsewhere-%1").arg(language));
+    const QString runtime = _dir.filePath(QStringLiteral("runtime-%1").arg(QTest::currentDataTag()));
+    const QString elsewhere = _dir.filePath(QStringLiteral("elsewhere-%1").arg(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(runtime));
     QVERIFY(QDir().mkpath(elsewhere));
     writeFile(elsewhere + "/orbek.zvj", "ZVEbene\nx\n");
+    writeFile(elsewhere + "/Zolvane-Daten.txt", "ZVEbene\nx\n");
     QVERIFY(QFile::link(elsewhere, runtime + "/zolvane"));
     _env->unset("TMPDIR");
     _env->set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
     const int sleeps = _clock.sleeps().size();
-    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    WindowCloser closer;
+    const int result = startup(cut ? QStringList{"zolvane", "/cut"} : QStringList{"zolvane"});
     QCOMPARE(_boxes->count(), 1);
     QCOMPARE(_boxes->calls().first().text, text.arg(runtime + "/zolvane"));
     QCOMPARE(_clock.sleeps().size(), sleeps);
+    if (cut) {
+        QCOMPARE(result, -1);
+        QVERIFY(closer.titles.isEmpty());
+    } else {
+        QCOMPARE(closer.titles.size(), 1);
+        QCOMPARE(normalStartDataPath(), QString());
+    }
 }
 
 // --- the drawing program's preferences ---------------------------------------------------------
