@@ -232,9 +232,7 @@ void Document::setLvxOutput(bool on)
 bool Document::CopiesExceedMaterial() const
 {
     // The same columns as the job layout; the right offset counts in every placement mode.
-    const JobLayout layout = computeJobLayout(*this);
-    return occupiedWidth(*this, layout, layout.columns, layout.extentAcross)
-           >= double(_materialWidth);
+    return copiesExceedWidth(*this, computeJobLayout(*this));
 }
 
 bool Document::CopiesExceedMaterialLength() const

@@ -65,7 +65,10 @@ void JobLayout::forEachCopy(const std::function<void(int, int)>& visit,
     }
 }
 
-JobLayout computeJobLayout(const Document& d)
+namespace {
+
+// The layout of the Document with a job of jobWidth x jobHeight in place of its own.
+JobLayout layoutForJobSize(const Document& d, int jobWidth, int jobHeight)
 {
     JobLayout l;
     l.materialTooSmall = d._materialWidth < 1 || d._materialHeight < 1;
@@ -75,10 +78,10 @@ JobLayout computeJobLayout(const Document& d)
     l.frameDistance = g;
 
     // The weeding frame takes room across too, also for the first copy.
-    l.available = double(d._materialWidth) - double(d._jobWidth) - 2 * g;
+    l.available = double(d._materialWidth) - double(jobWidth) - 2 * g;
     if (d._location == 0)
         l.available -= double(d._positionRight);
-    const double cellPitch = double(d._jobWidth) + double(d._horzDistance) + 2 * g;
+    const double cellPitch = double(jobWidth) + double(d._horzDistance) + 2 * g;
     l.fittingColumns = cellPitch > 0
                            ? std::max(1, truncToIntSaturated(std::floor(l.available / cellPitch) + 1))
                            : 1;
@@ -95,8 +98,8 @@ JobLayout computeJobLayout(const Document& d)
     }
 
     l.rotated = d._rotation == 1 || d._rotation == 2;
-    l.extentAlong = l.rotated ? d._jobWidth : d._jobHeight;
-    l.extentAcross = l.rotated ? d._jobHeight : d._jobWidth;
+    l.extentAlong = l.rotated ? jobWidth : jobHeight;
+    l.extentAcross = l.rotated ? jobHeight : jobWidth;
 
     l.totalLength = l.span(l.rows, l.extentAlong, d._vertDistance);
     l.segmented = d._segmentation && d._segmentHeight > 0;
@@ -105,8 +108,8 @@ JobLayout computeJobLayout(const Document& d)
                      ? std::max(1, truncToIntSaturated(std::floor(l.totalLength / l.segmentHeight) + 1))
                      : 1;
 
-    l.scaleX = axisScale(d._jobWidth, d._naturalWidth);
-    l.scaleY = axisScale(d._jobHeight, d._naturalHeight);
+    l.scaleX = axisScale(jobWidth, d._naturalWidth);
+    l.scaleY = axisScale(jobHeight, d._naturalHeight);
     if (d._proportional) {
         // Only axes with an extent count; a straight line keeps the scale of its length axis.
         if (d._naturalWidth >= 1 && d._naturalHeight >= 1)
@@ -139,9 +142,21 @@ JobLayout computeJobLayout(const Document& d)
     return l;
 }
 
+} // namespace
+
+JobLayout computeJobLayout(const Document& d)
+{
+    return layoutForJobSize(d, d._jobWidth, d._jobHeight);
+}
+
 double occupiedWidth(const Document& d, const JobLayout& l, int columns, double extentAcross)
 {
     return l.span(columns, extentAcross, d._horzDistance) + double(d._positionRight);
+}
+
+bool copiesExceedWidth(const Document& d, const JobLayout& l)
+{
+    return occupiedWidth(d, l, l.columns, l.extentAcross) >= double(d._materialWidth);
 }
 
 double occupiedLength(const Document& d, const JobLayout& l)
@@ -171,5 +186,20 @@ std::optional<int> materialFitJobWidth(const Document& d)
     }
     if (!width)
         return std::nullopt;
-    return truncToIntSaturated(*width);
+    const int fitted = truncToIntSaturated(*width);
+    // Automatic placement counts its columns with the job width also for a turned job, and its
+    // count of what fits lets the copies touch the far edge: a turned upright job, or one whose
+    // height limits the fit, can so get more copies across than the width check allows. Then the
+    // widest smaller width at which they pass it.
+    if (d._autoPlacement) {
+        for (int w = fitted; w >= 1; --w) {
+            // The height setJobWidth gives a proportional job of width w.
+            const int h = d._naturalWidth >= 1
+                              ? std::max(1, truncToIntSaturated(double(d._naturalHeight) / d._naturalWidth * w))
+                              : d._jobHeight;
+            if (!copiesExceedWidth(d, layoutForJobSize(d, w, h)))
+                return w;
+        }
+    }
+    return fitted;
 }

@@ -60,13 +60,16 @@ JobLayout computeJobLayout(const Document& document);
 // gaps, plus the right offset. The copies fit while this stays below the material width.
 double occupiedWidth(const Document& document, const JobLayout& layout, int columns,
                      double extentAcross);
+// The copies across take the material's whole width or more: the width check.
+bool copiesExceedWidth(const Document& document, const JobLayout& layout);
 // How far the copies reach along the material: the start offset and every row that holds a copy.
 double occupiedLength(const Document& document, const JobLayout& layout);
 
 // The job width that fits the job to the material: the largest scale at which one copy's extent
 // across leaves the copies across within the width the width check counts (under automatic
-// placement the first column; the placement adds further ones only where they fit) and its
-// extent along stays within the material height, applied to the natural width and truncated to
-// whole millimetres. Rotation decides which natural size runs across. Empty when the artwork has
-// no extent on either axis.
+// placement the first column) and its extent along stays within the material height, applied to
+// the natural width and truncated to whole millimetres. Rotation decides which natural size runs
+// across. Under automatic placement, where the placement puts more columns across at that width
+// than fit, the widest smaller width at which its columns fit. Empty when the artwork has no
+// extent on either axis.
 std::optional<int> materialFitJobWidth(const Document& document);

@@ -218,6 +218,12 @@ const std::vector<FitChange>& fitChanges()
           [](MainWindowRig& r) { r.ui()->cbKopienAutomatischVerteilen->setChecked(true); },
           [](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(3); }},
          299},
+        // At 150 x 75 a second copy would touch the far edge.
+        {"automatic placement on short material",
+         {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(75); },
+          [](MainWindowRig& r) { r.ui()->cbKopienAutomatischVerteilen->setChecked(true); },
+          [](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(2); }},
+         149},
         {"right offset", {[](MainWindowRig& r) { r.ui()->sbPositionRechts->setValue(45); }}, 254},
         {"placement centred",
          {[](MainWindowRig& r) { r.ui()->sbPositionRechts->setValue(45); },
@@ -453,8 +459,10 @@ void TestMainWindowStates::fitKeepsFitting()
         if (!rig.document()->fitToMaterialWidth())
             continue;   // a step that left the fit on purpose
         checkFitted(rig);
-        if (QTest::currentTestFailed())
-            QFAIL(qPrintable(QStringLiteral("after step %1").arg(step + 1)));
+        if (QTest::currentTestFailed()) {
+            qWarning("the check above failed after step %d", int(step + 1));
+            return;
+        }
     }
     QCOMPARE(rig.document()->jobWidth(), change.jobWidth);
 }

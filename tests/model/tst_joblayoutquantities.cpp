@@ -249,6 +249,57 @@ private slots:
         QCOMPARE(l.copyCount(), count);
     }
 
+    // The fit under automatic placement: the widest width whose copies across pass the width
+    // check; where the width limits, one millimetre more does not.
+    void materialFitUnderAutomaticPlacement_data()
+    {
+        QTest::addColumn<int>("naturalWidth");
+        QTest::addColumn<int>("naturalHeight");
+        QTest::addColumn<int>("materialHeight");
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("fitted");
+        QTest::addColumn<bool>("widthLimits");
+        // Material 300 mm wide. Turned, the width counts the columns: at 149 two fit by that count.
+        QTest::newRow("turned upright, three copies") << 100 << 200 << 1000 << 1 << true << 3 << 49 << true;
+        QTest::newRow("turned upright, one copy") << 100 << 200 << 1000 << 1 << true << 1 << 149 << true;
+        QTest::newRow("turned upright, placed by hand") << 100 << 200 << 1000 << 1 << false << 1 << 149 << true;
+        // The height limits to 150: two copies would touch the far edge.
+        QTest::newRow("height limits, two copies") << 200 << 100 << 75 << 0 << true << 2 << 149 << true;
+        QTest::newRow("height limits, one copy") << 200 << 100 << 75 << 0 << true << 1 << 150 << false;
+    }
+
+    void materialFitUnderAutomaticPlacement()
+    {
+        QFETCH(int, naturalWidth);
+        QFETCH(int, naturalHeight);
+        QFETCH(int, materialHeight);
+        QFETCH(int, rotation);
+        QFETCH(bool, automatic);
+        QFETCH(int, copies);
+        QFETCH(int, fitted);
+        QFETCH(bool, widthLimits);
+        Document d;
+        base(d);
+        d._materialWidth = 300;
+        d._materialHeight = materialHeight;
+        d._artworkWidth = d._naturalWidth = d._jobWidth = naturalWidth;
+        d._artworkHeight = d._naturalHeight = d._jobHeight = naturalHeight;
+        d._location = 0;
+        d._proportional = true;
+        d._rotation = rotation;
+        d._autoPlacement = automatic;
+        d._copiesCount = copies;
+        const std::optional<int> width = materialFitJobWidth(d);
+        QVERIFY(width);
+        QCOMPARE(*width, fitted);
+        d.setJobWidth(*width);
+        QVERIFY(!d.CopiesExceedMaterial());
+        d.setJobWidth(*width + 1);
+        QCOMPARE(d.CopiesExceedMaterial(), widthLimits);
+    }
+
     void visitsAMillionCopies()
     {
         Document d;
