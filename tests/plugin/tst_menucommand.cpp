@@ -82,6 +82,7 @@ private slots:
     void uncreatableTransferFileStartsNothing_data();
     void uncreatableTransferFileStartsNothing();
     void anotherUsersTransferFileStartsNothing();
+    void refusedTempFolderStartsNothing();
     void overlongLauncherPathStartsNothing();
     void marksTimeline();
     void deleteWinsOverSet();
@@ -392,6 +393,24 @@ void TestMenuCommand::cancelledDialogDoesNotRepeatLastChoice()
     w.os.now = 0;
     QCOMPARE(w.choose("en 703"), kNoErr);
     QCOMPARE(w.host.rectangles.size(), std::size_t(10));
+}
+
+// No variable names a folder and the private folder in the runtime folder is a planted link.
+void TestMenuCommand::refusedTempFolderStartsNothing()
+{
+    CommandWorld w;
+    const std::string runtime = w.root + "/runtime";
+    QVERIFY(QDir().mkpath(QString::fromStdString(runtime + "/elsewhere")));
+    QCOMPARE(::symlink((runtime + "/elsewhere").c_str(), (runtime + "/zolvane").c_str()), 0);
+    w.os.variables.clear();
+    w.os.setEnvironment("XDG_RUNTIME_DIR", runtime);
+    QCOMPARE(w.choose("de 702"), kNoErr);
+    QVERIFY(w.os.starts.empty());
+    QCOMPARE(w.os.messageBoxes.size(), std::size_t(1));
+    QCOMPARE(w.os.messageBoxes[0].text, "Der temporäre Ordner " + runtime
+                                            + "/zolvane kann nicht verwendet werden: er ist eine symbolische "
+                                              "Verknüpfung. Das Programm wird nicht gestartet.");
+    QVERIFY(QDir(QString::fromStdString(runtime + "/elsewhere")).isEmpty());
 }
 
 void TestMenuCommand::lateDialogThenCancelDoesNothing_data()
