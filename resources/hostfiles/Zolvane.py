@@ -278,6 +278,8 @@ def style_sheet_rules(root):
     selector into an XPath with its specificity; each selector is looked up once."""
     matches = {}
     order = 0
+    if not hasattr(inkex.styles.ConditionalStyle, "get_specificities"):
+        return matches   # inkex before 1.2 has no cascade to build on: style sheets are ignored
     for style_element in root.iter("{%s}style" % SVG_NS):
         kind = (style_element.get("type") or "text/css").strip().lower()
         if kind != "text/css":
