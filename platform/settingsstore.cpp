@@ -141,6 +141,13 @@ bool storeUsable()
     return checkSettingsFile().kind != SettingsFileState::Unusable;
 }
 
+// The program reads its own file only, the one that is checked: the framework's fallbacks
+// (the organisation's file, the system's files) are shared with other programs.
+void ownFileOnly(QSettings* settings)
+{
+    settings->setFallbacksEnabled(false);
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -156,13 +163,12 @@ SettingsFileState checkSettingsFile()
     const QString path = settingsFilePath();
     SettingsFileState state;
     state.file = path;
-    if (g.checked.path == path && g.checked.unusable) {
-        state.kind = SettingsFileState::Unusable;
+    const QFileInfo info(path);
+    if (sameFile(g.checked, path, info)) {
+        // A damaged file that could not be repaired stays out of reach until it changes.
+        state.kind = g.checked.unusable ? SettingsFileState::Unusable : SettingsFileState::Sound;
         return state;
     }
-    const QFileInfo info(path);
-    if (sameFile(g.checked, path, info))
-        return state;
 
     QByteArray bytes;
     int osError = 0;
@@ -188,14 +194,20 @@ SettingsFileState takeSettingsDamage()
 
 bool hasStoredSetting(const QString& key)
 {
-    return storeUsable() && QSettings().contains(key);
+    if (!storeUsable())
+        return false;
+    QSettings settings;
+    ownFileOnly(&settings);
+    return settings.contains(key);
 }
 
 QVariant storedSetting(const QString& key, const QVariant& defaultValue)
 {
     if (!storeUsable())
         return defaultValue;
-    return QSettings().value(key, defaultValue);
+    QSettings settings;
+    ownFileOnly(&settings);
+    return settings.value(key, defaultValue);
 }
 
 void storeSetting(const QString& key, const QVariant& value)
@@ -205,6 +217,7 @@ void storeSetting(const QString& key, const QVariant& value)
         return;
     }
     QSettings settings;
+    ownFileOnly(&settings);
     if (settings.contains(key) && settings.value(key).toString() == value.toString())
         return;
     settings.setValue(key, value);

@@ -8,7 +8,9 @@
 // parse, makes the file damaged. The damaged file is then kept as a copy beside it, the lines
 // are taken out of the file (every other byte stays) and those settings fall back to their
 // defaults. A damaged file that cannot be copied or rewritten makes the store unusable for the
-// rest of the process: reads give their defaults and nothing is written.
+// process until the file changes: reads give their defaults and nothing is written. Only the
+// store's own file is read, never the framework's fallbacks (the organisation's and the
+// system's files, which other programs share).
 
 #include <QString>
 #include <QVariant>

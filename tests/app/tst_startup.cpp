@@ -7,6 +7,7 @@
 #include "app/translators.h"
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "plugin/transferwriter.h"
 #include "platform/pluginos/pluginos.h"
 #include "support/environmentguard.h"
@@ -145,6 +146,9 @@ private slots:
 
     void everyModeSpeaksTheStoredLanguage_data();
     void everyModeSpeaksTheStoredLanguage();
+
+    void damagedSettingsFileIsToldOnce_data();
+    void damagedSettingsFileIsToldOnce();
 
 private:
     // A program folder holding the five settings files (and, when asked, the .qm files).
@@ -750,6 +754,57 @@ void TestStartup::everyModeSpeaksTheStoredLanguage()
     }
     QVERIFY(translatorMap().isEmpty());
     QVERIFY(ZolvanePresets::instance() == nullptr);
+}
+
+// --- damaged settings file ---------------------------------------------------------------------
+
+// A value the framework cannot decode: the start goes on, and its first box names the file and
+// its kept copy in the stored language; the next start has nothing to tell.
+void TestStartup::damagedSettingsFileIsToldOnce_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("notFound");
+    QTest::newRow("German") << "German" << "Hinweis"
+                            << "Die Einstellungsdatei \"%1\" war beschädigt. Nicht lesbare Einstellungen haben "
+                               "wieder ihre Standardwerte. Die beschädigte Datei wurde als \"%2\" aufbewahrt."
+                            << "Die Übertragungsdatei konnte nicht gefunden werden.";
+    QTest::newRow("English") << "English" << "Note"
+                             << "The settings file \"%1\" was damaged. Unreadable settings are back at their "
+                                "defaults. The damaged file was kept as \"%2\"."
+                             << "The transfer file could not be found.";
+    QTest::newRow("French") << "French" << "Remarque"
+                            << "Le fichier de paramètres « %1 » était endommagé. Les paramètres illisibles ont "
+                               "repris leurs valeurs par défaut. Le fichier endommagé a été conservé sous « %2 »."
+                            << "Le fichier de transfert est introuvable.";
+}
+
+void TestStartup::damagedSettingsFileIsToldOnce()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, notFound);
+    programFolder(true);
+    const QString file = settingsFilePath();
+    const QByteArray damaged = "[General]\nLanguage=" + language.toLatin1()
+                               + "\nSelectedBladeID=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n";
+    writeFile(file, damaged);
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(0).title, title);
+    QCOMPARE(_boxes->calls().at(0).text, text.arg(file, file + ".damaged"));
+    QCOMPARE(_boxes->calls().at(1).text, notFound);
+    QCOMPARE(readFile(file + ".damaged"), damaged);
+    QCOMPARE(readFile(file), "[General]\nLanguage=" + language.toLatin1() + "\n");
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 3);
+    QCOMPARE(_boxes->calls().at(2).text, notFound);
+    QVERIFY(!QFile::exists(file + ".damaged.1"));
+    QFile::remove(file + ".damaged");
 }
 
 QTEST_MAIN(TestStartup)

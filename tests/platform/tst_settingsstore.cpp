@@ -94,7 +94,7 @@ private slots:
     void anEarlierCopyIsNeverReplaced();
     void soundFileIsNeverWritten();
     void valuesAreWrittenOnlyWhenTheyChange();
-    // Last: it leaves the store unusable for the rest of the process.
+    void sharedFallbackFilesAreNeverRead();
     void damagedFileThatCannotBeRepairedIsNeverRead();
 
 private:
@@ -324,6 +324,19 @@ void TestSettingsStore::valuesAreWrittenOnlyWhenTheyChange()
     QVERIFY(!QSettings().contains(QStringLiteral("SelectedMaterialID")));
 }
 
+// The organisation's file, which the framework would consult for a key the program's own file
+// lacks, is shared with other programs and never checked: the store does not read it.
+void TestSettingsStore::sharedFallbackFilesAreNeverRead()
+{
+    const QString shared = QFileInfo(_file).dir().absolutePath() + ".conf";
+    writeFile(shared, "[General]\nSelectedMaterialID=7\n" + kHugeListLine + "\n");
+    writeFile(_file, "[General]\nLanguage=French\n");
+    QCOMPARE(storedSetting(QStringLiteral("SelectedBladeID"), -1).toInt(), -1);
+    QVERIFY(!hasStoredSetting(QStringLiteral("SelectedMaterialID")));
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+    QFile::remove(shared);
+}
+
 // Another process holds the framework's lock of the file: no copy can be made safely, so the
 // store keeps away from the file: defaults are read, nothing is written, the damage is told.
 void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
@@ -344,6 +357,11 @@ void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
     QCOMPARE(readFile(_file), damaged);
     QVERIFY(!QFileInfo::exists(_file + ".damaged"));
     QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Unusable));
+
+    // Once the file changed, it is checked again.
+    writeFile(_file, "[General]\nLanguage=French\n");
+    QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
