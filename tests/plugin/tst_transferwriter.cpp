@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <unistd.h>
 
 #include "plugin/transferwriter.h"
@@ -89,6 +91,8 @@ private slots:
     void noLayerTouchesNothing();
     void failedWritesRemoveTheFile_data();
     void failedWritesRemoveTheFile();
+    void problemTexts_data();
+    void problemTexts();
     void hostFailuresReadAsPresets();
     void exceptionLeavesNoTraces();
     void bytesIgnoreTheLocale();
@@ -368,8 +372,68 @@ void TestTransferWriter::failedWritesRemoveTheFile()
     w.squareDocument();
     w.os.failWrites = failWrite;
     w.os.failClose = failClose;
-    QVERIFY(!WriteTransferFile());
+    HandOffProblem problem;
+    QVERIFY(!WriteTransferFile(&problem));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(w.transferPath())));
+    QVERIFY(problem.set);
+    QCOMPARE(problem.path, w.transferPath());
+    QCOMPARE(HandOffProblemText(problem, kLanguageEnglish),
+             "The transfer file " + w.transferPath() + " could not be written: write error. The program is not started.");
+}
+
+void TestTransferWriter::problemTexts_data()
+{
+    QTest::addColumn<int>("file"); // HandOffFile
+    QTest::addColumn<int>("folderProblem");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    const int transfer = int(HandOffFile::Transfer), settings = int(HandOffFile::Settings);
+    const int none = int(zvos::FolderProblem::None);
+    QTest::newRow("disk full") << transfer << none << ENOSPC << kLanguageGerman
+                               << "Die Übertragungsdatei /t/orbek.zvj konnte nicht geschrieben werden: der Datenträger "
+                                  "ist voll. Das Programm wird nicht gestartet.";
+    QTest::newRow("another user's file") << transfer << none << EPERM << kLanguageFrench
+                                         << "Le fichier de transfert /t/orbek.zvj n'a pas pu être écrit : pas "
+                                            "d'autorisation (le fichier appartient à un autre utilisateur, ou le "
+                                            "dossier est protégé en écriture). Le programme n'est pas lancé.";
+    QTest::newRow("other reason") << transfer << none << EIO << kLanguageEnglish
+                                  << QString("The transfer file /t/orbek.zvj could not be written: %1. The program is "
+                                             "not started.").arg(QString::fromLocal8Bit(std::strerror(EIO)));
+    QTest::newRow("settings") << settings << none << EACCES << 999
+                              << "Die Einstellungsdatei /t/orbek.zvj konnte nicht geschrieben werden: keine "
+                                 "Berechtigung (die Datei gehört einem anderen Benutzer, oder der Ordner ist "
+                                 "schreibgeschützt). Das Programm wird nicht gestartet.";
+    QTest::newRow("folder of another user") << transfer << int(zvos::FolderProblem::OtherOwner) << 0
+                                            << kLanguageEnglish
+                                            << "The temporary folder /t/orbek.zvj cannot be used: it belongs to "
+                                               "another user. The program is not started.";
+    QTest::newRow("folder open to others") << transfer << int(zvos::FolderProblem::OpenToOthers) << 0
+                                           << kLanguageGerman
+                                           << "Der temporäre Ordner /t/orbek.zvj kann nicht verwendet werden: andere "
+                                              "Benutzer haben Zugriff darauf. Das Programm wird nicht gestartet.";
+    QTest::newRow("folder cannot be made") << transfer << int(zvos::FolderProblem::CannotCreate) << ENOSPC
+                                           << kLanguageEnglish
+                                           << QString("The temporary folder /t/orbek.zvj cannot be used: it could not "
+                                                      "be created (%1). The program is not started.")
+                                                  .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+}
+
+void TestTransferWriter::problemTexts()
+{
+    QFETCH(int, file);
+    QFETCH(int, folderProblem);
+    QFETCH(int, error);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    HandOffProblem problem;
+    problem.file = HandOffFile(file);
+    problem.path = "/t/orbek.zvj";
+    problem.folder.problem = zvos::FolderProblem(folderProblem);
+    problem.folder.error = error;
+    problem.error = error;
+    problem.set = true;
+    QCOMPARE(QString::fromStdString(HandOffProblemText(problem, language)), text);
 }
 
 void TestTransferWriter::hostFailuresReadAsPresets()
