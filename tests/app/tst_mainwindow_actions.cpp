@@ -11,6 +11,7 @@
 #include "output/jobrun/jobactivity.h"
 #include "output/plotter.h"
 #include "platform/paths.h"
+#include "support/environmentguard.h"
 #include "support/logcapture.h"
 #include "support/modalcatcher.h"
 #include "support/plotteridentificationcases.h"
@@ -164,6 +165,7 @@ private slots:
     void placeholderEntryPlotsNothing();
     void aboutFromTheWindow();
     void dumpReplacesALink();
+    void dumpWithRefusedTempFolder();
 
 private:
     // Binds the rig's first plotter, switches test-cut mode on and sets the tool offset 0.25 and
@@ -488,6 +490,33 @@ void TestMainWindowActions::dumpReplacesALink()
     QVERIFY(!QFileInfo(dumpPath()).isSymLink());
     QCOMPARE(readFile(dumpPath()), readFile(jobPath("e1.hpgl")));
     QCOMPARE(readFile(target), QByteArray("keep"));
+}
+
+// No variable names a temporary folder and the private one belongs to nobody we trust (a file
+// lies in its place): the dump is not written anywhere, and the user learns which folder and why.
+void TestMainWindowActions::dumpWithRefusedTempFolder()
+{
+    const QString runtime = _folder->filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QFile inTheWay(runtime + QStringLiteral("/zolvane"));
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    EnvironmentGuard env;
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        env.unset(name);
+    env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+    MainWindowRig rig;
+    rig.create();
+    QVERIFY(loadE1(rig.document()));
+    rig.usb().messages.clear();
+    rig.ui()->btTestData->click();
+    QCOMPARE(rig.usb().messages.count(), 1);
+    QCOMPARE(rig.usb().messages.calls().first().text,
+             QStringLiteral("Der temporäre Ordner %1/zolvane wird nicht verwendet: an seiner Stelle liegt eine Datei.")
+                 .arg(runtime));
+    QCOMPARE(inTheWay.size(), qint64(0));
+    QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zolvane"});
 }
 
 QTEST_MAIN(TestMainWindowActions)
