@@ -2,17 +2,23 @@
 """Inkscape effect: hands the drawing over to Zolvane and starts it with /cut.
 
 Inkscape passes the drawing, saved as SVG, as the last argument and takes standard output as
-the resulting drawing, so the drawing is copied there unchanged. Zolvane reads absolute path
+the resulting drawing; nothing is written there, which tells Inkscape that the drawing stays as it
+was (no undo step, not marked as changed). Zolvane reads absolute path
 elements with their fill in "style", in millimetres; the hand-over file "orbek.svg" therefore
 holds one such path for every shown shape of the drawing, with every transform, the view box and
 the document units applied. Text and images are not outlined; the user is told about them.
 """
 
+import errno
 import math
+import mmap
 import os
 import re
+import stat
 import sys
 import tempfile
+import traceback
+from xml.sax.saxutils import quoteattr
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,10 +37,15 @@ MM_PER_PX = 25.4 / 96.0
 UNIT_PX = {"": 1.0, "px": 1.0, "mm": 96.0 / 25.4, "cm": 96.0 / 2.54, "in": 96.0, "pt": 96.0 / 72.0,
            "pc": 16.0, "q": 96.0 / 25.4 / 4.0, "em": 16.0, "ex": 8.0}
 
-# The largest coordinate the reader keeps (mm), and bounds against drawings that never end.
+# The largest coordinate the reader keeps (mm), and bounds against drawings that never end: the
+# objects that clones add (a drawing's own objects are never limited) and the nesting of clones.
 MAX_MM = 1.0e6
 MAX_OBJECTS = 200000
 MAX_CLONE_DEPTH = 64
+# Decimals of the coordinates handed over (mm): 0.0001 mm, far below the plotter's step.
+DECIMALS = 4
+# The most text that the entities declared in a drawing may stand for.
+MAX_ENTITY_TEXT = 10 * 1024 * 1024
 # Largest distance of a curve piece from the exact arc (mm); the arcs are split accordingly.
 ARC_TOLERANCE_MM = 0.0005
 
@@ -63,11 +74,12 @@ class LeftOut(Exception):
 
 # Messages (German, as the extension's other messages).
 MSG_NO_DRAWING = "keine Zeichnung erhalten"
-MSG_NO_INKEX = "das Inkscape-Modul inkex fehlt: %s"
-MSG_UNREADABLE = "die Zeichnung kann nicht gelesen werden: %s"
+MSG_NO_INKEX = "das Python-Modul %s fehlt; die Erweiterung braucht Inkscapes Modul inkex und lxml"
+MSG_UNREADABLE = "die Zeichnung %s kann nicht gelesen werden: %s"
 MSG_VIEWBOX = "die Ansichtsbox (viewBox) der Zeichnung ist leer oder ung\u00fcltig: %s"
 MSG_SIZE = "die Gr\u00f6\u00dfe der Zeichnung ist ung\u00fcltig: %s"
-MSG_TOO_MANY = "die Zeichnung hat mehr als %d Objekte (Klone von Klonen?)" % MAX_OBJECTS
+MSG_TOO_MANY = ("die Zeichnung ergibt durch Klone mehr als %d Objekte (Klone von Klonen?); "
+                "Klone mit \"Bearbeiten > Klonen > Klon vom Original trennen\" aufl\u00f6sen") % MAX_OBJECTS
 MSG_NOTHING = ("die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. "
                "Texte und Bilder werden nicht \u00fcbergeben.")
 MSG_TEXT = ("%d Text(e) nicht \u00fcbergeben: zum Schneiden ausw\u00e4hlen und "
@@ -81,6 +93,48 @@ MSG_CLIPPED = ("%d Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben:
                "ausw\u00e4hlen und \"Pfad > \u00dcberschneidung\" verwenden")
 MSG_LEFT_OUT = "%d Objekt(e) ausgelassen (%s): %s"
 MSG_BROKEN_D = "%d Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: %s"
+MSG_TEMP_CREATE = "der tempor\u00e4re Ordner %s kann nicht angelegt werden: %s"
+MSG_TEMP_REFUSED = "der tempor\u00e4re Ordner %s wird nicht verwendet: %s"
+MSG_CREATE = "die \u00dcbergabedatei kann im tempor\u00e4ren Ordner %s nicht angelegt werden: %s"
+MSG_WRITE = "die \u00dcbergabedatei %s kann nicht geschrieben werden: %s"
+MSG_NOT_STARTED = "Zolvane (%s) kann nicht gestartet werden: %s"
+MSG_INTERNAL = ("die \u00dcbergabe an Zolvane ist an einem Fehler der Erweiterung gescheitert "
+                "(%s in Zeile %d von Zolvane.py)")
+MSG_MEMORY = "die Zeichnung %s ist zu gro\u00df f\u00fcr den freien Arbeitsspeicher"
+READ_NOT_XML = "sie ist kein wohlgeformtes XML (Zeile %d, Spalte %d)"
+READ_NOT_SVG = "sie ist keine SVG-Zeichnung"
+READ_TOO_DEEP = "sie ist zu tief verschachtelt"
+READ_ENTITY_LOOP = "die Entit\u00e4t \"%s\" verweist auf sich selbst"
+READ_ENTITY_BOMB = ("ihre Entit\u00e4ten (DTD) st\u00fcnden f\u00fcr mehr als %d MB Text "
+                    "(Entit\u00e4ten-Bombe?)") % (MAX_ENTITY_TEXT // (1024 * 1024))
+READ_ENCODING = "ihre Zeichenkodierung wird nicht unterst\u00fctzt"
+TEMP_LINK = "er ist eine symbolische Verkn\u00fcpfung"
+TEMP_NOT_FOLDER = "an seiner Stelle liegt eine Datei"
+TEMP_OTHER_OWNER = "er geh\u00f6rt einem anderen Benutzer"
+TEMP_OPEN = "andere Benutzer haben Zugriff darauf"
+# The reasons of the operating system's errors.
+OS_REASONS = {
+    errno.EACCES: "keine Berechtigung",
+    errno.EPERM: "keine Berechtigung",
+    errno.ENOSPC: "der Datentr\u00e4ger ist voll",
+    errno.EDQUOT: "das Speicherkontingent auf dem Datentr\u00e4ger ist ersch\u00f6pft",
+    errno.EFBIG: "die Datei w\u00e4re gr\u00f6\u00dfer als erlaubt",
+    errno.EROFS: "der Datentr\u00e4ger ist schreibgesch\u00fctzt",
+    errno.ENOENT: "sie oder ihr Ordner ist nicht vorhanden",
+    errno.ENOTDIR: "ein Teil des Pfades ist kein Ordner",
+    errno.EISDIR: "an ihrer Stelle liegt ein Ordner",
+    errno.ENOTEMPTY: "an ihrer Stelle liegt ein Ordner",
+    errno.ELOOP: "der Pfad enth\u00e4lt zu viele symbolische Verkn\u00fcpfungen",
+    errno.ENAMETOOLONG: "der Pfad ist zu lang",
+    errno.EIO: "Ein-/Ausgabefehler des Datentr\u00e4gers",
+    errno.ENOMEM: "nicht genug Arbeitsspeicher",
+    errno.EMFILE: "zu viele offene Dateien",
+    errno.ENFILE: "zu viele offene Dateien",
+    errno.EBUSY: "sie ist belegt",
+    errno.ETXTBSY: "sie ist belegt",
+    errno.ENOEXEC: "sie ist kein ausf\u00fchrbares Programm",
+    errno.EXDEV: "sie liegt auf einem anderen Datentr\u00e4ger",
+}
 REASON_TRANSFORM = "Transformation ung\u00fcltig oder nicht umkehrbar"
 REASON_NUMBER = "ung\u00fcltige Zahl"
 REASON_RANGE = "Koordinaten au\u00dferhalb von \u00b11 km"
@@ -93,11 +147,22 @@ def write_message(text):
     sys.stderr.buffer.flush()
 
 
+def os_reason(error, folder_reason=False):
+    """The reason of an operating-system error in German; for a missing write permission on a
+    folder, says so."""
+    code = getattr(error, "errno", None)
+    if folder_reason and code in (errno.EACCES, errno.EPERM):
+        return "keine Schreibberechtigung im Ordner"
+    if code in OS_REASONS:
+        return OS_REASONS[code]
+    return "Systemfehler %s" % errno.errorcode.get(code, code)
+
+
 # --- numbers, lengths, transforms -------------------------------------------------------------
 
 
 def finite(*values):
-    return all(math.isfinite(v) for v in values)
+    return all(map(math.isfinite, values))
 
 
 def parse_number(text):
@@ -406,7 +471,6 @@ class Outline:
 
     def __init__(self, matrix):
         self.matrix = matrix
-        self.arc_scale = largest_scale(matrix)
         self.subpaths = []
         self.current = None
         self.start = None
@@ -468,10 +532,12 @@ class Outline:
             delta -= 2.0 * math.pi
         # A piece of angle t deviates from the circle by about 2.7e-4 (t / 90 degrees)^6 of its
         # radius; the radius in mm is at most the largest stretch of the whole mapping.
-        radius_mm = max(rx, ry) * self.arc_scale
+        radius_mm = max(rx, ry) * largest_scale(self.matrix)
         step = math.pi / 2.0
         if radius_mm > 0.0:
             step = min(step, math.pi / 2.0 * (ARC_TOLERANCE_MM / (3e-4 * radius_mm)) ** (1.0 / 6.0))
+        if not (step > 0.0 and math.isfinite(delta)):
+            raise LeftOut(REASON_RANGE)   # radii so large that the arc leaves every drawing
         pieces = min(100000, max(1, int(math.ceil(abs(delta) / step - 1e-9))))
         t = delta / pieces
         k = 4.0 / 3.0 * math.tan(t / 4.0)
@@ -490,9 +556,100 @@ class Outline:
             a = b
 
 
+# Path data as Inkscape writes it, with each number replaced by "#": command letters, each
+# followed by its numbers, blanks and single commas between them; no arcs (their flags may stand
+# without separators). Each part can match in one way only, so the match takes linear time.
+PLAIN_D_RE = re.compile(r"\s*(?:[Zz]\s*|[MmLlHhVvCcSsQqTt]\s*(?:,\s*)?(?:#\s*(?:,\s*)?)*)*")
+COMMAND_RE = re.compile(r"([MmZzLlHhVvCcSsQqTt])([^MmZzLlHhVvCcSsQqTt]*)")
+
+
+def read_plain_path_data(outline, d):
+    """read_path_data for plain path data (PLAIN_D_RE) with a complete set of numbers for every
+    command: the same outline, faster. False when the data is not of this kind (nothing is added
+    then)."""
+    if PLAIN_D_RE.fullmatch(NUMBER_RE.sub("#", d)) is None:
+        return False
+    commands = []
+    for letter, arguments in COMMAND_RE.findall(d):
+        lower = letter.lower()
+        count = ARGUMENTS[lower]
+        if not count:
+            if arguments.strip():
+                return False   # numbers or a comma after a close
+            values = []
+        else:
+            values = [float(v) for v in NUMBER_RE.findall(arguments)]
+            if not values or len(values) % count:
+                return False
+        if not commands and lower != "m":
+            return False
+        commands.append((letter, lower, values))
+    for letter, lower, values in commands:
+        if not finite(*values):
+            raise LeftOut(REASON_NUMBER)
+    previous_control = None
+    previous_kind = None
+    for letter, lower, values in commands:
+        relative = letter != letter.upper()
+        if lower == "z":
+            outline.close()
+            previous_kind = None
+            continue
+        count = ARGUMENTS[lower]
+        for i in range(0, len(values), count):
+            cx, cy = outline.current if outline.current is not None else (0.0, 0.0)
+            kind = None
+            if lower == "m" or lower == "l":
+                p = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
+                if lower == "m" and i == 0:
+                    outline.move(p)
+                else:
+                    outline.line(p)
+            elif lower == "h":
+                outline.line((cx + values[i] if relative else values[i], cy))
+            elif lower == "v":
+                outline.line((cx, cy + values[i] if relative else values[i]))
+            elif lower == "c" or lower == "s":
+                if lower == "c":
+                    p1 = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
+                    j = i + 2
+                elif previous_kind == "c":
+                    p1 = (2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
+                    j = i
+                else:
+                    p1 = (cx, cy)
+                    j = i
+                if relative:
+                    p2 = (cx + values[j], cy + values[j + 1])
+                    p = (cx + values[j + 2], cy + values[j + 3])
+                else:
+                    p2 = (values[j], values[j + 1])
+                    p = (values[j + 2], values[j + 3])
+                outline.curve(p1, p2, p)
+                previous_control = p2
+                kind = "c"
+            else:   # q, t
+                if lower == "q":
+                    q = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
+                    j = i + 2
+                else:
+                    q = ((2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
+                         if previous_kind == "q" else (cx, cy))
+                    j = i
+                p = (cx + values[j], cy + values[j + 1]) if relative else (values[j], values[j + 1])
+                outline.curve((cx + 2.0 / 3.0 * (q[0] - cx), cy + 2.0 / 3.0 * (q[1] - cy)),
+                              (p[0] + 2.0 / 3.0 * (q[0] - p[0]), p[1] + 2.0 / 3.0 * (q[1] - p[1])), p)
+                previous_control = q
+                kind = "q"
+            previous_kind = kind
+    return True
+
+
 def read_path_data(outline, d):
     """Adds the path data to the outline; False when it stops at an error (SVG draws the data
     up to the error)."""
+    if read_plain_path_data(outline, d):
+        return True
     position = 0
     length = len(d)
     command = None
@@ -661,34 +818,39 @@ def shape_outline(element, name, state):
 
 
 def format_number(value):
+    """The number to DECIMALS places, without trailing zeros."""
+    value = round(value, DECIMALS)
     if value == 0.0:
         return "0"
     text = repr(value)
-    if "e" in text or "E" in text:
-        text = ("%.12f" % value).rstrip("0").rstrip(".")
-        return "0" if text in ("", "-0") else text
-    if text.endswith(".0"):
+    if "e" in text:   # beyond 1e16: never a coordinate, which stays within MAX_MM
+        text = ("%.*f" % (DECIMALS, value)).rstrip("0").rstrip(".")
+    elif text.endswith(".0"):
         text = text[:-2]
     return text
 
 
+# Trailing zeros of a number written with DECIMALS places, and a minus before a zero.
+TRAILING_ZEROS_RE = re.compile(r"\.?0+(?=[ ,]|$)")
+NEGATIVE_ZERO_RE = re.compile(r"(?<![\d.])-0(?=[ ,]|$)")
+
+
 def path_data(outline):
-    """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z"; empty when it draws nothing."""
+    """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z" to DECIMALS places; empty when
+    it draws nothing."""
     a, b, c, d, e, f = outline.matrix
     words = []
+    pair_format = "%%.%df,%%.%df" % (DECIMALS, DECIMALS)
 
     def pair(p):
         x = a * p[0] + c * p[1] + e
         y = b * p[0] + d * p[1] + f
-        if not finite(x, y) or abs(x) > MAX_MM or abs(y) > MAX_MM:
+        if not (-MAX_MM <= x <= MAX_MM and -MAX_MM <= y <= MAX_MM):   # also NaN
             raise LeftOut(REASON_RANGE)
-        return format_number(x) + "," + format_number(y)
+        return pair_format % (x, y)
 
     for start, segments, closed in outline.subpaths:
-        points = {start}
-        for segment in segments:
-            points.update(segment[1:])
-        if len(points) < 2:
+        if all(p == start for segment in segments for p in segment[1:]):
             continue   # nothing to cut
         words.append("M")
         words.append(pair(start))
@@ -701,7 +863,7 @@ def path_data(outline):
                 words.append(pair(p))
         if closed:
             words.append("Z")
-    return " ".join(words)
+    return NEGATIVE_ZERO_RE.sub("0", TRAILING_ZEROS_RE.sub("", " ".join(words)))
 
 
 # --- the walk ---------------------------------------------------------------------------------
@@ -729,13 +891,8 @@ class Handover:
         self.image_count = 0
         self.left_out = {}         # reason -> element ids
         self.broken = []           # ids of paths drawn up to an error in their data
-        self.objects = 0
-        self.ids = {}
-        for element in root.iter():
-            if isinstance(element.tag, str):
-                identifier = element.get("id")
-                if identifier is not None and identifier not in self.ids:
-                    self.ids[identifier] = element
+        self.cloned_objects = 0    # objects shown by clones
+        self.ids = None            # id -> element, made when the first clone needs it
 
     def properties(self, element):
         return own_properties(element, self.rules.get(element, ()))
@@ -753,9 +910,10 @@ class Handover:
             return
         if name not in GROUPS and name not in SHAPES and name != "use" and name not in NOT_OUTLINED:
             return   # defs, clipPath, mask, pattern, marker, symbol, metadata and the like
-        self.objects += 1
-        if self.objects > MAX_OBJECTS:
-            raise DrawingError(MSG_TOO_MANY)
+        if clones:
+            self.cloned_objects += 1
+            if self.cloned_objects > MAX_OBJECTS:
+                raise DrawingError(MSG_TOO_MANY)
         try:
             own = check_matrix(parse_transform(element.get("transform")))
             state = parent_state.child(self.properties(element),
@@ -816,6 +974,12 @@ class Handover:
     def clone(self, element, state, clones):
         reference = element.get("{%s}href" % XLINK_NS) or element.get("href") or ""
         reference = reference.strip()
+        if self.ids is None:
+            self.ids = {}
+            for found in self.root.iter():
+                identifier = found.get("id") if isinstance(found.tag, str) else None
+                if identifier is not None and identifier not in self.ids:
+                    self.ids[identifier] = found
         target = self.ids.get(reference[1:]) if reference.startswith("#") else None
         if target is None:
             raise LeftOut(REASON_CLONE_MISSING)
@@ -896,17 +1060,162 @@ def version_for(root):
     return fallback if re.match(r"\d+\.\d+", fallback) else "1.0"
 
 
-def convert(data, selection=frozenset()):
+# --- reading the drawing ----------------------------------------------------------------------
+
+# The document's start up to a document type declaration: a byte order mark, blanks, the XML
+# declaration, comments and processing instructions.
+PROLOG_RE = re.compile(rb"(?:\xef\xbb\xbf)?(?:[ \t\r\n]+|<\?.*?\?>|<!--.*?-->)*", re.S)
+DOCTYPE_HEAD_RE = re.compile(rb"<!DOCTYPE(?:\"[^\"]*\"|'[^']*'|[^\"'\[>])*([\[>])")
+# What the internal subset holds up to its closing "]".
+SUBSET_TOKEN_RE = re.compile(rb"\"[^\"]*\"|'[^']*'|<!--.*?-->|<\?.*?\?>|[^\"'<\]]+|<(?!!--|\?)|(\])", re.S)
+ENTITY_DECL_RE = re.compile(rb"<!ENTITY\s+(%\s*)?([^\s\"'%;&<>]+)\s*(?:\"([^\"]*)\"|'([^']*)')?", re.S)
+REFERENCE_RE = re.compile(rb"&([^\s&;<>\"'#%]+);")
+CHAR_REF_RE = re.compile(rb"&#(x[0-9a-fA-F]+|[0-9]+);")
+# Byte order marks and first bytes of encodings in which "<" is not the byte "<".
+WIDE_ENCODINGS = ((b"\x00\x00\xfe\xff", "utf-32"), (b"\xff\xfe\x00\x00", "utf-32"),
+                  (b"\x00\x00\x00<", "utf-32-be"), (b"<\x00\x00\x00", "utf-32-le"),
+                  (b"\xfe\xff", "utf-16"), (b"\xff\xfe", "utf-16"),
+                  (b"\x00<", "utf-16-be"), (b"<\x00", "utf-16-le"))
+XML_DECLARATION_RE = re.compile(r"^\ufeff?<\?xml[^>]*?\?>")
+SVG_IMAGE = "{%s}image" % SVG_NS
+
+
+def internal_subset(data):
+    """The internal DTD subset of the document (bytes) and where it starts; (b"", -1) when the
+    document has none."""
+    position = PROLOG_RE.match(data).end()
+    head = DOCTYPE_HEAD_RE.match(data, position)
+    if head is None or head.group(1) != b"[":
+        return b"", -1
+    start = position = head.end()
+    while True:
+        token = SUBSET_TOKEN_RE.match(data, position)
+        if token is None or token.group(1) is not None:
+            break   # the end of the subset, or an unfinished string or comment: all of the rest
+        position = token.end()
+    return bytes(data[start:position]), start
+
+
+def char_references(value):
+    """The entity value with its character references replaced, as the parser declares it."""
+    def character(match):
+        text = match.group(1).decode("ascii")
+        code = int(text[1:], 16) if text.startswith("x") else int(text)
+        return chr(code).encode("utf-8", "surrogatepass") if code < 0x110000 else b""
+    return CHAR_REF_RE.sub(character, value)
+
+
+def declared_entities(subset, entities, depth=0):
+    """Adds the general entities the subset declares, name -> replacement text; declarations
+    inside parameter entities count too (they are expanded between declarations)."""
+    for match in ENTITY_DECL_RE.finditer(subset):
+        value = match.group(3) if match.group(3) is not None else match.group(4)
+        value = char_references(value) if value is not None else b""
+        if match.group(1):
+            if depth < 32:
+                declared_entities(value, entities, depth + 1)
+        else:
+            entities.setdefault(match.group(2), value)   # the first declaration counts
+
+
+def check_entities(data, name):
+    """Refuses a drawing whose entities refer to themselves or would stand for more text than
+    MAX_ENTITY_TEXT. The parser is told not to resolve entities, yet it still expands those in
+    attribute values; this bounds that work before the parser starts."""
+    subset, start = internal_subset(data)
+    if start < 0 or b"<!ENTITY" not in subset:
+        return
+    entities = {}
+    declared_entities(subset, entities)
+    sizes = {}
+
+    def size(entity, within):
+        if entity in sizes:
+            return sizes[entity]
+        if entity in within:
+            raise DrawingError(MSG_UNREADABLE % (name, READ_ENTITY_LOOP % entity.decode("utf-8", "replace")))
+        within.add(entity)
+        value = entities[entity]
+        total = len(value)
+        for reference in REFERENCE_RE.findall(value):
+            if reference in entities:
+                total += size(reference, within)
+                if total > MAX_ENTITY_TEXT:
+                    break
+        within.discard(entity)
+        sizes[entity] = total
+        return total
+
+    total = 0
+    for reference in REFERENCE_RE.finditer(data, start):
+        entity = reference.group(1)
+        if entity in entities:
+            total += size(entity, set())
+            if total > MAX_ENTITY_TEXT:
+                raise DrawingError(MSG_UNREADABLE % (name, READ_ENTITY_BOMB))
+
+
+def utf8_text(data, encoding):
+    """A drawing in UTF-16 or UTF-32 as UTF-8, with the encoding left out of its declaration."""
+    try:
+        text = bytes(data).decode(encoding)
+    except UnicodeDecodeError:
+        return None
+    text = XML_DECLARATION_RE.sub(lambda m: re.sub(r"\s+encoding\s*=\s*(\"[^\"]*\"|'[^']*')", "",
+                                                   m.group(0).lstrip("\ufeff")), text, count=1)
+    return text.lstrip("\ufeff").encode("utf-8", "surrogatepass")
+
+
+def read_drawing(path):
+    """The drawing's root element. Parsed without libxml2's size limits (Inkscape opens drawings
+    of any size), without resolving entities, loading a DTD or using the network; the data of
+    images is dropped as soon as the drawing is read."""
+    parser = etree.XMLParser(resolve_entities=False, no_network=True, load_dtd=False, huge_tree=True,
+                             remove_comments=True, remove_pis=True, remove_blank_text=True)
+    try:
+        with open(path, "rb") as drawing:
+            size = os.fstat(drawing.fileno()).st_size
+            data = mmap.mmap(drawing.fileno(), 0, access=mmap.ACCESS_READ) if size else b""
+            try:
+                source = drawing
+                for mark, encoding in WIDE_ENCODINGS:
+                    if data[:len(mark)] == mark:
+                        converted = utf8_text(data, encoding)
+                        if converted is None:
+                            raise DrawingError(MSG_UNREADABLE % (path, READ_ENCODING))
+                        data = source = converted
+                        break
+                check_entities(data, path)
+                if source is drawing:
+                    drawing.seek(0)
+                    tree = etree.parse(drawing, parser)
+                else:
+                    tree = etree.ElementTree(etree.fromstring(source, parser))
+            finally:
+                if isinstance(data, mmap.mmap):
+                    data.close()
+    except OSError as error:
+        raise DrawingError(MSG_UNREADABLE % (path, os_reason(error)))
+    except etree.XMLSyntaxError as error:
+        if error.code == etree.ErrorTypes.ERR_ENTITY_LOOP:
+            raise DrawingError(MSG_UNREADABLE % (path, READ_ENTITY_LOOP % "?"))
+        line, column = error.position if error.position else (0, 0)
+        raise DrawingError(MSG_UNREADABLE % (path, READ_NOT_XML % (line, column)))
+    except MemoryError:
+        raise DrawingError(MSG_MEMORY % path)
+    root = tree.getroot()
+    if root is None or local_name(root) != "svg":
+        raise DrawingError(MSG_UNREADABLE % (path, READ_NOT_SVG))
+    for image in root.iter(SVG_IMAGE, "image"):
+        for key in [key for key in image.keys() if key.endswith("href")]:
+            del image.attrib[key]
+    return root
+
+
+def convert(path, selection=frozenset()):
     """The hand-over SVG text for the drawing, and the messages for the user. `selection` holds
     the ids of the objects selected in Inkscape; the paths of those objects are marked."""
-    parser = etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False,
-                             remove_comments=True, remove_pis=True)
-    try:
-        root = etree.fromstring(data, parser)
-    except (etree.XMLSyntaxError, ValueError) as error:
-        raise DrawingError(MSG_UNREADABLE % error)
-    if root is None or local_name(root) != "svg":
-        raise DrawingError(MSG_UNREADABLE % "kein SVG")
+    root = read_drawing(path)
     matrix, page, viewport = document_matrix(root)
     handover = Handover(root, selection)
     state = State(matrix, viewport, selected=root.get("id") in selection)
@@ -929,40 +1238,99 @@ def convert(data, selection=frozenset()):
     if not handover.paths:
         return None, messages
 
-    out = etree.Element("{%s}svg" % SVG_NS,
-                        nsmap={None: SVG_NS, "inkscape": INKSCAPE_NS, "zolvane": ZOLVANE_NS})
-    width, height = format_number(round(page[0], 9)), format_number(round(page[1], 9))
-    out.set("{%s}version" % INKSCAPE_NS, version_for(root))
-    out.set("width", width + "mm")
-    out.set("height", height + "mm")
-    out.set("viewBox", "0 0 %s %s" % (width, height))
-    for fill, d, selected in handover.paths:
-        path = etree.SubElement(out, "{%s}path" % SVG_NS)
-        path.set("style", "fill:" + fill)
-        path.set("d", d)
-        if selected:
-            path.set("{%s}selected" % ZOLVANE_NS, "1")
-        path.tail = "\n"
-    out.text = "\n"
-    return etree.tostring(out, xml_declaration=True, encoding="UTF-8") + b"\n", messages
+    width, height = format_number(page[0]), format_number(page[1])
+    text = ['<?xml version=\'1.0\' encoding=\'UTF-8\'?>\n<svg xmlns="%s" xmlns:inkscape="%s" '
+            'xmlns:zolvane="%s" inkscape:version=%s width="%smm" height="%smm" viewBox="0 0 %s %s">\n'
+            % (SVG_NS, INKSCAPE_NS, ZOLVANE_NS, quoteattr(version_for(root)), width, height, width, height)]
+    text.extend('<path style="fill:%s" d="%s" zolvane:selected="1"/>\n' % (fill, d) if selected
+                else '<path style="fill:%s" d="%s"/>\n' % (fill, d)
+                for fill, d, selected in handover.paths)
+    text.append("</svg>\n")
+    return "".join(text).encode("utf-8"), messages
 
 
 # --- hand-over --------------------------------------------------------------------------------
 
+ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
 
-def temp_folder():
-    folder = os.environ.get("TMPDIR", "")
-    if folder and os.path.isdir(folder):
-        return folder
-    return "/tmp"
+
+def lookup_ignoring_case(environment, name):
+    """The value of the variable named `name` in any letter case: the exact spelling wins, then
+    the upper-case one, then the first other spelling in sorted order; empty counts as unset."""
+    wanted, upper = name.translate(ASCII_LOWER), name.upper()
+    found = {}
+    for key, value in environment.items():
+        if value and key.translate(ASCII_LOWER) == wanted:
+            found[key] = value
+    for key in (name, upper):
+        if key in found:
+            return found[key]
+    return found[min(found)] if found else ""
+
+
+def clean_path(path):
+    """Separators collapsed, "." and ".." resolved by name, no trailing separator."""
+    absolute = path.startswith("/")
+    parts = []
+    for part in path.split("/"):
+        if part == "..":
+            if parts and parts[-1] != "..":
+                parts.pop()
+            elif not absolute:
+                parts.append(part)
+        elif part not in ("", "."):
+            parts.append(part)
+    cleaned = ("/" if absolute else "") + "/".join(parts)
+    return cleaned or "."
+
+
+def temp_folder(environment=None):
+    """The folder of the hand-over file, by the same rule as the program's: TMPDIR, TMP or TEMP
+    (any letter case) when it names an existing folder; else the user's private folder,
+    $XDG_RUNTIME_DIR/zolvane or /tmp/zolvane-<uid>, created with mode 0700 and used only when it
+    is a real folder of this user that no one else may enter."""
+    environment = os.environ if environment is None else environment
+    for name in ("TMPDIR", "TMP", "TEMP"):
+        value = lookup_ignoring_case(environment, name)
+        if value and os.path.isdir(value):
+            return clean_path(value)
+    runtime = environment.get("XDG_RUNTIME_DIR", "")
+    if runtime and os.path.isdir(runtime):
+        folder = clean_path(runtime + "/zolvane")
+    else:
+        folder = clean_path("/tmp/zolvane-%d" % os.geteuid())
+    try:
+        os.mkdir(folder, 0o700)
+        os.chmod(folder, 0o700)   # the mode given to mkdir passes through the umask
+    except FileExistsError:
+        pass
+    except OSError as error:
+        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+    try:
+        info = os.lstat(folder)
+    except OSError as error:
+        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+    if stat.S_ISLNK(info.st_mode):
+        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_LINK))
+    if not stat.S_ISDIR(info.st_mode):
+        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_NOT_FOLDER))
+    if info.st_uid != os.geteuid():
+        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OTHER_OWNER))
+    if info.st_mode & 0o077:
+        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OPEN))
+    return folder
 
 
 def write_transfer(data):
     """Writes the hand-over file completely under a new name of our own in the same folder, then
     renames it over "orbek.svg": the program never sees half a drawing, and a planted link is
-    replaced, not followed."""
+    replaced, not followed. A failure leaves the previous hand-over file as it was."""
     folder = temp_folder()
-    fd, temporary = tempfile.mkstemp(prefix=".orbek-", suffix=".part", dir=folder)
+    target = os.path.join(folder, TRANSFER_NAME)
+    try:
+        fd, temporary = tempfile.mkstemp(prefix=".orbek-", suffix=".part", dir=folder)
+    except OSError as error:
+        raise DrawingError(MSG_CREATE % (folder, os_reason(error, folder_reason=True)))
     try:
         try:
             os.fchmod(fd, 0o600)
@@ -973,7 +1341,13 @@ def write_transfer(data):
             os.fsync(fd)
         finally:
             os.close(fd)
-        os.replace(temporary, os.path.join(folder, TRANSFER_NAME))
+        os.replace(temporary, target)
+    except OSError as error:
+        try:
+            os.unlink(temporary)
+        except OSError:
+            pass
+        raise DrawingError(MSG_WRITE % (target, os_reason(error)))
     except BaseException:
         try:
             os.unlink(temporary)
@@ -994,32 +1368,45 @@ def selected_ids(arguments):
     return frozenset(ids)
 
 
+def start_program():
+    try:
+        zolvane_imp.start()
+    except zolvane_imp.StartError as error:
+        program, reason = error.args[0], error.args[1]
+        if isinstance(reason, OSError):
+            reason = os_reason(reason)
+        raise DrawingError(MSG_NOT_STARTED % (program, reason))
+
+
 def main(argv):
+    """Hands the drawing over and starts the program; 0 on success, 1 when the user was told
+    why not. Standard output stays empty: Inkscape keeps its drawing as it is."""
     if len(argv) < 2:
         write_message(MSG_NO_DRAWING)
         return 1
     try:
-        with open(argv[-1], "rb") as drawing:
-            data = drawing.read()
         try:
-            transfer, messages = convert(data, selected_ids(argv[1:-1]))
+            transfer, messages = convert(argv[-1], selected_ids(argv[1:-1]))
         except RecursionError:
-            raise DrawingError(MSG_UNREADABLE % "zu tief verschachtelt")
+            raise DrawingError(MSG_UNREADABLE % (argv[-1], READ_TOO_DEEP))
+        except MemoryError:
+            raise DrawingError(MSG_MEMORY % argv[-1])
         for message in messages:
             write_message(message)
         if transfer is None:
             write_message(MSG_NOTHING)
             return 1
         write_transfer(transfer)
-        zolvane_imp.start()
+        del transfer
+        start_program()
     except DrawingError as error:
         write_message(str(error))
         return 1
-    except (OSError, zolvane_imp.StartError) as error:
-        write_message(str(error))
+    except Exception as error:   # a fault of the extension itself: said in a sentence, not a traceback
+        own = [frame for frame in traceback.extract_tb(error.__traceback__)
+               if os.path.basename(frame.filename) == "Zolvane.py"]
+        write_message(MSG_INTERNAL % (type(error).__name__, own[-1].lineno if own else 0))
         return 1
-    sys.stdout.buffer.write(data)
-    sys.stdout.buffer.flush()
     return 0
 
 
@@ -1032,6 +1419,6 @@ except ImportError as missing:
 
 if __name__ == "__main__":
     if inkex is None:
-        write_message(MSG_NO_INKEX % _MISSING)
+        write_message(MSG_NO_INKEX % (getattr(_MISSING, "name", None) or "inkex"))
         sys.exit(1)
     sys.exit(main(sys.argv))

@@ -9,7 +9,8 @@ CUT_SWITCH = " /cut"
 
 
 class StartError(Exception):
-    pass
+    """The program (first argument) cannot be started; the second says why: an OSError or a
+    text."""
 
 
 def program_path(value=PROGRAM):
@@ -23,7 +24,7 @@ def start(value=PROGRAM):
     """Starts the program with /cut in a session of its own and does not wait for it."""
     program = program_path(value)
     if not os.path.isfile(program) or not os.access(program, os.X_OK):
-        raise StartError("Zolvane wurde nicht gefunden: %s" % program)
+        raise StartError(program, "das Programm wurde nicht gefunden")
     # Spawned without a process object: nothing waits for it, and nothing warns about that
     # (inkex turns on Python's resource warnings). Standard output is Inkscape's pipe and must
     # not stay open in the program.
@@ -31,4 +32,4 @@ def start(value=PROGRAM):
     try:
         os.posix_spawn(program, [program, "/cut"], os.environ, file_actions=devnull, setsid=True)
     except OSError as error:
-        raise StartError("Zolvane konnte nicht gestartet werden: %s" % error)
+        raise StartError(program, error)

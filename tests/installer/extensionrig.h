@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,6 +54,13 @@ public:
     }
 
     QString temp() const { return _temp; }
+    QString root() const { return _dir.path(); }
+    // The program the extension starts (a stand-in that notes its start).
+    QString program() const { return path("zolvane"); }
+    // Sets a variable of the extension's environment; an empty value removes it (TMPDIR too).
+    void setEnvironment(const QString& name, const QString& value) { _environment[name] = value; }
+    // Runs the interpreter through this command (another user, another mount namespace).
+    void setCommandPrefix(const QStringList& prefix) { _prefix = prefix; }
     QString path(const QString& name) const { return QDir(_dir.path()).filePath(name); }
     bool started() const { return QFileInfo::exists(_started); }
     bool waitForStart() const
@@ -70,9 +78,17 @@ public:
         env.insert("PYTHONPATH", inkexDir());
         env.insert("PYTHONDONTWRITEBYTECODE", "1");
         env.insert("TMPDIR", _temp);
+        for (auto it = _environment.constBegin(); it != _environment.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(python(), QStringList{_extension + "/Zolvane.py"} + arguments + QStringList{drawingFile});
+        const QStringList command =
+            _prefix + QStringList{python(), _extension + "/Zolvane.py"} + arguments + QStringList{drawingFile};
+        process.start(command.first(), command.mid(1));
         HandoverResult result;
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
@@ -108,10 +124,56 @@ public:
 
 private:
     QTemporaryDir _dir;
+    QMap<QString, QString> _environment;
+    QStringList _prefix;
     QString _extension;
     QString _temp;
     QString _started;
 };
+
+// A drawing as a tracing program leaves it: an embedded image of `imageBytes` bytes (base64 of
+// arbitrary data) and `paths` closed outlines of `curves` cubic curves each, every one of its own
+// fill, all in a 210 x 297 mm document. Outline i starts at (10 + i % 190, 10 + i / 190 % 270) mm.
+// `exactPaths` receives the outlines' path data in absolute mm at full precision.
+inline QByteArray tracedDrawing(int imageBytes, int paths, int curves, QByteArray* exactPaths = nullptr)
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"210mm\" height=\"297mm\" "
+                     "viewBox=\"0 0 210 297\">\n<g id=\"layer1\">\n";
+    if (imageBytes > 0) {
+        QByteArray image(imageBytes, '\0');
+        quint32 seed = 12345;
+        for (char& c : image) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 16);
+        }
+        svg += "<image id=\"photo\" x=\"5\" y=\"5\" width=\"200\" height=\"287\" "
+               "xlink:href=\"data:image/png;base64," + image.toBase64() + "\"/>\n";
+    }
+    const auto exact = [](double x, double y) {
+        return QByteArray::number(x, 'g', 17) + "," + QByteArray::number(y, 'g', 17);
+    };
+    for (int i = 0; i < paths; ++i) {
+        const QByteArray fill = QByteArray::number(0x100000 + i % 0xeffff, 16);
+        double x = 10 + i % 190, y = 10 + i / 190 % 270;
+        svg += "<path id=\"path" + QByteArray::number(i) + "\" style=\"fill:#" + fill
+               + ";stroke:none;stroke-width:0.264583\" d=\"m " + QByteArray::number(x) + "," + QByteArray::number(y) + " c";
+        QByteArray d = "M " + exact(x, y) + " C";
+        for (int k = 0; k < curves; ++k) {
+            const QByteArray dy1 = QByteArray::number(0.1 * ((i + k) % 7), 'f', 6);
+            const QByteArray dy3 = QByteArray::number(-0.05 * ((i + k) % 7), 'f', 6);
+            svg += " 0.123457," + dy1 + " 0.234568,0.345679 0.456789," + dy3;
+            d += " " + exact(x + 0.123457, y + dy1.toDouble()) + " " + exact(x + 0.234568, y + 0.345679);
+            x += 0.456789;
+            y += dy3.toDouble();
+            d += " " + exact(x, y);
+        }
+        svg += " z\"/>\n";
+        if (exactPaths)
+            *exactPaths += "<path style=\"fill:#" + fill + "\" d=\"" + d + " Z\"/>\n";
+    }
+    return svg + "</g>\n</svg>\n";
+}
 
 // Every line the extension writes to standard error is one of its messages: no traceback, no
 // warning of the interpreter.

@@ -247,14 +247,14 @@ private slots:
                                          extensionEnvironment(temp));
         QVERIFY(!QFileInfo::exists(release));   // the stand-in cannot have ended yet
         QVERIFY2(exitCode == 0, errors.constData());
-        QCOMPARE(out, drawing);
+        QVERIFY(out.isEmpty());   // nothing goes back: Inkscape keeps its drawing
         QVERIFY2(errors.isEmpty(), errors.constData());
         const QFileInfo transfer(temp + "/orbek.svg");
         QVERIFY(!transfer.isSymLink());
         QVERIFY(transfer.isFile());
         // The drawing in mm (user units are px): one path of absolute commands.
         QVERIFY(readBytes(transfer.filePath())
-                    .contains("<path style=\"fill:#000000\" d=\"M 0,0 L 0.26458333333333334,0.26458333333333334\"/>"));
+                    .contains("<path style=\"fill:#000000\" d=\"M 0,0 L 0.2646,0.2646\"/>"));
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(transfer.filePath()).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);

@@ -17,6 +17,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString dataFile(const QString& name)
@@ -68,6 +71,34 @@ QStringList geometry(const QByteArray& svg)
     }
     return lines;
 }
+
+// The hand-over writes coordinates to 0.0001 mm.
+constexpr double handoverPrecision = 1.0e-4;
+
+// Empty when the two geometries (of geometry()) agree, numbers within the hand-over's precision;
+// else the first difference.
+QString geometryDifference(const QStringList& actual, const QStringList& expected)
+{
+    for (int i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const QString a = actual.value(i), e = expected.value(i);
+        const QStringList aw = a.split(' '), ew = e.split(' ');
+        bool same = aw.size() == ew.size();
+        for (int k = 0; same && k < aw.size(); ++k) {
+            bool aNumber = false, eNumber = false;
+            const double av = aw[k].toDouble(&aNumber), ev = ew[k].toDouble(&eNumber);
+            same = aNumber && eNumber ? std::abs(av - ev) <= handoverPrecision : aw[k] == ew[k];
+        }
+        if (!same)
+            return QString("line %1: \"%2\", expected \"%3\"").arg(i).arg(a, e);
+    }
+    return QString();
+}
+
+#define COMPARE_GEOMETRY(actual, expected)                                                         \
+    do {                                                                                           \
+        const QString difference = geometryDifference(actual, expected);                          \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                    \
+    } while (false)
 
 QPointF bezierPoint(const ZVNode* n, double t)
 {
@@ -205,12 +236,12 @@ private slots:
         const HandoverResult result = rig.run(dataFile(name + ".svg"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, readData(name + ".svg"));   // Inkscape gets the drawing back
+        QVERIFY(result.out.isEmpty());   // Inkscape keeps its drawing as it is
         QVERIFY(result.transferWritten);
         QCOMPARE(result.otherFiles, QStringList());
         const QStringList expected = geometry(readData(name + ".expected.svg"));
         QVERIFY(expected.size() > 3);
-        QCOMPARE(geometry(result.transfer), expected);
+        COMPARE_GEOMETRY(geometry(result.transfer), expected);
         QVERIFY(rig.waitForStart());
     }
 
@@ -233,7 +264,7 @@ private slots:
         const QString version = a.value("http://www.inkscape.org/namespaces/inkscape", "version").toString();
         const QStringList parts = version.split(' ').first().split('.');
         QVERIFY2(parts.size() >= 2 && (parts[0].toInt() > 0 || parts[1].toInt() >= 92), qPrintable(version));
-        QCOMPARE(geometry(result.transfer), geometry(pathsInMm("M 0,0 L 203.2,101.6")));
+        COMPARE_GEOMETRY(geometry(result.transfer), geometry(pathsInMm("M 0,0 L 203.2,101.6")));
     }
 
     void units_data()
@@ -284,11 +315,11 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QStringList actual = geometry(result.transfer);
         // One object per drawing of one fill; all sub-paths compared as one list.
-        QCOMPARE(actual, geometry(pathsInMm(mm)));
+        COMPARE_GEOMETRY(actual, geometry(pathsInMm(mm)));
     }
 
     // Arcs of every flag combination, circles and ellipses keep within 0.001 mm of the exact
-    // curve, run the right way round and end exactly where they should.
+    // curve, run the right way round and end where they should (to the hand-over's precision).
     void arcs()
     {
         ExtensionRig rig;
@@ -326,8 +357,8 @@ private slots:
             QCOMPARE(object->subPaths().size(), 1);
             const QList<ZVNode*>& nodes = object->subPaths().first()->nodes();
             QVERIFY(!nodes.isEmpty());
-            QVERIFY2(std::hypot(nodes.first()->p0X() - arc.start.x(), nodes.first()->p0Y() - arc.start.y()) < 1e-9, arc.fill);
-            QVERIFY2(std::hypot(nodes.last()->p3X() - arc.end.x(), nodes.last()->p3Y() - arc.end.y()) < 1e-9, arc.fill);
+            QVERIFY2(std::hypot(nodes.first()->p0X() - arc.start.x(), nodes.first()->p0Y() - arc.start.y()) < handoverPrecision, arc.fill);
+            QVERIFY2(std::hypot(nodes.last()->p3X() - arc.end.x(), nodes.last()->p3Y() - arc.end.y()) < handoverPrecision, arc.fill);
             const double turn = arc.turnDegrees * pi / 180.0;
             double worst = 0.0;
             const QVector<QPointF> points = samples(object);
@@ -472,11 +503,11 @@ private slots:
         const HandoverResult result = rig.runText(svg);
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, svg);
+        QVERIFY(result.out.isEmpty());
         const QString errors = QString::fromUtf8(result.errors);
         QVERIFY2(errors.contains("3 Text(e) nicht") && errors.contains("Objekt in Pfad umwandeln"), qPrintable(errors));
         QVERIFY2(errors.contains("1 Bild(er) nicht"), qPrintable(errors));
-        QCOMPARE(geometry(result.transfer), geometry(pathsInMm("M 1,2 L 4,2 L 4,6 L 1,6 Z")));
+        COMPARE_GEOMETRY(geometry(result.transfer), geometry(pathsInMm("M 1,2 L 4,2 L 4,6 L 1,6 Z")));
         QVERIFY(rig.waitForStart());
     }
 
@@ -590,6 +621,33 @@ private slots:
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\">"
                           "<title>&i;</title>" + good + "</svg>")
             << 1 << QByteArray("kann nicht gelesen werden") << QByteArray();
+        const QByteArray svgStart = "<svg xmlns=\"http://www.w3.org/2000/svg\" " + mm + ">";
+        QByteArray bombInAttribute = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a0 \"aaaaaaaaaa\">";
+        for (int level = 1; level <= 9; ++level) {
+            bombInAttribute += "<!ENTITY a" + QByteArray::number(level) + " \"";
+            for (int i = 0; i < 10; ++i)
+                bombInAttribute += "&a" + QByteArray::number(level - 1) + ";";
+            bombInAttribute += "\">";
+        }
+        bombInAttribute += "]>\n" + svgStart + "<path id=\"&a9;\" d=\"M 0,0 L 10,0\"/></svg>";
+        QTest::newRow("entity bomb in an attribute")
+            << bombInAttribute << 1 << QByteArray("Entit\xc3\xa4ten-Bombe") << QByteArray();
+        QTest::newRow("one large entity, many references")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"" + QByteArray(200000, 'x') + "\">]>\n"
+                          + svgStart + "<path id=\"" + QByteArray("&a;").repeated(100) + "\" d=\"M 0,0 L 10,0\"/></svg>")
+            << 1 << QByteArray("mehr als 10 MB") << QByteArray();
+        QTest::newRow("entity loop")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">]>\n"
+                          + svgStart + "<title>&a;</title>" + good + "</svg>")
+            << 1 << QByteArray("verweist auf sich selbst") << QByteArray();
+        QTest::newRow("entity loop through a character reference")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"&#38;a;\">]>\n"
+                          + svgStart + "<path id=\"&a;\" d=\"M 0,0 L 10,0\"/></svg>")
+            << 1 << QByteArray("verweist auf sich selbst") << QByteArray();
+        QTest::newRow("small entities in attributes")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY len \"10\"><!ENTITY d \"M 0,0 L &len;,0\">]>\n"
+                          + svgStart + "<path d=\"&d;\"/><title>&len;</title></svg>")
+            << 0 << QByteArray() << goodMm;
     }
 
     // Bad drawings end with a message of the extension and a clear exit code: no traceback,
@@ -607,13 +665,228 @@ private slots:
         QVERIFY2(result.errors.contains(message), result.errors.constData());
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.otherFiles, QStringList());
+        QVERIFY(result.out.isEmpty());   // after success and failure alike
         if (exitCode == 0) {
-            QCOMPARE(result.out, svg);
-            QCOMPARE(geometry(result.transfer), geometry(pathsInMm(mm)));
+            COMPARE_GEOMETRY(geometry(result.transfer), geometry(pathsInMm(mm)));
         } else {
-            QVERIFY(result.out.isEmpty());
             QCOMPARE(result.transfer, QByteArray("older drawing"));
         }
+    }
+
+    // A drawing past libxml2's 10 MB limits (a photo of several MB and its traced outlines) is
+    // handed over whole; the photo is only counted. The coordinates, to 0.0001 mm, read back as
+    // the drawing's own.
+    void largeDrawing()
+    {
+        ExtensionRig rig;
+        QByteArray exact;
+        const int paths = 2500;
+        const QByteArray svg = tracedDrawing(4500 * 1024, paths, 40, &exact);
+        QVERIFY(svg.size() > 10 * 1024 * 1024);
+        const HandoverResult result = rig.runText(svg);
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.errors.contains("1 Bild(er) nicht"), result.errors.constData());
+        QCOMPARE(result.transfer.count("<path "), paths);
+        QVERIFY(!result.transfer.contains("base64"));
+        const QStringList expected = geometry("<svg xmlns=\"http://www.w3.org/2000/svg\">" + exact + "</svg>");
+        QCOMPARE(expected.count("subpath"), paths);
+        COMPARE_GEOMETRY(geometry(result.transfer), expected);
+        QVERIFY(rig.waitForStart());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // Parts of the one message; %1 stands for the temporary folder, %2 for the drawing, %3 for
+        // the program.
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<bool>("handoverKept");
+        QTest::newRow("temporary folder not writable")
+            << "read-only folder"
+            << QStringList{"die \u00dcbergabedatei kann im tempor\u00e4ren Ordner %1 nicht angelegt werden",
+                           "keine Schreibberechtigung"} << true;
+        QTest::newRow("a folder where the hand-over goes")
+            << "folder in the way" << QStringList{"die \u00dcbergabedatei %1/orbek.svg kann nicht geschrieben werden",
+                                                  "an ihrer Stelle liegt ein Ordner"} << true;
+        QTest::newRow("drawing missing")
+            << "missing drawing" << QStringList{"die Zeichnung %2 kann nicht gelesen werden", "nicht vorhanden"} << true;
+        QTest::newRow("drawing is a folder")
+            << "drawing folder" << QStringList{"die Zeichnung %2 kann nicht gelesen werden", "Ordner"} << true;
+        QTest::newRow("program not found")
+            << "no program" << QStringList{"Zolvane (%3) kann nicht gestartet werden", "nicht gefunden"} << false;
+    }
+
+    // Every failure is one German sentence naming the file or folder and the reason: no Python
+    // error text, no traceback, exit code 1, nothing on standard output, and (where the failure
+    // comes before the hand-over) the previous hand-over file as it was.
+    void failures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, message);
+        QFETCH(bool, handoverKept);
+        ExtensionRig rig;
+        const QString transfer = rig.temp() + "/orbek.svg";
+        QString drawingFile = rig.path("drawing.svg");
+        QVERIFY(ExtensionRig::writeFile(drawingFile, drawing("width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\"",
+                                                             "<path d=\"M 0,0 L 5,5\"/>")));
+        if (kind == "folder in the way")
+            QVERIFY(QDir().mkpath(transfer + "/inside"));
+        else
+            QVERIFY(ExtensionRig::writeFile(transfer, "older drawing"));
+        if (kind == "read-only folder") {
+            if (::geteuid() == 0) {
+                // root writes anywhere: the extension runs as another user, who may read the
+                // drawing and the extension but not write into the temporary folder.
+                QVERIFY(::chmod(QFile::encodeName(rig.root()).constData(), 0755) == 0);
+                rig.setCommandPrefix({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+            } else {
+                QVERIFY(::chmod(QFile::encodeName(rig.temp()).constData(), 0555) == 0);
+            }
+        } else if (kind == "missing drawing") {
+            drawingFile = rig.path("missing.svg");
+        } else if (kind == "drawing folder") {
+            drawingFile = rig.path("extension");
+        } else if (kind == "no program") {
+            QVERIFY(QFile::remove(rig.program()));
+        }
+        const HandoverResult result = rig.run(drawingFile);
+        ::chmod(QFile::encodeName(rig.temp()).constData(), 0755);
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        const QString errors = QString::fromUtf8(result.errors);
+        QCOMPARE(errors.count('\n'), 1);
+        for (const QString& part : message) {
+            const QString text = QString(part).replace("%1", rig.temp()).replace("%2", drawingFile)
+                                     .replace("%3", rig.program());
+            QVERIFY2(errors.contains(text), qPrintable(errors + " lacks: " + text));
+        }
+        if (kind == "folder in the way")
+            QVERIFY(QFileInfo(transfer).isDir());
+        else if (handoverKept)
+            QCOMPARE(result.transfer, QByteArray("older drawing"));
+        QCOMPARE(result.otherFiles, QStringList());
+    }
+
+    // A full disk while the hand-over is written: the message says so, the partial file goes
+    // and the previous hand-over stays. The temporary folder is a small tmpfs of its own, in a
+    // mount namespace of the extension's own.
+    void diskFull()
+    {
+        QProcess probe;
+        probe.start("unshare", {"--user", "--map-root-user", "--mount", "true"});
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            QSKIP("no mount namespace here (unshare --user --mount is refused): a full disk cannot be made");
+        ExtensionRig rig;
+        const QString kept = rig.path("kept.txt"), listing = rig.path("listing.txt");
+        rig.setCommandPrefix({"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                              "mount -t tmpfs -o size=64k tmpfs \"$TMPDIR\" || exit 9\n"
+                              "printf 'older drawing' > \"$TMPDIR/orbek.svg\"\n"
+                              "\"$@\"; code=$?\n"
+                              "cat \"$TMPDIR/orbek.svg\" > '" + kept + "'\n"
+                              "ls -A \"$TMPDIR\" > '" + listing + "'\n"
+                              "exit $code",
+                              "sh"});
+        const HandoverResult result = rig.runText(tracedDrawing(0, 400, 10));
+        QVERIFY2(result.exitCode != 9, "tmpfs could not be mounted");
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.errors.contains(QString("die \u00dcbergabedatei %1/orbek.svg kann nicht geschrieben werden: "
+                                                "der Datentr\u00e4ger ist voll").arg(rig.temp()).toUtf8()),
+                 result.errors.constData());
+        QFile keptFile(kept), listingFile(listing);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly) && listingFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), QByteArray("older drawing"));
+        QCOMPARE(listingFile.readAll(), QByteArray("orbek.svg\n"));
+        QVERIFY(!rig.started());
+    }
+
+    void temporaryFolder_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("folder");    // where the hand-over goes, below the rig's folder
+        QTest::addColumn<QString>("message");   // else the reason it is refused
+        QTest::newRow("TMPDIR") << "TMPDIR" << "temp" << QString();
+        QTest::newRow("TMPDIR missing, tmp in lower case") << "tmp" << "other" << QString();
+        QTest::newRow("TEMP after TMP naming no folder") << "TEMP" << "other" << QString();
+        QTest::newRow("private folder below XDG_RUNTIME_DIR") << "runtime" << "run/zolvane" << QString();
+        QTest::newRow("private folder of another user's uid") << "other user" << "run65534/zolvane" << QString();
+        QTest::newRow("private folder is a link")
+            << "link" << QString() << "wird nicht verwendet: er ist eine symbolische Verkn\u00fcpfung";
+        QTest::newRow("private folder open to others")
+            << "open" << QString() << "wird nicht verwendet: andere Benutzer haben Zugriff darauf";
+        QTest::newRow("private folder of another user")
+            << "foreign" << QString() << "wird nicht verwendet: er geh\u00f6rt einem anderen Benutzer";
+    }
+
+    // The hand-over's folder follows the program's rule: TMPDIR, TMP or TEMP (any letter case)
+    // naming an existing folder; else a private folder of the user's own, made with mode 0700,
+    // refused when it is a link, open to others or another user's.
+    void temporaryFolder()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        const bool root = ::geteuid() == 0;
+        if ((setup == "other user" || setup == "foreign") && !root)
+            QSKIP("another user's folder needs root to make");
+        ExtensionRig rig;
+        const QDir dir(rig.root());
+        for (const char* name : {"TMPDIR", "TMP", "TEMP", "tmpdir", "tmp", "temp", "Tmp", "Temp", "XDG_RUNTIME_DIR"})
+            rig.setEnvironment(name, QString());
+        QVERIFY(dir.mkpath("other") && dir.mkpath("run"));
+        const QString run = dir.filePath("run");
+        if (setup == "TMPDIR") {
+            rig.setEnvironment("TMPDIR", rig.temp() + "/");
+        } else if (setup == "tmp") {
+            rig.setEnvironment("TMPDIR", dir.filePath("missing"));
+            rig.setEnvironment("tmp", dir.filePath("other"));
+        } else if (setup == "TEMP") {
+            rig.setEnvironment("TMP", dir.filePath("missing"));
+            rig.setEnvironment("TEMP", dir.filePath("./other"));
+        } else if (setup == "other user") {
+            QVERIFY(dir.mkpath("run65534"));
+            QVERIFY(::chown(QFile::encodeName(dir.filePath("run65534")).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(rig.root()).constData(), 0755) == 0);
+            rig.setEnvironment("XDG_RUNTIME_DIR", dir.filePath("run65534"));
+            rig.setCommandPrefix({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+        } else {
+            rig.setEnvironment("XDG_RUNTIME_DIR", run);
+            if (setup == "link") {
+                QVERIFY(QFile::link(dir.filePath("other"), run + "/zolvane"));
+            } else if (setup == "open") {
+                QVERIFY(dir.mkpath("run/zolvane"));
+                QVERIFY(::chmod(QFile::encodeName(run + "/zolvane").constData(), 0755) == 0);
+            } else if (setup == "foreign") {
+                QVERIFY(dir.mkpath("run/zolvane"));
+                QVERIFY(::chmod(QFile::encodeName(run + "/zolvane").constData(), 0700) == 0);
+                QVERIFY(::chown(QFile::encodeName(run + "/zolvane").constData(), 65534, 65534) == 0);
+            }
+        }
+        const HandoverResult result = rig.run(dataFile("shapes.svg"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QVERIFY(result.out.isEmpty());
+        if (folder.isEmpty()) {
+            QCOMPARE(result.exitCode, 1);
+            const QString expected = QString("der tempor\u00e4re Ordner %1/zolvane %2").arg(run, message);
+            QVERIFY2(QString::fromUtf8(result.errors).contains(expected), result.errors.constData());
+            QVERIFY(!QFileInfo::exists(dir.filePath("other/orbek.svg")));
+            return;
+        }
+        QCOMPARE(result.exitCode, 0);
+        const QString transfer = dir.filePath(folder + "/orbek.svg");
+        QVERIFY2(QFileInfo(transfer).isFile(), qPrintable(transfer));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(dir.filePath(folder)).constData(), &info) == 0);
+        if (folder.endsWith("zolvane")) {
+            QCOMPARE(int(info.st_mode & 0777), 0700);
+            QCOMPARE(info.st_uid, setup == "other user" ? uid_t(65534) : ::geteuid());
+        }
+        if (setup != "other user")   // the stand-in of another user cannot note its start here
+            QVERIFY(rig.waitForStart());
     }
 
     // The file appears whole under its name: written under another name in the same folder and
