@@ -472,7 +472,7 @@ private slots:
         const HandoverResult result = rig.run(dataFile("selection.svg"), 60000, arguments);
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, readData("selection.svg"));
+        QVERIFY(result.out.isEmpty());   // Inkscape keeps its drawing as it is
 
         Document d;
         d.ReadSvg(QString::fromUtf8(result.transfer));
