@@ -42,6 +42,11 @@ void hideStepArrowsOfReadOnlyBoxes(QWidget* root)
 } // namespace
 
 MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
+    : MainWindow(QStringList(data), isSvg, parent)
+{
+}
+
+MainWindow::MainWindow(QStringList&& data, bool isSvg, QWidget* parent)
     : QMainWindow(parent)
     , _ui(new Ui_MainWindow)
 {
@@ -93,7 +98,7 @@ MainWindow::MainWindow(const QStringList& data, bool isSvg, QWidget* parent)
     if (isSvg) {
         _document->ReadSvg(data.isEmpty() ? QString() : data.first());
     } else {
-        QStringList lines = data;
+        QStringList lines = std::move(data);
         _document->ReadTransferText(lines);
     }
     _document->UpdateJobSize();

@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/logging.h"
 #include "platform/paths.h"
 #include "platform/profile/profile.h"
 
@@ -12,19 +19,87 @@ QString passermarkenIniPath()
     return QDir(perUserFolder()).filePath(QStringLiteral("Zolvane.ini"));
 }
 
-bool WritePassermarkenHandoff(const QString& iniPath, int action, const PassermarkenParameters& p)
+namespace {
+
+bool fail(int error, int* osError)
 {
+    if (osError)
+        *osError = error != 0 ? error : EIO;
+    return false;
+}
+
+// Writes the bytes in which after differs from before into the file itself, without changing
+// its size: this needs no new room on the disk. Only for texts of the same length.
+void overwriteChangedBytes(const std::string& path, const std::string& before, const std::string& after)
+{
+    std::size_t first = 0;
+    while (first < before.size() && before[first] == after[first])
+        ++first;
+    if (first == before.size())
+        return;
+    std::size_t last = before.size() - 1;
+    while (before[last] == after[last])
+        --last;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    const std::size_t size = last - first + 1;
+    if (::pwrite(fd, after.data() + first, size, off_t(first)) != ssize_t(size))
+        qCWarning(lcApp) << "Cannot clear the earlier registration-mark choice in" << QFile::decodeName(path.c_str());
+    ::close(fd);
+}
+
+// After a failed write: an earlier choice left in the file must not be carried out by the
+// plug-in. Where the file can still be changed in place, both keys become 0.
+void clearEarlierChoice(const std::string& path, const std::string& old)
+{
+    zvprofile::ProfileText cleared(old);
+    if (cleared.value("Passermarks", "SetMarks").value_or("0") == "0"
+        && cleared.value("Passermarks", "DeleteMarks").value_or("0") == "0")
+        return;
+    cleared.setValue("Passermarks", "SetMarks", "0");
+    cleared.setValue("Passermarks", "DeleteMarks", "0");
+    if (cleared.bytes().size() == old.size())
+        overwriteChangedBytes(path, old, cleared.bytes());
+}
+
+} // namespace
+
+bool WritePassermarkenHandoff(const QString& iniPath, int action, const PassermarkenParameters& p, int* osError)
+{
+    if (osError)
+        *osError = 0;
     if (action != 1 && action != 2)
         return true;
-    const std::string path = QFile::encodeName(iniPath).toStdString();
-    const auto write = [&path](const char* key, int value) {
-        return zvprofile::writeString(path, "Passermarks", key, QByteArray::number(value).toStdString());
+
+    QByteArray bytes;
+    int error = 0;
+    if (!readWholeFile(iniPath, &bytes, &error) && error != ENOENT)
+        return fail(error, osError);   // there, but not readable: never overwritten blindly
+    const std::string old = bytes.toStdString();
+
+    // All keys in one write: the plug-in never finds half a choice.
+    zvprofile::ProfileText text(old);
+    const auto set = [&text](const char* key, int value) {
+        text.setValue("Passermarks", key, QByteArray::number(value).toStdString());
     };
-    if (action == 2)
-        return write("SetMarks", 0) && write("DeleteMarks", 1);
-    return write("SetMarks", 1) && write("DeleteMarks", 0) && write("Length", p.length)
-        && write("Thickness", p.thickness) && write("Margin", p.margin)
-        && write("UseHorSegmentMarks", p.useHorSegmentMarks ? 1 : 0)
-        && write("UseVertSegmentMarks", p.useVertSegmentMarks ? 1 : 0) && write("XStep", p.xStep)
-        && write("YStep", p.yStep);
+    set("SetMarks", action == 1 ? 1 : 0);
+    set("DeleteMarks", action == 1 ? 0 : 1);
+    if (action == 1) {
+        set("Length", p.length);
+        set("Thickness", p.thickness);
+        set("Margin", p.margin);
+        set("UseHorSegmentMarks", p.useHorSegmentMarks ? 1 : 0);
+        set("UseVertSegmentMarks", p.useVertSegmentMarks ? 1 : 0);
+        set("XStep", p.xStep);
+        set("YStep", p.yStep);
+    }
+    const std::string path = QFile::encodeName(iniPath).toStdString();
+    errno = 0;
+    if (zvprofile::replaceFile(path, text.bytes()))
+        return true;
+    error = errno;
+    if (!old.empty())
+        clearEarlierChoice(path, old);
+    return fail(error, osError);
 }

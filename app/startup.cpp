@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/buildsettings.h"
 #include "installer/installpluginsdialog.h"
 #include "app/passermarkendialog.h"
@@ -119,31 +122,31 @@ QString newestTransferFile(const QStringList& candidates)
     return chosen;
 }
 
-namespace {
-
-QByteArray readOwnFile(const QString& path)
-{
-    QByteArray bytes;
-    int error = 0;
-    if (!readOwnRegularFile(path, &bytes, &error) && error != ENOENT)
-        qCWarning(lcApp) << "Cannot read" << path << "error" << error;
-    return bytes;
-}
-
-} // namespace
-
 TransferData readTransferData(const QString& fileName)
 {
     TransferData result;
     if (fileName.endsWith(QLatin1String(".zvj"))) {
-        result.data = prepareTransferLines(readOwnFile(fileName));
+        readTransferFile(fileName, true, &result.data, &result.osError);
     } else if (fileName.endsWith(QLatin1String(".svg"))) {
-        QString text = QString::fromUtf8(readOwnFile(fileName));
+        QByteArray bytes;
+        readRegularFileInPieces(
+            fileName, true, kTransferTextMaxBytes,
+            [&bytes](const char* piece, int size) {
+                bytes.append(piece, size);
+                return true;
+            },
+            &result.osError);
+        if (result.osError != 0)
+            bytes.clear();
+        QString text = QString::fromUtf8(bytes);
+        bytes.clear();
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         result.data << text;
         result.isSvg = true;
     }
+    if (result.osError != 0)
+        qCWarning(lcApp) << "Cannot read" << fileName << "error" << result.osError;
     return result;
 }
 
@@ -153,8 +156,10 @@ QString normalStartDataPath()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Zolvane-Daten.txt"));
 }
 
-QStringList readNormalStartData(const QString& path)
+QStringList readNormalStartData(const QString& path, int* osError)
 {
+    if (osError)
+        *osError = 0;
     if (path.isEmpty())
         return {};
     const QFileInfo info(path);
@@ -164,11 +169,41 @@ QStringList readNormalStartData(const QString& path)
         qCWarning(lcApp) << "Ignoring" << path << "(not a regular file of this user)";
         return {};
     }
-    QByteArray bytes = readOwnFile(path);
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return prepareTransferLines(bytes);
+    // The text ends at the first zero byte.
+    TransferLineCollector collector;
+    int error = 0;
+    const bool read = readRegularFileInPieces(
+        path, true, kTransferTextMaxBytes,
+        [&collector](const char* piece, int size) {
+            const char* zero = static_cast<const char*>(std::memchr(piece, 0, size_t(size)));
+            collector.append(piece, zero ? int(zero - piece) : size);
+            return zero == nullptr;
+        },
+        &error);
+    if (osError)
+        *osError = error;
+    if (!read) {
+        if (error != ENOENT)
+            qCWarning(lcApp) << "Cannot read" << path << "error" << error;
+        return {};
+    }
+    return collector.finish();
+}
+
+void showTransferReadFailure(const QString& path, int osError)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    QString text;
+    if (osError == EFBIG) {
+        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden "
+                                                      "(%1 MB; höchstens %2 MB).\n%3")
+                   .arg(megabytes(QFileInfo(path).size()), megabytes(kTransferTextMaxBytes), file);
+    } else {
+        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
+                   .arg(file, qt_error_string(osError));
+    }
+    Messages::information(QCoreApplication::translate("Startup", "Hinweis"), text);
 }
 
 void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out)
@@ -261,6 +296,14 @@ ProcessStart corelHandoffStart(const QString& programFolder, int action, const P
     return start;
 }
 
+void showPassermarkenHandoffFailure(const QString& iniPath, int osError)
+{
+    Messages::information(
+        QCoreApplication::translate("Startup", "Hinweis"),
+        QCoreApplication::translate("Startup", "Die Einstellungen der Passermarken konnten nicht übergeben werden.\n%1\n%2")
+            .arg(QDir::toNativeSeparators(iniPath), qt_error_string(osError)));
+}
+
 int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff)
 {
     PassermarkenDialog dialog(nullptr);
@@ -324,8 +367,14 @@ int runCutMode(const StartupServices& services, QWidget** window)
         return -1;
     }
 
-    const TransferData transfer = readTransferData(fileName);
-    *window = createMainWindow(transfer.data, transfer.isSvg);
+    {
+        TransferData transfer = readTransferData(fileName);
+        if (transfer.osError != 0) {
+            showTransferReadFailure(fileName, transfer.osError);
+            return -1;
+        }
+        *window = createMainWindow(std::move(transfer.data), transfer.isSvg);
+    }
     (*window)->show();
     return QApplication::exec();
 }
@@ -333,17 +382,25 @@ int runCutMode(const StartupServices& services, QWidget** window)
 int runMode(const StartupServices& services, const ModeFlags& flags, const QString& programFolder)
 {
     switch (flags.mode()) {
-    case StartMode::Passermarks:
-        return runPassermarkenMode([&](const PassermarkenDialog& dialog) {
+    case StartMode::Passermarks: {
+        bool handedOff = true;
+        const int result = runPassermarkenMode([&](const PassermarkenDialog& dialog) {
             if (flags.corel) {
                 const ProcessResult run = services.processStarter->run(
                     corelHandoffStart(programFolder, dialog.action(), dialog.parameters()));
                 if (!run.started)
                     qCWarning(lcApp) << "Cannot start the data-transfer program in" << programFolder;
-            } else if (!WritePassermarkenHandoff(passermarkenIniPath(), dialog.action(), dialog.parameters())) {
+                return;
+            }
+            int error = 0;
+            if (!WritePassermarkenHandoff(passermarkenIniPath(), dialog.action(), dialog.parameters(), &error)) {
                 qCWarning(lcApp) << "Cannot write the registration marks into" << passermarkenIniPath();
+                handedOff = false;
+                showPassermarkenHandoffFailure(passermarkenIniPath(), error);
             }
         });
+        return handedOff ? result : 1;
+    }
     case StartMode::Cut: {
         QWidget* window = nullptr;
         const int result = runCutMode(services, &window);
@@ -362,7 +419,12 @@ int runMode(const StartupServices& services, const ModeFlags& flags, const QStri
     QString folderProblem;
     if (tempFolder(&folderProblem).isEmpty())
         Messages::information(QCoreApplication::translate("QMessageBox", "Information"), folderProblem);
-    QWidget* window = createMainWindow(readNormalStartData(normalStartDataPath()), false);
+    // A data file that cannot be read is reported; the window opens on an empty job all the same.
+    int error = 0;
+    QStringList data = readNormalStartData(normalStartDataPath(), &error);
+    if (error != 0)
+        showTransferReadFailure(normalStartDataPath(), error);
+    QWidget* window = createMainWindow(std::move(data), false);
     window->show();
     const int result = QApplication::exec();
     delete window;

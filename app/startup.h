@@ -55,17 +55,24 @@ struct TransferData
 {
     QStringList data;
     bool isSvg = false;
+    int osError = 0;   // why the file could not be read (EFBIG: larger than kTransferTextMaxBytes)
 };
 
-// Cut mode's reading step: a .zvj becomes prepared lines, an .svg its whole text. A file that is
-// not our own regular file, or cannot be read, gives no data.
+// Cut mode's reading step: a .zvj becomes prepared lines (TransferLineCollector), an .svg its
+// whole text. A file that is not our own regular file, or cannot be read, gives no data and the
+// reason in osError.
 TransferData readTransferData(const QString& fileName);
 
 // The normal start's data file tempFolder()/Zolvane-Daten.txt (empty when there is no usable
 // temporary folder), read like a .zvj up to its first zero byte; no lines when it is absent or
-// not our own regular file.
+// not our own regular file. When it is there but cannot be read, no lines and the errno in
+// *osError (0 otherwise).
 QString normalStartDataPath();
-QStringList readNormalStartData(const QString& path);
+QStringList readNormalStartData(const QString& path, int* osError = nullptr);
+
+// The box that says why a transfer file (or the normal start's data file) could not be read:
+// too large, with its size and the limit, or the file and the reason.
+void showTransferReadFailure(const QString& path, int osError);
 
 // Appends every descendant of node in pre-order; node itself is not appended.
 void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out);
@@ -86,9 +93,12 @@ bool svgPathDataAbsolute(const QString& fileName);
 QStringList corelArguments(int action, const PassermarkenParameters& parameters);
 ProcessStart corelHandoffStart(const QString& programFolder, int action, const PassermarkenParameters& parameters);
 
+// The box that says the registration-mark choice could not be written into iniPath, and why.
+void showPassermarkenHandoffFailure(const QString& iniPath, int osError);
+
 // Marks mode: shows the dialog, runs the event loop until it has closed, then calls handoff
 // while the dialog (hidden, its native window alive) still exists, and only then destroys it.
-// Returns the loop's result.
+// Returns the loop's result. The mode ends with 1 instead when the hand-off failed.
 int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff);
 
 // Shows the one message that names a settings file found damaged (and what became of it) in

@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 
-QWidget* createMainWindow(const QStringList& data, bool isSvg)
+QWidget* createMainWindow(QStringList&& data, bool isSvg)
 {
-    return new MainWindow(data, isSvg, nullptr);
+    return new MainWindow(std::move(data), isSvg, nullptr);
 }

@@ -4,5 +4,5 @@
 
 class QWidget;
 
-// The main window of the normal and cut modes, on the given transfer data.
-QWidget* createMainWindow(const QStringList& data, bool isSvg);
+// The main window of the normal and cut modes, on the given transfer data (taken over).
+QWidget* createMainWindow(QStringList&& data, bool isSvg);

@@ -20,25 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// Resets the peak resident set size of this process; false when the kernel refuses.
-bool resetPeakRss()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-    f.close();
-    return bool(f);
-}
-
-// Peak resident set size in MB since the last reset (VmHWM).
-double peakRssMb()
-{
-    return peakRssKb() / 1024.0;
-}
 
 // objects x 5 sub-paths x 20 nodes, 500 colours.
 void fill(Document& doc, long nodes)
@@ -87,18 +71,7 @@ void fill(Document& doc, long nodes)
 template <typename Step>
 void measure(benchmark::State& state, const QString& path, Step step)
 {
-    double peak = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool reset = resetPeakRss();
-        state.ResumeTiming();
-        if (!step())
-            state.SkipWithError("job file step failed");
-        state.PauseTiming();
-        if (reset)
-            peak = std::max(peak, peakRssMb());
-        state.ResumeTiming();
-    }
+    const double peak = measurePeakRssMb(state, step);
     state.counters["fileMB"] = double(QFileInfo(path).size()) / 1e6;
     state.counters["peakRssMB"] = peak;
     state.counters["nodes/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);

@@ -1,4 +1,6 @@
-// Transfer text: the line preparation and ReadTransferText, end to end.
+// Transfer text: the line preparation and ReadTransferText, end to end; cut mode's reading of a
+// large transfer file, with its peak memory.
+#include "benchmemory.h"
 #include "benchsizes.h"
 
 #include "model/document.h"
@@ -6,7 +8,11 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
+
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +98,58 @@ void BM_ManyColours(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
+// Cut mode's reading of the transfer file at path: the file read into lines, then the import.
+// Counters: the file's size and the peak memory of the step.
+void measureTransferFile(benchmark::State& state, const QString& path)
+{
+    const double peak = measurePeakRssMb(state, [&path] {
+        QStringList lines;
+        int error = 0;
+        if (!readTransferFile(path, true, &lines, &error))
+            return false;
+        Document doc;
+        doc.ReadTransferText(lines);
+        benchmark::DoNotOptimize(doc._layers.size());
+        return true;
+    });
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["peakRssMB"] = peak;
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+// A transfer file of range(0) MB of blank lines (line feeds only: the most lines per byte).
+void BM_BlankLinesFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        const QByteArray megabyte(1000000, '\n');
+        for (long i = 0; i < state.range(0); ++i)
+            file.write(megabyte);
+    }
+    measureTransferFile(state, path);
+}
+
+// A realistic large transfer file of range(0) curved nodes (about 48 bytes a node).
+void BM_NodesFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(transferText(state.range(0))) < 0) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    measureTransferFile(state, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +162,10 @@ int main(int argc, char** argv)
     }
     for (long n : benchSizes(1000, {10000, 40000}))
         benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);
+    for (long mb : benchSizes(2, {200}))
+        benchmark::RegisterBenchmark("BlankLinesFile", BM_BlankLinesFile)->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (long n : benchSizes(20000, {2000000}))
+        benchmark::RegisterBenchmark("NodesFile", BM_NodesFile)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,8 @@ cases=(
   "bench_model ^BM_UpdateJobSize$"
   "bench_transfertext ^PrepareLines/100000$"
   "bench_transfertext ^ReadTransferText/100000$"
+  "bench_transfertext ^BlankLinesFile/200/"
+  "bench_transfertext ^NodesFile/2000000/"
   "bench_transfertext ^ManyColours/10000$"
   "bench_transfertext ^ManyColours/40000$"
   "bench_svg ^ReadSvg/5000$"

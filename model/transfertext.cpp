@@ -10,10 +10,13 @@
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "platform/files.h"
 #include "platform/logging.h"
 
-#include <QFile>
+#include <QStringView>
 #include <QVector>
+
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Line preparation
@@ -39,17 +42,15 @@ int lengthWhenSimplified(const QChar* data, int size)
 
 } // namespace
 
-QStringList prepareTransferLines(const QByteArray& bytes)
-{
-    int start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        start = 3;
-    const QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+namespace {
 
-    QStringList lines;
-    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+// Splits text[from, to) into lines like QTextStream::readLine (LF or CR LF; the last line needs
+// no line end) and appends the prepared form of each line that keep(line begin, line end)
+// accepts: simplified, trimmed, every "," as "." and "\n" appended.
+template <typename Keep>
+void appendPreparedLines(const QString& text, int from, QStringList& lines, Keep keep)
+{
     const QChar* data = text.constData();
-    int from = 0;
     const int size = text.size();
     while (from < size) {
         int end = text.indexOf(QLatin1Char('\n'), from);
@@ -59,6 +60,10 @@ QStringList prepareTransferLines(const QByteArray& bytes)
             next = size;
         } else if (end > from && text.at(end - 1) == QLatin1Char('\r')) {
             --end;   // CR LF
+        }
+        if (!keep(data + from, data + end)) {
+            from = next;
+            continue;
         }
         const int kept = lengthWhenSimplified(data + from, end - from);
         if (kept >= 0) {
@@ -79,17 +84,123 @@ QStringList prepareTransferLines(const QByteArray& bytes)
         }
         from = next;
     }
+}
+
+// Whether the line [begin, end), once simplified, starts with a keyword of the reader.
+bool startsWithKeyword(const QChar* begin, const QChar* end)
+{
+    while (begin < end && begin->isSpace())
+        ++begin;
+    if (begin == end)
+        return false;
+    const ushort first = begin->unicode();
+    if (first == 'S' || first == 'C' || first == 'L' || first == 'K') {
+        // "S " and the like: a blank and, after it, something that is not blank.
+        if (end - begin >= 2 && begin[1].isSpace()) {
+            for (const QChar* c = begin + 2; c < end; ++c) {
+                if (!c->isSpace())
+                    return true;
+            }
+        }
+    }
+    static const QLatin1String keywords[] = {
+        QLatin1String("ZVEbene"),  QLatin1String("Layer:"),        QLatin1String("ZVObjekt"),
+        QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"), QLatin1String("ZVFuellfarbe"),
+        QLatin1String("ZVStart"),  QLatin1String("ZVGeschlossen"),
+    };
+    const QStringView rest(begin, end - begin);
+    for (const QLatin1String& keyword : keywords) {
+        if (rest.startsWith(keyword))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList prepareTransferLines(const QByteArray& bytes)
+{
+    int start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    const QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+
+    QStringList lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    appendPreparedLines(text, 0, lines, [](const QChar*, const QChar*) { return true; });
     return lines;
+}
+
+void TransferLineCollector::append(const char* data, int size)
+{
+    const char* lastEnd = size > 0 ? static_cast<const char*>(::memrchr(data, '\n', size_t(size))) : nullptr;
+    if (!lastEnd) {
+        _pending.append(data, size);   // no line ends yet
+        return;
+    }
+    // A line end never lies inside a UTF-8 sequence: decoding up to it gives the same text as
+    // decoding the whole file.
+    const int complete = int(lastEnd - data) + 1;
+    _pending.append(data, complete);
+    prepare();
+    _pending.append(lastEnd + 1, size - complete);
+}
+
+QStringList TransferLineCollector::finish()
+{
+    prepare();
+    QStringList lines;
+    lines.swap(_lines);
+    _atStart = true;
+    _inertRun = 0;
+    return lines;
+}
+
+void TransferLineCollector::prepare()
+{
+    if (_pending.isEmpty())
+        return;
+    const bool byteOrderMark = _pending.startsWith("\xEF\xBB\xBF");
+    const int start = _atStart && byteOrderMark ? 3 : 0;
+    QString text = QString::fromUtf8(_pending.constData() + start, _pending.size() - start);
+    // fromUtf8 drops a byte-order mark at the start of what it decodes; inside the file it is a
+    // character of its line.
+    if (!_atStart && byteOrderMark)
+        text.prepend(QChar(0xFEFF));
+    _atStart = false;
+    _pending.clear();
+    // A keyword reads at most the three lines after it, so of a run of lines without a keyword
+    // only the first three can matter; the first line of the file is always the first of its run.
+    appendPreparedLines(text, 0, _lines, [this](const QChar* begin, const QChar* end) {
+        if (startsWithKeyword(begin, end)) {
+            _inertRun = 0;
+            return true;
+        }
+        return ++_inertRun <= 3;
+    });
+}
+
+bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError)
+{
+    TransferLineCollector collector;
+    const bool ok = readRegularFileInPieces(
+        path, ownOnly, kTransferTextMaxBytes,
+        [&collector](const char* piece, int size) {
+            collector.append(piece, size);
+            return true;
+        },
+        osError);
+    *lines = ok ? collector.finish() : QStringList();
+    return ok;
 }
 
 QStringList readTransferFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcModel) << "transfer text: cannot open" << path << file.errorString();
-        return {};
-    }
-    return prepareTransferLines(file.readAll());
+    QStringList lines;
+    int error = 0;
+    if (!readTransferFile(path, false, &lines, &error))
+        qCWarning(lcModel) << "transfer text: cannot read" << path << "error" << error;
+    return lines;
 }
 
 void shiftCorelHandles(const QList<ZVLayer*>& layers)

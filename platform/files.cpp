@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <functional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,30 @@ int openChecked(const QString& path, bool ownOnly, struct stat* st, int* error)
     return fd;
 }
 
+// Reads fd to its end in pieces, at most maxBytes in all (EFBIG beyond). consume may stop the
+// reading early by returning false. Returns 0 or the errno.
+int readPieces(int fd, qint64 maxBytes, const std::function<bool(const char*, int)>& consume)
+{
+    static constexpr int kPiece = 1 << 16;
+    std::vector<char> buffer(kPiece);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), kPiece);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        total += n;
+        if (total > maxBytes)
+            return EFBIG;   // the file grew while it was read
+        if (!consume(buffer.data(), int(n)))
+            return 0;
+    }
+}
+
 bool readChecked(const QString& path, bool ownOnly, QByteArray* out, int* osError)
 {
     struct stat st;
@@ -71,23 +97,10 @@ bool readChecked(const QString& path, bool ownOnly, QByteArray* out, int* osErro
     QByteArray data;
     if (st.st_size > 0 && st.st_size < qint64(INT_MAX))
         data.reserve(int(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (qint64(data.size()) + n > qint64(INT_MAX) - 1) {
-            error = EFBIG;
-            break;
-        }
-        data.append(buffer, int(n));
-    }
+    error = readPieces(fd, qint64(INT_MAX) - 1, [&data](const char* piece, int size) {
+        data.append(piece, size);
+        return true;
+    });
     ::close(fd);
 
     if (error != 0)
@@ -108,6 +121,21 @@ bool readWholeFile(const QString& path, QByteArray* out, int* osError)
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError)
 {
     return readChecked(path, true, out, osError);
+}
+
+bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
+                             const std::function<bool(const char*, int)>& consume, int* osError)
+{
+    struct stat st;
+    int error = 0;
+    const int fd = openChecked(path, ownOnly, &st, &error);
+    if (fd >= 0) {
+        error = st.st_size > maxBytes ? EFBIG : readPieces(fd, maxBytes, consume);
+        ::close(fd);
+    }
+    if (osError)
+        *osError = error;
+    return error == 0;
 }
 
 bool isOwnRegularFile(const QString& path)

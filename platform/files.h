@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reads the whole of a regular file into *out. On failure returns false, leaves *out empty and
 // stores the operating system's error code (errno) in *osError: ENOENT for a missing file,
 // EACCES without read permission, EISDIR for a directory, EINVAL for any other kind of file
@@ -23,6 +25,13 @@ bool isProtectedForeignLink(const QString& path);
 // As readWholeFile, for a file that must be our own: opens without following a symbolic link
 // (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError);
+
+// Reads a regular file (our own only, as readOwnRegularFile, when ownOnly) in pieces of at most
+// 64 KiB, handing each to consume in order; consume returns false to stop early. A file of more
+// than maxBytes, before or while it is read, gives EFBIG; otherwise the errors are those of
+// readWholeFile. Returns true when the file was read to its end or consume stopped.
+bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
+                             const std::function<bool(const char*, int)>& consume, int* osError);
 // Opens a regular file for reading (never blocks on a FIFO or device) and returns its
 // descriptor, or -1 with the errno in *osError as readWholeFile gives it. The caller closes the
 // descriptor.

@@ -882,6 +882,28 @@
         <source>Hinweis</source>
         <translation>Hinweis</translation>
     </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
+%3</source>
+        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
+%3</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei konnte nicht gelesen werden.
+%1
+%2</source>
+        <translation>Die Übertragungsdatei konnte nicht gelesen werden.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen der Passermarken konnten nicht übergeben werden.
+%1
+%2</source>
+        <translation>Die Einstellungen der Passermarken konnten nicht übergeben werden.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>StatusDialog</name>

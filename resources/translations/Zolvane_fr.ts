@@ -882,6 +882,28 @@
         <source>Hinweis</source>
         <translation>Remarque</translation>
     </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
+%3</source>
+        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo ; au plus %2 Mo).
+%3</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei konnte nicht gelesen werden.
+%1
+%2</source>
+        <translation>Le fichier de transfert n&apos;a pas pu être lu.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen der Passermarken konnten nicht übergeben werden.
+%1
+%2</source>
+        <translation>Les réglages des repères de calage n&apos;ont pas pu être transmis.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>StatusDialog</name>

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString sandbox(const char* name)
@@ -81,6 +84,7 @@ private slots:
     void damagedSettingsFile();
     void startLeavesTheSettingsFileAsItWas_data();
     void startLeavesTheSettingsFileAsItWas();
+    void unreadableTransferFile();
 };
 
 void TestSmoke::modes_data()
@@ -245,6 +249,47 @@ void TestSmoke::startLeavesTheSettingsFileAsItWas()
     }
     QCOMPARE(readFile(file), stored);
     QVERIFY(!QFile::exists(file + ".damaged"));
+// The user's own transfer file without read permission: cut mode names the file and the reason
+// and opens no empty job. Root reads every file, so as root the program runs as the user 65534.
+void TestSmoke::unreadableTransferFile()
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const QString home = sandbox("TMPDIR") + "/unreadable";
+    emptyFolder(home);
+    for (const char* folder : {"appdata", "tmp", "config"}) {
+        QVERIFY(QDir().mkpath(home + "/" + folder));
+        QCOMPARE(::chown(QFile::encodeName(home + "/" + folder).constData(), user, user), 0);
+    }
+    const QString zvj = home + "/tmp/orbek.zvj";
+    writeFile(zvj, "ZVEbene\r\nEbene 1\r\n");
+    QCOMPARE(::chown(QFile::encodeName(zvj).constData(), user, user), 0);
+    QCOMPARE(::chmod(QFile::encodeName(zvj).constData(), S_IWUSR), 0);
+
+    QProcessEnvironment env = programEnvironment(home + "/tmp", 500);
+    env.insert("APPDATA", home + "/appdata");
+    env.insert("TMPDIR", home + "/tmp");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("HOME", home + "/config");
+    QStringList arguments{"/cut"};
+    QString program = qEnvironmentVariable("ZOLVANE_PROGRAM");
+    if (root) {
+        arguments.prepend(program);
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    QVERIFY2(process.waitForStarted(), qPrintable(program));
+    QVERIFY2(process.waitForFinished(60000), "the program did not end");
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 255, qPrintable(QString::number(process.exitCode()) + "\n" + err));
+    const QString box = QStringLiteral("BOX Hinweis | Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2\n")
+                            .arg(zvj, qt_error_string(EACCES));
+    QVERIFY2(err.contains(box), qPrintable(err));
+    QCOMPARE(err.count("BOX "), 1);
+    QVERIFY2(!err.contains("CLOSE "), qPrintable(err));
 }
 
 QTEST_MAIN(TestSmoke)

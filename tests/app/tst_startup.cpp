@@ -5,12 +5,14 @@
 #include "app/passermarkendialog.h"
 #include "app/startup.h"
 #include "app/translators.h"
+#include "model/transfertext.h"
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "plugin/transferwriter.h"
 #include "platform/pluginos/pluginos.h"
 #include "support/environmentguard.h"
+#include "support/filesizelimit.h"
 #include "support/recordingmessageservice.h"
 #include "support/recordingplatform.h"
 #include "support/virtualclock.h"
@@ -27,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +131,8 @@ private slots:
     void dataFileRefusedWhenLinked();
 
     void missingTransferFile();
+    void transferFileTooLarge_data();
+    void transferFileTooLarge();
 
     void inkscape_data();
     void inkscape();
@@ -140,6 +146,8 @@ private slots:
 
     void marksModeShowsGermanDialogWithoutPresets();
     void marksHandOffWhileTheWindowExists();
+    void marksHandOffNotWritten_data();
+    void marksHandOffNotWritten();
     void corelArguments_data();
     void corelArguments();
     void corelModeStartsTheProgram();
@@ -466,6 +474,58 @@ void TestStartup::cutModeWithRefusedTempFolder()
 
 // --- the drawing program's preferences ---------------------------------------------------------
 
+// A file (sparse: no disk space used) just over the limit: cut mode says so in the stored
+// language, with the file, and opens no window; the normal start says so for its data file and
+// opens the empty job.
+void TestStartup::transferFileTooLarge_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("German") << "German" << "Hinweis"
+                            << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (257 MB; höchstens 256 MB).\n%1";
+    QTest::newRow("English") << "English" << "Note"
+                             << "The transfer file is too large to be read (257 MB; at most 256 MB).\n%1";
+    QTest::newRow("French") << "French" << "Remarque"
+                            << "Le fichier de transfert est trop volumineux pour être lu (257 Mo ; au plus 256 Mo).\n%1";
+}
+
+void TestStartup::transferFileTooLarge()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    programFolder(true);
+    QSettings().setValue("Language", language);
+    const auto makeLarge = [](const QString& path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ZVEbene\r\nEbene 1\r\n");
+        QVERIFY(file.resize(kTransferTextMaxBytes + (1 << 20)));
+    };
+
+    const QString zvj = tempFolder() + "/orbek.zvj";
+    makeLarge(zvj);
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane", "/cut"}), -1);
+        QCOMPARE(closer.titles, QStringList());
+    }
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, title);
+    QCOMPARE(_boxes->calls().first().text, text.arg(zvj));
+    QVERIFY(QFile::remove(zvj));
+
+    makeLarge(normalStartDataPath());
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane"}), 0);
+        QCOMPARE(closer.titles.size(), 1);
+    }
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(1).text, text.arg(normalStartDataPath()));
+}
+
 void TestStartup::inkscape_data()
 {
     QTest::addColumn<QString>("xml");
@@ -663,6 +723,59 @@ void TestStartup::marksHandOffWhileTheWindowExists()
     QVERIFY(windowAlive);
     for (QWindow* window : QGuiApplication::allWindows())
         QVERIFY(window->title() != QLatin1String("Konfiguration der Passermarken"));
+}
+
+// "Marken setzen" when the choice cannot be written: one box with the file and the reason, exit
+// code 1, and no earlier choice left for the plug-in.
+void TestStartup::marksHandOffNotWritten_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder in the way") << "folder" << qt_error_string(EISDIR);
+    QTest::newRow("disk full") << "full" << qt_error_string(EFBIG);
+}
+
+void TestStartup::marksHandOffNotWritten()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    programFolder(true);
+    const QString ini = passermarkenIniPath();
+    // An earlier "Marken setzen" with thick marks, then other sections the file keeps.
+    const QByteArray earlier = "[Passermarks]\r\nSetMarks=1\r\nDeleteMarks=0\r\nThickness=40\r\n[State]\r\n"
+                               "InstallGridPlotter=1\r\n" + QByteArray(200, ';') + "\r\n";
+    if (setup == "folder")
+        QVERIFY(QDir().mkpath(ini));
+    else
+        writeFile(ini, earlier);
+
+    // The file cannot grow past the earlier choice's keys while the hand-off runs (as root too).
+    std::unique_ptr<FileSizeLimit> full;
+    QTimer::singleShot(0, [&] {
+        if (setup == "full")
+            full.reset(new FileSizeLimit(40));
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<PassermarkenDialog*>(w))
+                QTest::keyClick(dialog, Qt::Key_Return);
+        }
+    });
+    const int result = startup({"zolvane", "passermarks"});
+    const bool limited = !full || full->ok();
+    full.reset();
+    QVERIFY(limited);
+
+    QCOMPARE(result, 1);
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, QStringLiteral("Hinweis"));
+    QCOMPARE(_boxes->calls().first().text,
+             QStringLiteral("Die Einstellungen der Passermarken konnten nicht übergeben werden.\n%1\n%2").arg(ini, reason));
+    if (setup == "folder") {
+        QVERIFY(QFileInfo(ini).isDir());
+    } else {
+        QByteArray cleared = earlier;
+        cleared.replace("SetMarks=1", "SetMarks=0");
+        QCOMPARE(readFile(ini), cleared);
+    }
 }
 
 void TestStartup::corelArguments_data()

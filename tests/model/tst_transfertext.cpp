@@ -1,4 +1,5 @@
 #include "treedump.h"
+#include "support/documentdump.h"
 
 #include "model/document.h"
 #include "model/transfertext.h"
@@ -16,6 +17,8 @@
 #include <QTextStream>
 
 #include <random>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +110,9 @@ private slots:
     void latin1ByteGivesReplacement();
     void umlautSurvivesJobFile();
     void readTransferFileMissing();
+    void collectorKeepsTheDocument();
+    void collectorDropsUnreachableLines();
+    void transferFileOverTheLimit();
     void marksDefault();
     void marksWithoutId7();
     void marksAfterSaveAndLoad();
@@ -600,6 +606,71 @@ void TestTransferText::readTransferFileMissing()
 {
     QTemporaryDir dir;
     QVERIFY(readTransferFile(dir.filePath(QStringLiteral("missing.zvj"))).isEmpty());
+}
+
+// Pieces of every size and runs of lines without a keyword, blank ones and others: the lines
+// the collector keeps import to the same Document, bit for bit, as all lines of the file.
+void TestTransferText::collectorKeepsTheDocument()
+{
+    const char* pieces[] = {"\n", "\r\n", "\n\n\n\n", "  \t\n", "ZVEbene\n", "Ebene 1\n", "ZVObjekt\n", "ZVAuswahl\n",
+                            "ja\n", "ZVKoordinaten\n", "0 10 10 0\n", "ZVFuellfarbe\n", "RGB\n", "CMYK\n", "0 0 0 100\n",
+                            "255 0 0\n", "ZVStart\n", "ZVGeschlossen\n", "C 1,5 2 1.5 2 1.5 2\n", "S 4 0 4 0 4 0\n",
+                            "L 3 4 3 4\n", "K 1 2 3 4 5 6 7 8 9 10\n", " C  7 7 7 7 7 7 \n", "C \n", "Layer: Kontur\n",
+                            "CorelDraw\n", "ZVEnde\n", "x\n", "\xEF\xBB\xBF", "\xC3\xA4", "\xE4", "\xC2\xA0\n"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes;
+        const int count = int(random() % 40);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+
+        QStringList all = prepareTransferLines(bytes);
+        TransferLineCollector collector;
+        for (int at = 0; at < bytes.size();) {
+            const int size = qMin(int(random() % 8), bytes.size() - at);
+            collector.append(bytes.constData() + at, size);
+            at += size;
+        }
+        QStringList kept = collector.finish();
+        QVERIFY(kept.size() <= all.size());
+
+        Document fromAll;
+        fromAll.ReadTransferText(all);
+        Document fromKept;
+        fromKept.ReadTransferText(kept);
+        QVERIFY2(numberUids(dumpDocument(fromKept)) == numberUids(dumpDocument(fromAll)), bytes.toPercentEncoding().constData());
+    }
+}
+
+void TestTransferText::collectorDropsUnreachableLines()
+{
+    TransferLineCollector collector;
+    const QByteArray blank(1000000, '\n');
+    collector.append("ZVEbene\n", 8);
+    for (int i = 0; i < 20; ++i)
+        collector.append(blank.constData(), blank.size());
+    const QByteArray tail = "ZVEbene\r\nEbene 2\r\nfree text\r\nZVObjekt";
+    collector.append(tail.constData(), tail.size());
+    const QStringList expected{"ZVEbene\n", "\n", "\n", "\n", "ZVEbene\n", "Ebene 2\n", "free text\n", "ZVObjekt\n"};
+    QCOMPARE(collector.finish(), expected);
+}
+
+// Larger than the limit: not read (the file is sparse: it takes no room on the disk).
+void TestTransferText::transferFileOverTheLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ZVEbene\nx\n");
+    QVERIFY(file.resize(kTransferTextMaxBytes + 1));
+    file.close();
+
+    QStringList lines{QStringLiteral("old")};
+    int error = 0;
+    QVERIFY(!readTransferFile(path, true, &lines, &error));
+    QCOMPARE(error, EFBIG);
+    QVERIFY(lines.isEmpty());
 }
 
 void TestTransferText::marksDefault()
