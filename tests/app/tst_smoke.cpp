@@ -249,6 +249,8 @@ void TestSmoke::startLeavesTheSettingsFileAsItWas()
     }
     QCOMPARE(readFile(file), stored);
     QVERIFY(!QFile::exists(file + ".damaged"));
+}
+
 // The user's own transfer file without read permission: cut mode names the file and the reason
 // and opens no empty job. Root reads every file, so as root the program runs as the user 65534.
 void TestSmoke::unreadableTransferFile()
