@@ -346,9 +346,6 @@ def style_sheet_rules(root):
     if not hasattr(inkex.styles.ConditionalStyle, "get_specificities"):
         return matches   # inkex before 1.2 has no cascade to build on: style sheets are ignored
     for style_element in root.iter("{%s}style" % SVG_NS):
-        kind = (style_element.get("type") or "text/css").strip().lower()
-        if kind != "text/css":
-            continue
         sheet = inkex.styles.StyleSheet()
         text = inkex.styles.StyleSheet.comment_strip.sub("", "".join(style_element.itertext()))
         for block in text.split("}"):

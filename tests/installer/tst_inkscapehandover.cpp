@@ -401,6 +401,37 @@ private slots:
         }
     }
 
+    void cascadeAsInkscapeRenders_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("topsAndFills");
+        // Where inkex's cascade alone would differ; the fills are those Inkscape 1.2 renders.
+        QTest::newRow("universal rule over a presentation attribute")
+            << QByteArray("<style>* { fill: #ff0000 }</style><path fill=\"#0000ff\" d=\"M 0,0 L 10,0\"/>")
+            << QStringList{"0 #ff0000"};
+        QTest::newRow("pseudo-element and pseudo-class rules")
+            << QByteArray("<style>.a::before, .b:hover { fill: #ff0000 }</style>"
+                          "<path class=\"a\" fill=\"#0000ff\" d=\"M 0,0 L 10,0\"/><path class=\"b\" fill=\"#00ff00\" d=\"M 0,10 L 10,10\"/>")
+            << QStringList{"0 #0000ff", "10 #00ff00"};
+        QTest::newRow("unreadable selector skipped, the rest applies")
+            << QByteArray("<style>path!x { fill: #ff0000 } .c { fill: #00ff00 }</style><path class=\"c\" d=\"M 0,0 L 10,0\"/>")
+            << QStringList{"0 #00ff00"};
+        QTest::newRow("style sheet of any type")
+            << QByteArray("<style type=\"text/x-other\">path { fill: #ff0000 }</style><path d=\"M 0,0 L 10,0\"/>")
+            << QStringList{"0 #ff0000"};
+    }
+
+    void cascadeAsInkscapeRenders()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, topsAndFills);
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(drawing("width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"", content));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(::topsAndFills(result.transfer), topsAndFills);
+    }
+
     // A clipped or masked object or group goes over whole; the user is told how many, that they
     // are cut without clip or mask and how to make the visible outline a path.
     void clipsAndMasks()
