@@ -9,6 +9,7 @@
 #include "app/newmaterialdialog.h"
 #include "app/plotstart.h"
 #include "app/preview.h"
+#include "app/runtimetexts.h"
 #include "model/blade.h"
 #include "model/document.h"
 #include "model/material.h"
@@ -233,7 +234,7 @@ void MainWindow::selectAfterRemoval(int position)
         _ui->cbMaterial->setCurrentIndex(-1);
     }
     _document->_currentMaterial = nullptr;
-    _ui->gbParameter->setTitle(QStringLiteral("Parameter"));
+    _ui->gbParameter->setTitle(parameterGroupTitleWithoutMaterial());
     _ui->btnMaterialEntfernen->setEnabled(false);
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
     _document->SaveSelection();

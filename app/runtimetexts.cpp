@@ -11,6 +11,11 @@ QString parameterGroupTitle(const Material& material)
     return QCoreApplication::translate("MainWindow", "Parameter für %1").arg(material.name());
 }
 
+QString parameterGroupTitleWithoutMaterial()
+{
+    return QCoreApplication::translate("MainWindow", "Parameter");
+}
+
 QString copiesLabelText(bool autoPlacement)
 {
     return autoPlacement ? QStringLiteral("Anzahl") : QStringLiteral("Horizontal");
@@ -18,7 +23,8 @@ QString copiesLabelText(bool autoPlacement)
 
 void applyRunTimeTexts(Ui_MainWindow& ui, const Document& document)
 {
-    if (document._currentMaterial)
-        ui.gbParameter->setTitle(parameterGroupTitle(*document._currentMaterial));
+    // The form's own title names a material that need not be the one in use.
+    ui.gbParameter->setTitle(document._currentMaterial ? parameterGroupTitle(*document._currentMaterial)
+                                                       : parameterGroupTitleWithoutMaterial());
     ui.lblKopienHorzOderAnzahl->setText(copiesLabelText(document._autoPlacement));
 }

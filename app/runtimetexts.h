@@ -11,10 +11,12 @@ class Ui_MainWindow;
 
 // "Parameter für " + the material's name, in the window's language: the parameter group's title.
 QString parameterGroupTitle(const Material& material);
+// The parameter group's title while no material is in use: "Parameter", in the window's language.
+QString parameterGroupTitleWithoutMaterial();
 
 // "Anzahl" under automatic placement, else "Horizontal": the label of the first copies box.
 QString copiesLabelText(bool autoPlacement);
 
 // Sets both texts again from the Document, after retranslateUi has put back the form's texts.
-// Without a current material the group title stays as it is. Changes nothing else.
+// Changes nothing else.
 void applyRunTimeTexts(Ui_MainWindow& ui, const Document& document);

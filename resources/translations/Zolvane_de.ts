@@ -728,6 +728,10 @@
         <source>Parameter für %1</source>
         <translation>Parameter für %1</translation>
     </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

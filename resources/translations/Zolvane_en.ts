@@ -728,6 +728,10 @@
         <source>Parameter für %1</source>
         <translation>Parameters for %1</translation>
     </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameters</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

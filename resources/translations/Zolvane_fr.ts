@@ -728,6 +728,10 @@
         <source>Parameter für %1</source>
         <translation>Paramètres pour %1</translation>
     </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètres</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>

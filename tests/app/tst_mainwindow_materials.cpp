@@ -718,6 +718,9 @@ void TestMainWindowMaterials::removeAsksAndMovesTheSelection()
         QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter"));
         QVERIFY(!u->btnMaterialEntfernen->isEnabled());
         QVERIFY(!QSettings().contains(QStringLiteral("SelectedMaterialID")));
+        // Still no material named after a language switch.
+        u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("French")));
+        QCOMPARE(u->gbParameter->title(), QStringLiteral("Paramètres"));
     } else {
         QCOMPARE(u->cbMaterial->currentData().toInt(), idAfter);
         QVERIFY(d->_currentMaterial);

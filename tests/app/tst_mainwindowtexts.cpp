@@ -214,8 +214,9 @@ void TestMainWindowTexts::runTimeTexts_data()
     QTest::newRow("material, automatic") << true << true
                                          << MarkingTranslator::mark(QStringLiteral("Parameter für %1")).arg("Vinyl-Film")
                                          << QStringLiteral("Anzahl");
+    // Not the form's title, which names a material.
     QTest::newRow("no material, grid") << false << false
-                                       << MarkingTranslator::mark(QStringLiteral("Parameter für Flock-Folie"))
+                                       << MarkingTranslator::mark(QStringLiteral("Parameter"))
                                        << QStringLiteral("Horizontal");
 }
 
@@ -245,11 +246,10 @@ void TestMainWindowTexts::runTimeTexts()
     QCOMPARE(form.ui.gbParameter->title(), title);
     QCOMPARE(form.ui.lblKopienHorzOderAnzahl->text(), label);
     // The title goes through the window's translation; the copies label is a plain text.
-    QCOMPARE(_marking->requests().size(), withMaterial ? 1 : 0);
-    if (withMaterial) {
-        QCOMPARE(_marking->requests().first().context, QStringLiteral("MainWindow"));
-        QCOMPARE(_marking->requests().first().source, QStringLiteral("Parameter für %1"));
-    }
+    QCOMPARE(_marking->requests().size(), 1);
+    QCOMPARE(_marking->requests().first().context, QStringLiteral("MainWindow"));
+    QCOMPARE(_marking->requests().first().source,
+             withMaterial ? QStringLiteral("Parameter für %1") : QStringLiteral("Parameter"));
     QCOMPARE(changed.count(), 0);
 }
 
@@ -258,6 +258,7 @@ void TestMainWindowTexts::runTimeTextFunctions()
     Material material;
     material.setName(QStringLiteral("Flex-Folie"));
     QCOMPARE(parameterGroupTitle(material), QStringLiteral("Parameter für Flex-Folie"));
+    QCOMPARE(parameterGroupTitleWithoutMaterial(), QStringLiteral("Parameter"));
     QCOMPARE(copiesLabelText(true), QStringLiteral("Anzahl"));
     QCOMPARE(copiesLabelText(false), QStringLiteral("Horizontal"));
 }
