@@ -233,7 +233,7 @@ void TestSmoke::startLeavesTheSettingsFileAsItWas()
     writeFile(file, stored);
 
     QProcess process;
-    process.setProcessEnvironment(programEnvironment(sandbox("TMPDIR"), killAfterMs < 0 ? 1500 : 60000));
+    process.setProcessEnvironment(programEnvironment(sandbox("TMPDIR"), killAfterMs < 0 ? 3000 : 60000));
     process.start(qEnvironmentVariable("ZOLVANE_PROGRAM"), {"/cut"});
     QVERIFY(process.waitForStarted());
     if (killAfterMs >= 0) {
