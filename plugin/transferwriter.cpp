@@ -219,9 +219,19 @@ int ColorComponent(AIReal value, int scale)
     return static_cast<int>(d);
 }
 
+namespace {
+
+std::string transferFileIn(const std::string& folder)
+{
+    const bool root = folder.size() == 1 && folder[0] == zvos::kSeparator;
+    return (root ? std::string() : folder) + zvos::kSeparator + "orbek.zvj";
+}
+
+} // namespace
+
 std::string TransferFilePath()
 {
-    return pluginOs().tempFolder().path + zvos::kSeparator + "orbek.zvj";
+    return transferFileIn(pluginOs().tempFolder().path);
 }
 
 void KeepOnOneLine(char* name)
@@ -252,7 +262,7 @@ bool WriteTransferFile(HandOffProblem* problem)
         found.folder = folder.check;
         return fail(folder.path, folder.check.error);
     }
-    const std::string path = folder.path + zvos::kSeparator + "orbek.zvj";
+    const std::string path = transferFileIn(folder.path);
     errno = 0;
     if (!pluginOs().deleteFile(path))
         return fail(path, errno);
