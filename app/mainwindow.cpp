@@ -98,8 +98,7 @@ MainWindow::MainWindow(QStringList&& data, bool isSvg, QWidget* parent)
     if (isSvg) {
         _document->ReadSvg(data.isEmpty() ? QString() : data.first());
     } else {
-        QStringList lines = std::move(data);
-        _document->ReadTransferText(lines);
+        _document->ReadTransferText(std::move(data));
     }
     _document->UpdateJobSize();
     FillObjectSelectionList();

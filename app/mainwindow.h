@@ -27,7 +27,8 @@ class MainWindow : public QMainWindow
 public:
     // data: the lines of a transfer text, or (isSvg) one element holding the whole SVG text.
     MainWindow(const QStringList& data, bool isSvg, QWidget* parent = nullptr);
-    // The same, taking the lines over: the import then simplifies them without copies.
+    // The same, taking the lines over: the import simplifies them without copies and drops each
+    // once read.
     MainWindow(QStringList&& data, bool isSvg, QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -98,7 +98,8 @@ void BM_ManyColours(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-// Cut mode's reading of the transfer file at path: the file read into lines, then the import.
+// Cut mode's reading of the transfer file at path: the file read into lines, then the import
+// (which takes the lines over, as the main window hands them on).
 // Counters: the file's size and the peak memory of the step.
 void measureTransferFile(benchmark::State& state, const QString& path)
 {
@@ -108,7 +109,7 @@ void measureTransferFile(benchmark::State& state, const QString& path)
         if (!readTransferFile(path, true, &lines, &error))
             return false;
         Document doc;
-        doc.ReadTransferText(lines);
+        doc.ReadTransferText(std::move(lines));
         benchmark::DoNotOptimize(doc._layers.size());
         return true;
     });

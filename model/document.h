@@ -169,6 +169,9 @@ public:
     // Empties the Document, reads the prepared lines of a transfer text (each line is simplified
     // in place), then FinishTransferImport(). Emits DataChanged() once.
     void ReadTransferText(QStringList& lines);
+    // The same for lines the caller gives up: each line is dropped once it has been read, so that
+    // the lines and the artwork built from them are never all held at once.
+    void ReadTransferText(QStringList&& lines);
     // Turns the anchors read into segments, completes the colours, detects the marks, moves the
     // artwork to the origin and sizes it. Emits DataChanged().
     void FinishTransferImport();

@@ -248,7 +248,8 @@ void simplifyInPlace(QString& line)
 class TransferReader
 {
 public:
-    TransferReader(Document& doc, const QStringList& lines) : _doc(doc), _lines(lines) {}
+    // With dropRead, each line is emptied once it has been read.
+    TransferReader(Document& doc, QStringList& lines, bool dropRead) : _doc(doc), _lines(lines), _dropRead(dropRead) {}
 
     void run();
     bool corel() const { return _corel; }
@@ -272,7 +273,8 @@ private:
     bool readNode(const QString& line, QChar kind);
 
     Document& _doc;
-    const QStringList& _lines;
+    QStringList& _lines;
+    const bool _dropRead;
     bool _corel = false;
     ColorEntryIndex _entries;
     ZVLayer* _layer = nullptr;
@@ -293,6 +295,9 @@ void TransferReader::run()
         if (i == 0 && _lines.at(0).contains(QLatin1String("CorelDraw")))
             _corel = true;
         readLine(i);
+        // No keyword reads a line before its own.
+        if (_dropRead)
+            _lines[i] = QString();
     }
 }
 
@@ -537,21 +542,35 @@ void TransferReader::logProblems() const
 // ---------------------------------------------------------------------------------------------
 // Document members
 
-void Document::ReadTransferText(QStringList& lines)
+namespace {
+
+void readTransferLines(Document& doc, QStringList& lines, bool dropRead)
 {
-    Clear();
+    doc.Clear();
     for (QString& line : lines)
         simplifyInPlace(line);
 
     if (!lines.isEmpty()) {
-        TransferReader reader(*this, lines);
+        TransferReader reader(doc, lines, dropRead);
         reader.run();
         reader.dropEmptySubPaths();
         reader.logProblems();
         if (reader.corel())
-            shiftCorelHandles(_layers);
+            shiftCorelHandles(doc._layers);
     }
-    FinishTransferImport();
+    doc.FinishTransferImport();
+}
+
+} // namespace
+
+void Document::ReadTransferText(QStringList& lines)
+{
+    readTransferLines(*this, lines, false);
+}
+
+void Document::ReadTransferText(QStringList&& lines)
+{
+    readTransferLines(*this, lines, true);
 }
 
 void Document::FinishTransferImport()

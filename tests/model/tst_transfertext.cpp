@@ -609,7 +609,8 @@ void TestTransferText::readTransferFileMissing()
 }
 
 // Pieces of every size and runs of lines without a keyword, blank ones and others: the lines
-// the collector keeps import to the same Document, bit for bit, as all lines of the file.
+// the collector keeps import to the same Document, bit for bit, as all lines of the file, also
+// when the import drops each line once read.
 void TestTransferText::collectorKeepsTheDocument()
 {
     const char* pieces[] = {"\n", "\r\n", "\n\n\n\n", "  \t\n", "ZVEbene\n", "Ebene 1\n", "ZVObjekt\n", "ZVAuswahl\n",
@@ -636,9 +637,14 @@ void TestTransferText::collectorKeepsTheDocument()
 
         Document fromAll;
         fromAll.ReadTransferText(all);
+        QStringList given = kept;
         Document fromKept;
         fromKept.ReadTransferText(kept);
         QVERIFY2(numberUids(dumpDocument(fromKept)) == numberUids(dumpDocument(fromAll)), bytes.toPercentEncoding().constData());
+        // Lines given up are dropped while they are read: the same Document.
+        Document fromGiven;
+        fromGiven.ReadTransferText(std::move(given));
+        QVERIFY2(numberUids(dumpDocument(fromGiven)) == numberUids(dumpDocument(fromAll)), bytes.toPercentEncoding().constData());
     }
 }
 
