@@ -636,9 +636,11 @@ void MainWindow::applyPlotButtonStates()
 void MainWindow::onDocumentDataChanged()
 {
     // While the job is fitted to the material, every change of what fits (material, frame,
-    // copies, rotation, placement, offsets, a loaded job) fits it again. A fit that changed the
-    // job caused a refresh of its own, which has shown the final values already.
-    if (_document->fitToMaterialWidth() && !_document->_usePassermarks && fitJobToMaterial())
+    // copies, rotation, placement, offsets, a loaded job) fits it again; registration marks in
+    // use keep the natural size (marks asked for but not found are dropped below). A fit that
+    // changed the job caused a refresh of its own, which has shown the final values already.
+    const bool marksInUse = _document->_usePassermarks && _document->_passerFound;
+    if (_document->fitToMaterialWidth() && !marksInUse && fitJobToMaterial())
         return;
     ReadyGuard guard(_ready);
     Document* d = _document;

@@ -238,6 +238,23 @@ const std::vector<FitChange>& fitChanges()
     return table;
 }
 
+// A temporary folder, the current one while this lives: the job-file dialogs open there.
+class CurrentTemporaryFolder
+{
+public:
+    CurrentTemporaryFolder() : _previous(QDir::currentPath())
+    {
+        _entered = _folder.isValid() && QDir::setCurrent(_folder.path());
+    }
+    ~CurrentTemporaryFolder() { QDir::setCurrent(_previous); }
+    bool entered() const { return _entered; }
+
+private:
+    QTemporaryDir _folder;
+    QString _previous;
+    bool _entered = false;
+};
+
 // The job is fitted: the widest that fits, the boxes show it, and it can be plotted.
 void checkFitted(MainWindowRig& rig)
 {
@@ -287,6 +304,7 @@ private slots:
     void fitKeepsFitting_data();
     void fitKeepsFitting();
     void fitOffLeavesTheJob();
+    void loadedFitWithMarksNotFound();
     void tooLongWarns_data();
     void tooLongWarns();
     void disabledButtonsSayWhy_data();
@@ -440,14 +458,8 @@ void TestMainWindowStates::fitKeepsFitting()
 {
     QFETCH(int, row);
     const FitChange& change = fitChanges()[size_t(row)];
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    struct Back {
-        QString path;
-        ~Back() { QDir::setCurrent(path); }
-    } back{previous};
+    CurrentTemporaryFolder folder;
+    QVERIFY(folder.entered());
     MainWindowRig rig;
     startFitted(rig);
     if (QTest::currentTestFailed())
@@ -483,6 +495,39 @@ void TestMainWindowStates::fitOffLeavesTheJob()
     QVERIFY(d->CopiesExceedMaterial());
     QVERIFY(!u->btnPlotten->isEnabled());
     QVERIFY(u->sbJobgroesseBreite->isEnabled());
+}
+
+// A job saved with the fit and with registration marks its artwork does not hold, loaded
+// without a plotter (so its own material stays): the marks are dropped and the job is fitted.
+void TestMainWindowStates::loadedFitWithMarksNotFound()
+{
+    CurrentTemporaryFolder folder;
+    QVERIFY(folder.entered());
+    MainWindowRig rig;
+    rig.create(mainwindowrig::rectangleTransferText());
+    Document* d = rig.document();
+    d->setMaterialWidth(300);
+    d->setMaterialHeight(1000);
+    d->setPositionRight(0);
+    d->setJobWidth(500);
+    d->_fitToMaterialWidth = true;
+    d->_usePassermarks = true;
+    QVERIFY(!d->_passerFound);
+    QVERIFY(d->SaveToFile(QStringLiteral("marks.zvf")));
+    d->_fitToMaterialWidth = false;
+    d->_usePassermarks = false;
+    d->setJobWidth(100);
+
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("marks.zvf"));
+    rig.ui()->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QVERIFY(d->fitToMaterialWidth());
+    QVERIFY(!d->_usePassermarks);
+    QCOMPARE(d->materialWidth(), 300);
+    QCOMPARE(d->jobWidth(), 299);
+    QCOMPARE(rig.ui()->sbJobgroesseBreite->value(), 299);
+    QVERIFY(!d->CopiesExceedMaterial());
 }
 
 void TestMainWindowStates::tooLongWarns_data()
