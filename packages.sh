@@ -23,6 +23,7 @@ PACKAGES=(
   python3-cssselect
   fonts-dejavu-core
   xvfb
+  openbox
   locales
   time
   python3

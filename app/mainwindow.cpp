@@ -1,8 +1,10 @@
 #include "app/mainwindow.h"
 
+#include "app/elidedtexts.h"
 #include "app/mainwindowform.h"
 #include "app/preview.h"
 #include "app/previewarea.h"
+#include "app/screenfit.h"
 #include "app/translators.h"
 #include "model/document.h"
 #include "model/zolvanepresets.h"
@@ -60,7 +62,13 @@ MainWindow::MainWindow(QStringList&& data, bool isSvg, QWidget* parent)
     const QList<QComboBox*> boxes = findChildren<QComboBox*>();
     for (QComboBox* box : boxes)
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    window()->setFixedHeight(sizeHint().height());
+    // Except the names of materials and plotters, which users and devices choose: those never
+    // widen the window.
+    elideCurrentEntry(_ui->cbAusgabegeraet);
+    elideCurrentEntry(_ui->cbMaterial);
+    elideTitle(_ui->gbParameter);
+    // The height is fixed to the size hint, or to the screen's where that is shorter.
+    new ScreenFit(window(), _ui->frame_4);
     connectWidgets();
     _ui->btTestData->hide();
     _ui->lblKopienHorzOderAnzahl->setMinimumWidth(_ui->lblKopienHorzOderAnzahl->width());
@@ -83,6 +91,12 @@ MainWindow::MainWindow(QStringList&& data, bool isSvg, QWidget* parent)
     _ui->cbSprache->setCurrentIndex(0);
 
     _preview = buildPreviewArea(_ui->grpBoxLayout, _document);
+    // Tab goes from the settings column to the preview beside it, then to the bottom bar. The
+    // preview takes the focus only from its first show on; its place in the order holds before.
+    const Qt::FocusPolicy previewFocus = _preview->focusPolicy();
+    _preview->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(_ui->btnWeitereFunktionenLadeInterneEinstellungen, _preview);
+    _preview->setFocusPolicy(previewFocus);
 
     _boundPlotter = nullptr;
     Plotterpool* pool = Plotterpool::instance();

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutdialog.h"
+#include "app/elidedtexts.h"
 #include "app/mainwindowform.h"
 #include "app/materialfile.h"
 #include "app/newmaterialdialog.h"
@@ -202,7 +203,8 @@ void MainWindow::onBtnMaterialEntfernenClicked()
     // The list has no undo.
     const MessageButtonTexts answers{{QMessageBox::Yes, tr("Ja")}, {QMessageBox::No, tr("Nein")}};
     if (Messages::question(tr("Material entfernen"),
-                           tr("Soll das Material \"%1\" entfernt werden?").arg(_ui->cbMaterial->currentText()),
+                           tr("Soll das Material \"%1\" entfernt werden?")
+                               .arg(elidedName(_ui->cbMaterial->currentText(), this)),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, answers, this)
         != QMessageBox::Yes)
         return;

@@ -1,9 +1,11 @@
 # zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [ARGS a...]
-#                  [LABELS l...] [XVFB])
+#                  [LABELS l...] [XVFB] [XVFB_SCREENS WxH...])
 #   One executable per test, linked with Qt Test and the shared test support.
 #   Every test runs offscreen in a private sandbox of its own (config, appdata, temp).
 #   XVFB: where Xvfb is installed, the same program runs a second time as n_xvfb, on a virtual
 #   X display of its own (platform xcb) in a sandbox of its own.
+#   XVFB_SCREENS: where Xvfb is installed, the program runs once more per screen size as
+#   n_xvfb_WxH, on a virtual screen of that size with a window manager (where one is installed).
 # zolvane_add_benchmark(NAME n SOURCES s... [LIBS l...])
 #   A Google Benchmark program; CTest runs it once briefly as a smoke test (label bench).
 
@@ -29,9 +31,10 @@ function(zolvane_sanitizer_env out_env)
 endfunction()
 
 find_program(ZOLVANE_XVFB Xvfb)
+find_program(ZOLVANE_WINDOW_MANAGER openbox)
 
 function(zolvane_add_test)
-  cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS;ENV;WRAPPER;ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS;ENV;WRAPPER;ARGS;LABELS;XVFB_SCREENS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test zolvane_test_support ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
@@ -47,6 +50,21 @@ function(zolvane_add_test)
     set_tests_properties(${T_NAME}_xvfb PROPERTIES
       LABELS "unit;${T_LABELS}"
       ENVIRONMENT "${xvfb_sandbox_env};${san_env};${T_ENV}")
+  endif()
+  if(ZOLVANE_XVFB)
+    foreach(screen ${T_XVFB_SCREENS})
+      set(screen_test ${T_NAME}_xvfb_${screen})
+      add_test(NAME ${screen_test}
+               COMMAND ${PROJECT_SOURCE_DIR}/cmake/with_xvfb.sh ${T_WRAPPER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
+      zolvane_test_sandbox(${screen_test} screen_sandbox_env)
+      set(screen_env ZOLVANE_XVFB_SCREEN=${screen}x24)
+      if(ZOLVANE_WINDOW_MANAGER)
+        list(APPEND screen_env ZOLVANE_XVFB_WM=${ZOLVANE_WINDOW_MANAGER})
+      endif()
+      set_tests_properties(${screen_test} PROPERTIES
+        LABELS "unit;${T_LABELS}"
+        ENVIRONMENT "${screen_sandbox_env};${screen_env};${san_env};${T_ENV}")
+    endforeach()
   endif()
 endfunction()
 

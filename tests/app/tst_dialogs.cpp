@@ -121,9 +121,11 @@ void TestDialogs::marksFixedSizeAndTabOrder()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
 
-    const QStringList named{"spinBoxLaenge", "spinBoxStrichstaerke", "spinBoxAbstand", "pushButtonMarkenEntfernen",
-                            "pushButtonMarkenSetzen", "pushButtonCancel", "checkBoxUseVertSegMarks",
-                            "checkBoxUseHorSegMarks", "spinBoxXStep", "spinBoxYStep"};
+    // As the dialog shows them: the marks group, the segment-marks group, the buttons.
+    const QStringList named{"spinBoxLaenge", "spinBoxStrichstaerke", "spinBoxAbstand",
+                            "checkBoxUseHorSegMarks", "spinBoxXStep", "checkBoxUseVertSegMarks",
+                            "spinBoxYStep", "pushButtonMarkenEntfernen", "pushButtonMarkenSetzen",
+                            "pushButtonCancel"};
     QStringList chain;
     QWidget* start = child<QWidget>(&dialog, "spinBoxLaenge");
     QWidget* w = start;

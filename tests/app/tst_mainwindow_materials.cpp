@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -102,6 +103,25 @@ QMap<QString, QString> names(const QDomElement& material)
     return map;
 }
 
+// The text of the tooltip a pause of the mouse at pos of widget brings up; empty for none.
+QString toolTipAt(QWidget* widget, const QPoint& pos)
+{
+    QToolTip::hideText();
+    // A hidden tip fades out before it is gone.
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+        QTest::qWait(20);
+    QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Widths a name may not change: the window, the settings column, the preview's group.
+QList<int> windowWidths(MainWindowRig& rig)
+{
+    QApplication::processEvents();
+    return {rig.window()->width(), rig.ui()->frame_4->width(), rig.ui()->grpBoxLayout->width()};
+}
+
 QStringList itemTexts(const QComboBox* box)
 {
     QStringList texts;
@@ -162,6 +182,8 @@ private slots:
     void failedStoreOrRemoveSaysSo();
     void titleNamesTheMaterialInUse_data();
     void titleNamesTheMaterialInUse();
+    void longNameKeepsTheWindowWidth_data();
+    void longNameKeepsTheWindowWidth();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -860,6 +882,54 @@ void TestMainWindowMaterials::titleNamesTheMaterialInUse()
                            : code == "fr" ? QStringLiteral("Paramètres pour ")
                                           : QStringLiteral("Parameter für ");
     QCOMPARE(u->gbParameter->title(), prefix + d->_currentMaterial->names()->value(code));
+}
+
+void TestMainWindowMaterials::longNameKeepsTheWindowWidth_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word") << QStringLiteral("Hochleistungsfolie").repeated(12).left(200);
+    QTest::newRow("words") << QStringLiteral("Folie matt weiss ").repeated(12).left(200);
+}
+
+// A name of 200 characters typed into the new-material dialog: the window keeps its widths;
+// the material box and the group title show the name cut, their tooltips whole, and the removal
+// question cuts it in the middle.
+void TestMainWindowMaterials::longNameKeepsTheWindowWidth()
+{
+    QFETCH(QString, name);
+    QCOMPARE(name.size(), 200);
+    MainWindowRig rig;
+    start(rig, twoOwn());
+    Ui_MainWindow* u = rig.ui();
+    u->cbMaterial->setCurrentIndex(3);
+    const QList<int> usual = windowWidths(rig);
+
+    DialogInput input;
+    input.name = name;
+    QVERIFY(add(rig, input));
+    QCOMPARE(u->cbMaterial->currentText(), name);
+    QCOMPARE(windowWidths(rig), usual);
+    QCOMPARE(u->gbParameter->title(), QStringLiteral("Parameter für %1").arg(name));
+    QCOMPARE(toolTipAt(u->cbMaterial, u->cbMaterial->rect().center()), name);
+    QCOMPARE(toolTipAt(u->gbParameter, QPoint(20, 2)), u->gbParameter->title());
+    // Names that fit bring up no tooltip of their own.
+    u->cbMaterial->setCurrentIndex(4);
+    QCOMPARE(toolTipAt(u->cbMaterial, u->cbMaterial->rect().center()), QString());
+    QCOMPARE(toolTipAt(u->gbParameter, QPoint(20, 2)), QString());
+    QToolTip::hideText();
+
+    u->cbMaterial->setCurrentIndex(u->cbMaterial->findText(name));
+    rig.usb().messages.clear();
+    rig.usb().messages.enqueueAnswer(QMessageBox::No);
+    u->btnMaterialEntfernen->click();
+    const QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    QCOMPARE(calls.size(), 1);
+    const QString question = calls[0].text;
+    QVERIFY2(question.startsWith(QStringLiteral("Soll das Material \"") + name.left(10)), qPrintable(question));
+    QVERIFY2(question.endsWith(name.right(10) + QStringLiteral("\" entfernt werden?")), qPrintable(question));
+    QVERIFY(question.contains(QChar(0x2026)));
+    QVERIFY(question.size() < 120);
+    QCOMPARE(windowWidths(rig), usual);
 }
 
 QTEST_MAIN(TestMainWindowMaterials)
