@@ -66,8 +66,11 @@ bool ColumnScrollArea::eventFilter(QObject* watched, QEvent* event)
     if (watched == verticalScrollBar()->parentWidget()
         && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateGeometry();
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        // The column's contents changed: the window lays out the area anew.
         widget()->setMinimumHeight(widget()->sizeHint().height());
+        updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 
