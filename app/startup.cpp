@@ -170,24 +170,14 @@ QStringList readNormalStartData(const QString& path, int* osError)
         return {};
     }
     // The text ends at the first zero byte.
-    TransferLineCollector collector;
+    QStringList lines;
     int error = 0;
-    const bool read = readRegularFileInPieces(
-        path, true, kTransferTextMaxBytes,
-        [&collector](const char* piece, int size) {
-            const char* zero = static_cast<const char*>(std::memchr(piece, 0, size_t(size)));
-            collector.append(piece, zero ? int(zero - piece) : size);
-            return zero == nullptr;
-        },
-        &error);
-    if (osError)
-        *osError = error;
-    if (!read) {
-        if (error != ENOENT)
-            qCWarning(lcApp) << "Cannot read" << path << "error" << error;
-        return {};
+    if (!readTransferFile(path, true, &lines, &error, true) && error != ENOENT) {
+        qCWarning(lcApp) << "Cannot read" << path << "error" << error;
+        if (osError)
+            *osError = error;
     }
-    return collector.finish();
+    return lines;
 }
 
 void showTransferReadFailure(const QString& path, int osError)
@@ -196,9 +186,11 @@ void showTransferReadFailure(const QString& path, int osError)
     QString text;
     if (osError == EFBIG) {
         const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden "
-                                                      "(%1 MB; höchstens %2 MB).\n%3")
-                   .arg(megabytes(QFileInfo(path).size()), megabytes(kTransferTextMaxBytes), file);
+        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
+                                                      "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
+                                                      "Ebenen, Objekten, Pfaden und Knoten.\n%4")
+                   .arg(megabytes(QFileInfo(path).size()), megabytes(kTransferTextMaxBytes),
+                        QString::number(kTransferTextMaxElements / 1000000), file);
     } else {
         text = QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
                    .arg(file, qt_error_string(osError));

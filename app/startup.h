@@ -55,7 +55,7 @@ struct TransferData
 {
     QStringList data;
     bool isSvg = false;
-    int osError = 0;   // why the file could not be read (EFBIG: larger than kTransferTextMaxBytes)
+    int osError = 0;   // why the file could not be read (EFBIG: over a limit of transfertext.h)
 };
 
 // Cut mode's reading step: a .zvj becomes prepared lines (TransferLineCollector), an .svg its
@@ -71,7 +71,7 @@ QString normalStartDataPath();
 QStringList readNormalStartData(const QString& path, int* osError = nullptr);
 
 // The box that says why a transfer file (or the normal start's data file) could not be read:
-// too large, with its size and the limit, or the file and the reason.
+// too large (EFBIG), with its size and the limits, or the file and the reason.
 void showTransferReadFailure(const QString& path, int osError);
 
 // Appends every descendant of node in pre-order; node itself is not appended.

@@ -16,6 +16,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include <cerrno>
 #include <cstring>
 
 // ---------------------------------------------------------------------------------------------
@@ -86,34 +87,43 @@ void appendPreparedLines(const QString& text, int from, QStringList& lines, Keep
     }
 }
 
-// Whether the line [begin, end), once simplified, starts with a keyword of the reader.
-bool startsWithKeyword(const QChar* begin, const QChar* end)
+enum class LineKind { Other, Keyword, Element };
+
+// What the line [begin, end) is to the reader once simplified: a line starting with a keyword
+// that adds a layer, object, sub-path or node (Element), with another keyword, or neither.
+LineKind lineKind(const QChar* begin, const QChar* end)
 {
     while (begin < end && begin->isSpace())
         ++begin;
     if (begin == end)
-        return false;
+        return LineKind::Other;
     const ushort first = begin->unicode();
     if (first == 'S' || first == 'C' || first == 'L' || first == 'K') {
         // "S " and the like: a blank and, after it, something that is not blank.
         if (end - begin >= 2 && begin[1].isSpace()) {
             for (const QChar* c = begin + 2; c < end; ++c) {
                 if (!c->isSpace())
-                    return true;
+                    return LineKind::Element;
             }
         }
     }
+    static const QLatin1String elements[] = {
+        QLatin1String("ZVEbene"), QLatin1String("ZVObjekt"), QLatin1String("ZVStart"),
+    };
     static const QLatin1String keywords[] = {
-        QLatin1String("ZVEbene"),  QLatin1String("Layer:"),        QLatin1String("ZVObjekt"),
-        QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"), QLatin1String("ZVFuellfarbe"),
-        QLatin1String("ZVStart"),  QLatin1String("ZVGeschlossen"),
+        QLatin1String("Layer:"), QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"),
+        QLatin1String("ZVFuellfarbe"), QLatin1String("ZVGeschlossen"),
     };
     const QStringView rest(begin, end - begin);
+    for (const QLatin1String& keyword : elements) {
+        if (rest.startsWith(keyword))
+            return LineKind::Element;
+    }
     for (const QLatin1String& keyword : keywords) {
         if (rest.startsWith(keyword))
-            return true;
+            return LineKind::Keyword;
     }
-    return false;
+    return LineKind::Other;
 }
 
 } // namespace
@@ -131,12 +141,26 @@ QStringList prepareTransferLines(const QByteArray& bytes)
     return lines;
 }
 
-void TransferLineCollector::append(const char* data, int size)
+TransferLineCollector::TransferLineCollector(bool endAtZeroByte, qint64 maxElements)
+    : _endAtZeroByte(endAtZeroByte)
+    , _maxElements(maxElements)
 {
+}
+
+bool TransferLineCollector::append(const char* data, int size)
+{
+    if (_ended)
+        return false;
+    if (_endAtZeroByte) {
+        if (const void* zero = std::memchr(data, 0, size_t(size))) {
+            size = int(static_cast<const char*>(zero) - data);
+            _ended = true;
+        }
+    }
     const char* lastEnd = size > 0 ? static_cast<const char*>(::memrchr(data, '\n', size_t(size))) : nullptr;
     if (!lastEnd) {
         _pending.append(data, size);   // no line ends yet
-        return;
+        return !_ended;
     }
     // A line end never lies inside a UTF-8 sequence: decoding up to it gives the same text as
     // decoding the whole file.
@@ -144,6 +168,9 @@ void TransferLineCollector::append(const char* data, int size)
     _pending.append(data, complete);
     prepare();
     _pending.append(lastEnd + 1, size - complete);
+    if (tooManyElements())
+        _ended = true;
+    return !_ended;
 }
 
 QStringList TransferLineCollector::finish()
@@ -152,7 +179,9 @@ QStringList TransferLineCollector::finish()
     QStringList lines;
     lines.swap(_lines);
     _atStart = true;
+    _ended = false;
     _inertRun = 0;
+    _elements = 0;
     return lines;
 }
 
@@ -172,26 +201,28 @@ void TransferLineCollector::prepare()
     // A keyword reads at most the three lines after it, so of a run of lines without a keyword
     // only the first three can matter; the first line of the file is always the first of its run.
     appendPreparedLines(text, 0, _lines, [this](const QChar* begin, const QChar* end) {
-        if (startsWithKeyword(begin, end)) {
-            _inertRun = 0;
-            return true;
-        }
-        return ++_inertRun <= 3;
+        const LineKind kind = lineKind(begin, end);
+        if (kind == LineKind::Other)
+            return ++_inertRun <= 3;
+        _inertRun = 0;
+        _elements += kind == LineKind::Element;
+        return true;
     });
 }
 
-bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError)
+bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError, bool endAtZeroByte)
 {
-    TransferLineCollector collector;
-    const bool ok = readRegularFileInPieces(
+    TransferLineCollector collector(endAtZeroByte);
+    bool read = readRegularFileInPieces(
         path, ownOnly, kTransferTextMaxBytes,
-        [&collector](const char* piece, int size) {
-            collector.append(piece, size);
-            return true;
-        },
-        osError);
-    *lines = ok ? collector.finish() : QStringList();
-    return ok;
+        [&collector](const char* piece, int size) { return collector.append(piece, size); }, osError);
+    if (read && collector.tooManyElements()) {
+        read = false;
+        if (osError)
+            *osError = EFBIG;
+    }
+    *lines = read ? collector.finish() : QStringList();
+    return read;
 }
 
 QStringList readTransferFile(const QString& path)

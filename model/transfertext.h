@@ -14,9 +14,10 @@ class ZVLayer;
 // becomes "." and "\n" is appended.
 QStringList prepareTransferLines(const QByteArray& bytes);
 
-// The largest transfer text that is read (256 MiB): the lines and the artwork built from them take
-// several times the file's size.
+// The largest transfer text that is read: 256 MiB, and at most 4 million layers, objects,
+// sub-paths and nodes (each takes a few hundred bytes once read).
 constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
+constexpr qint64 kTransferTextMaxElements = 4000000;
 
 // The line preparation of prepareTransferLines for a file that arrives in pieces, keeping only
 // the lines the import can reach: of a run of lines that start with no keyword (blank lines,
@@ -26,23 +27,36 @@ constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
 class TransferLineCollector
 {
 public:
-    void append(const char* data, int size);
-    // The lines of everything appended; the collector is then empty again.
+    // With endAtZeroByte, the text ends at its first zero byte (the normal start's data file).
+    explicit TransferLineCollector(bool endAtZeroByte = false, qint64 maxElements = kTransferTextMaxElements);
+
+    // Takes the next piece of the file. False once it takes nothing more: the text ended at a
+    // zero byte, or it holds more than maxElements lines that add a layer, object, sub-path or
+    // node.
+    bool append(const char* data, int size);
+    bool tooManyElements() const { return _elements > _maxElements; }
+    // The lines of everything taken; the collector is then empty again.
     QStringList finish();
 
 private:
     void prepare();
 
-    QByteArray _pending;   // the bytes after the last line end appended
+    const bool _endAtZeroByte;
+    const qint64 _maxElements;
+    QByteArray _pending;   // the bytes after the last line end taken
     QStringList _lines;
     bool _atStart = true;
+    bool _ended = false;
     int _inertRun = 0;     // lines without a keyword since the last one with
+    qint64 _elements = 0;
 };
 
 // Reads the transfer text file path into *lines through a TransferLineCollector. With ownOnly,
 // only a regular file of our own is read (readOwnRegularFile). False with the errno in *osError
-// when it cannot be read; EFBIG for a file of more than kTransferTextMaxBytes.
-bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError);
+// when it cannot be read; EFBIG for a file of more than kTransferTextMaxBytes or
+// kTransferTextMaxElements.
+bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError,
+                      bool endAtZeroByte = false);
 
 // The same for any regular file; a file that cannot be read gives no lines.
 QStringList readTransferFile(const QString& path);

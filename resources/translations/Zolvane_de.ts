@@ -887,12 +887,6 @@
         <translation>Hinweis</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
-%3</source>
-        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
-%3</translation>
-    </message>
-    <message>
         <source>Die Übertragungsdatei konnte nicht gelesen werden.
 %1
 %2</source>
@@ -907,6 +901,12 @@
         <translation>Die Einstellungen der Passermarken konnten nicht übergeben werden.
 %1
 %2</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+%4</source>
+        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+%4</translation>
     </message>
 </context>
 <context>

@@ -887,12 +887,6 @@
         <translation>Note</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
-%3</source>
-        <translation>The transfer file is too large to be read (%1 MB; at most %2 MB).
-%3</translation>
-    </message>
-    <message>
         <source>Die Übertragungsdatei konnte nicht gelesen werden.
 %1
 %2</source>
@@ -907,6 +901,12 @@
         <translation>The registration mark settings could not be handed over.
 %1
 %2</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+%4</source>
+        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, paths and nodes can be read.
+%4</translation>
     </message>
 </context>
 <context>

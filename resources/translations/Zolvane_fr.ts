@@ -887,12 +887,6 @@
         <translation>Remarque</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB; höchstens %2 MB).
-%3</source>
-        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo ; au plus %2 Mo).
-%3</translation>
-    </message>
-    <message>
         <source>Die Übertragungsdatei konnte nicht gelesen werden.
 %1
 %2</source>
@@ -907,6 +901,12 @@
         <translation>Les réglages des repères de calage n&apos;ont pas pu être transmis.
 %1
 %2</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+%4</source>
+        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, chemins et nœuds peuvent être lus.
+%4</translation>
     </message>
 </context>
 <context>

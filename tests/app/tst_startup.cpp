@@ -133,6 +133,7 @@ private slots:
     void missingTransferFile();
     void transferFileTooLarge_data();
     void transferFileTooLarge();
+    void transferFileWithTooManyElements();
 
     void inkscape_data();
     void inkscape();
@@ -483,11 +484,15 @@ void TestStartup::transferFileTooLarge_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("German") << "German" << "Hinweis"
-                            << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (257 MB; höchstens 256 MB).\n%1";
+                            << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (257 MB). Gelesen werden "
+                               "Dateien bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Pfaden und Knoten.\n%1";
     QTest::newRow("English") << "English" << "Note"
-                             << "The transfer file is too large to be read (257 MB; at most 256 MB).\n%1";
+                             << "The transfer file is too large to be read (257 MB). Files of up to 256 MB with at "
+                                "most 4 million layers, objects, paths and nodes can be read.\n%1";
     QTest::newRow("French") << "French" << "Remarque"
-                            << "Le fichier de transfert est trop volumineux pour être lu (257 Mo ; au plus 256 Mo).\n%1";
+                            << "Le fichier de transfert est trop volumineux pour être lu (257 Mo). Seuls les fichiers "
+                               "d'au plus 256 Mo comptant au plus 4 millions de calques, objets, chemins et nœuds "
+                               "peuvent être lus.\n%1";
 }
 
 void TestStartup::transferFileTooLarge()
@@ -524,6 +529,29 @@ void TestStartup::transferFileTooLarge()
     }
     QCOMPARE(_boxes->count(), 2);
     QCOMPARE(_boxes->calls().at(1).text, text.arg(normalStartDataPath()));
+}
+
+// Within the size limit, but more layers than the import may build: the same box, no window.
+void TestStartup::transferFileWithTooManyElements()
+{
+    programFolder();
+    const QString zvj = tempFolder() + "/orbek.zvj";
+    {
+        QFile file(zvj);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray layers = QByteArray("ZVEbene\n").repeated(1000000);
+        for (int i = 0; i < kTransferTextMaxElements / 1000000; ++i)
+            file.write(layers);
+        file.write("ZVEbene\n");
+    }
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(closer.titles, QStringList());
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().text,
+             QStringLiteral("Die Übertragungsdatei ist zu groß, um gelesen zu werden (31 MB). Gelesen werden Dateien "
+                            "bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Pfaden und Knoten.\n%1")
+                 .arg(zvj));
 }
 
 void TestStartup::inkscape_data()

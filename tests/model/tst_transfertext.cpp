@@ -113,6 +113,7 @@ private slots:
     void collectorKeepsTheDocument();
     void collectorDropsUnreachableLines();
     void transferFileOverTheLimit();
+    void collectorCountsElements();
     void marksDefault();
     void marksWithoutId7();
     void marksAfterSaveAndLoad();
@@ -677,6 +678,20 @@ void TestTransferText::transferFileOverTheLimit()
     QVERIFY(!readTransferFile(path, true, &lines, &error));
     QCOMPARE(error, EFBIG);
     QVERIFY(lines.isEmpty());
+}
+
+// Lines that add a layer, object, sub-path or node count; others (and node lines without
+// numbers) do not. Past the limit the collector takes nothing more.
+void TestTransferText::collectorCountsElements()
+{
+    TransferLineCollector collector(false, 4);
+    QVERIFY(collector.append("ZVEbene\nE\nZVObjekt\nZVFuellfarbe\nC \nZVStart\n", 43));
+    QVERIFY(!collector.tooManyElements());
+    QVERIFY(collector.append(" L 1 2 3 4\n", 11));
+    QVERIFY(!collector.tooManyElements());
+    QVERIFY(!collector.append("K 1 2 3 4 5 6 7 8 9 10\n", 23));
+    QVERIFY(collector.tooManyElements());
+    QVERIFY(!collector.append("ZVEbene\n", 8));
 }
 
 void TestTransferText::marksDefault()
