@@ -1,6 +1,8 @@
 // The Inkscape extension on Inkscape's tiger example (about 300 paths): the whole run of the
 // script as Inkscape starts it, and Python's start with inkex alone for comparison; the
-// difference is the hand-over itself.
+// difference is the hand-over itself. Then large drawings: a traced photo past 10 MB and a
+// drawing of plain paths, with the extension's peak memory.
+#include "benchsizes.h"
 #include "extensionrig.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,57 @@ void BM_HandOverTiger(benchmark::State& state)
     state.counters["handover_bytes"] = double(bytes);
 }
 BENCHMARK(BM_HandOverTiger)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the extension on the drawing under /usr/bin/time and notes its time, peak memory (MB of
+// the extension's process), the drawing's and the hand-over's size.
+void handOver(benchmark::State& state, const QByteArray& drawing)
+{
+    ExtensionRig rig;
+    const QString drawingFile = rig.path("drawing.svg");
+    const QString peak = rig.path("peak.txt");
+    if (!ExtensionRig::writeFile(drawingFile, drawing)) {
+        state.SkipWithError("cannot write the drawing");
+        return;
+    }
+    rig.setCommandPrefix({"/usr/bin/time", "-f", "%M", "-o", peak});
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const HandoverResult result = rig.run(drawingFile, 600000);
+        if (result.exitCode != 0 || !result.transferWritten) {
+            state.SkipWithError(result.errors.constData());
+            return;
+        }
+        bytes = result.transfer.size();
+    }
+    QFile peakFile(peak);
+    if (peakFile.open(QIODevice::ReadOnly))
+        state.counters["peak_MB"] = peakFile.readAll().trimmed().toDouble() / 1024.0;
+    state.counters["drawing_MB"] = drawing.size() / 1048576.0;
+    state.counters["handover_MB"] = bytes / 1048576.0;
+}
+
+// A photo of `size` KiB (as base64, a third more) and its tracing: 2,500 outlines of 40 curves
+// (about 5.7 MB).
+void BM_HandOverTracedPhoto(benchmark::State& state)
+{
+    handOver(state, tracedDrawing(int(state.range(0)) * 1024, 2500, 40));
+}
+BENCHMARK(BM_HandOverTracedPhoto)
+    ->ArgsProduct({benchSizes(64, {4500})})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// `paths` plain paths of two curves each, no clone.
+void BM_HandOverPlainPaths(benchmark::State& state)
+{
+    handOver(state, tracedDrawing(0, int(state.range(0)), 2));
+}
+BENCHMARK(BM_HandOverPlainPaths)
+    ->ArgsProduct({benchSizes(3000, {300000})})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

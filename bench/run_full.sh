@@ -28,6 +28,8 @@ cases=(
   "bench_jobfile ^ManyColours/40000$"
   "bench_jobfile ^ManyColoursGenerate/10000$"
   "bench_jobfile ^ManyColoursGenerate/40000$"
+  "bench_inkscape ^BM_HandOverTracedPhoto/4500/"
+  "bench_inkscape ^BM_HandOverPlainPaths/300000/"
   "bench_job ^BM_GenerateJob/1/"
   "bench_job ^BM_GenerateAndDrain/1/"
 )
