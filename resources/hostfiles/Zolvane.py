@@ -58,10 +58,21 @@ NUMBER_RE = re.compile(NUMBER)
 LENGTH_RE = re.compile(r"\s*(" + NUMBER + r")\s*([a-zA-Z]*|%)\s*$")
 BLANK_RE = re.compile(r"\s*")
 LETTER_RE = re.compile(r"[MmZzLlHhVvCcSsQqTtAa]")
-ARGUMENT_RE = re.compile(r"\s*,?\s*(" + NUMBER + r")")
-FLAG_RE = re.compile(r"\s*,?\s*([01])")
-COMMA_RE = re.compile(r"\s*,")
 ARGUMENTS = {"m": 2, "z": 0, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7}
+
+
+def argument_set_re(count, flags=()):
+    """One set of `count` arguments, each after blanks and at most one comma, a flag (0 or 1) at
+    the indices in `flags`, then an optional comma. Each number is matched whole in a lookahead,
+    so that a later argument cannot make an earlier one shorter."""
+    pattern = ""
+    for i in range(count):
+        pattern += r"\s*,?\s*(?=(%s))\%d" % ("[01]" if i in flags else NUMBER, i + 1)
+    return re.compile(pattern + r"(?:\s*,)?")
+
+
+ARGUMENT_SET_RES = {lower: argument_set_re(count, (3, 4) if lower == "a" else ())
+                    for lower, count in ARGUMENTS.items() if count}
 
 
 class DrawingError(Exception):
@@ -553,100 +564,9 @@ class Outline:
             a = b
 
 
-# Path data as Inkscape writes it, with each number replaced by "#": command letters, each
-# followed by its numbers, blanks and single commas between them; no arcs (their flags may stand
-# without separators). Each part can match in one way only, so the match takes linear time.
-PLAIN_D_RE = re.compile(r"\s*(?:[Zz]\s*|[MmLlHhVvCcSsQqTt]\s*(?:,\s*)?(?:#\s*(?:,\s*)?)*)*")
-COMMAND_RE = re.compile(r"([MmZzLlHhVvCcSsQqTt])([^MmZzLlHhVvCcSsQqTt]*)")
-
-
-def read_plain_path_data(outline, d):
-    """read_path_data for plain path data (PLAIN_D_RE) with a complete set of numbers for every
-    command: the same outline, faster. False when the data is not of this kind (nothing is added
-    then)."""
-    if PLAIN_D_RE.fullmatch(NUMBER_RE.sub("#", d)) is None:
-        return False
-    commands = []
-    for letter, arguments in COMMAND_RE.findall(d):
-        lower = letter.lower()
-        count = ARGUMENTS[lower]
-        if not count:
-            if arguments.strip():
-                return False   # numbers or a comma after a close
-            values = []
-        else:
-            values = [float(v) for v in NUMBER_RE.findall(arguments)]
-            if not values or len(values) % count:
-                return False
-        if not commands and lower != "m":
-            return False
-        commands.append((letter, lower, values))
-    for letter, lower, values in commands:
-        if not finite(*values):
-            raise LeftOut(REASON_NUMBER)
-    previous_control = None
-    previous_kind = None
-    for letter, lower, values in commands:
-        relative = letter != letter.upper()
-        if lower == "z":
-            outline.close()
-            previous_kind = None
-            continue
-        count = ARGUMENTS[lower]
-        for i in range(0, len(values), count):
-            cx, cy = outline.current if outline.current is not None else (0.0, 0.0)
-            kind = None
-            if lower == "m" or lower == "l":
-                p = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
-                if lower == "m" and i == 0:
-                    outline.move(p)
-                else:
-                    outline.line(p)
-            elif lower == "h":
-                outline.line((cx + values[i] if relative else values[i], cy))
-            elif lower == "v":
-                outline.line((cx, cy + values[i] if relative else values[i]))
-            elif lower == "c" or lower == "s":
-                if lower == "c":
-                    p1 = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
-                    j = i + 2
-                elif previous_kind == "c":
-                    p1 = (2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
-                    j = i
-                else:
-                    p1 = (cx, cy)
-                    j = i
-                if relative:
-                    p2 = (cx + values[j], cy + values[j + 1])
-                    p = (cx + values[j + 2], cy + values[j + 3])
-                else:
-                    p2 = (values[j], values[j + 1])
-                    p = (values[j + 2], values[j + 3])
-                outline.curve(p1, p2, p)
-                previous_control = p2
-                kind = "c"
-            else:   # q, t
-                if lower == "q":
-                    q = (cx + values[i], cy + values[i + 1]) if relative else (values[i], values[i + 1])
-                    j = i + 2
-                else:
-                    q = ((2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
-                         if previous_kind == "q" else (cx, cy))
-                    j = i
-                p = (cx + values[j], cy + values[j + 1]) if relative else (values[j], values[j + 1])
-                outline.curve((cx + 2.0 / 3.0 * (q[0] - cx), cy + 2.0 / 3.0 * (q[1] - cy)),
-                              (p[0] + 2.0 / 3.0 * (q[0] - p[0]), p[1] + 2.0 / 3.0 * (q[1] - p[1])), p)
-                previous_control = q
-                kind = "q"
-            previous_kind = kind
-    return True
-
-
 def read_path_data(outline, d):
     """Adds the path data to the outline; False when it stops at an error (SVG draws the data
     up to the error)."""
-    if read_plain_path_data(outline, d):
-        return True
     position = 0
     length = len(d)
     command = None
@@ -670,17 +590,11 @@ def read_path_data(outline, d):
         if command is None or command in "Zz":
             return False
         lower = command.lower()
-        values = []
-        for i in range(ARGUMENTS[lower]):
-            pattern = FLAG_RE if lower == "a" and i in (3, 4) else ARGUMENT_RE
-            match = pattern.match(d, position)
-            if not match:
-                return False
-            values.append(float(match.group(1)))
-            position = match.end()
-        comma = COMMA_RE.match(d, position)
-        if comma:
-            position = comma.end()
+        arguments = ARGUMENT_SET_RES[lower].match(d, position)
+        if not arguments:
+            return False
+        position = arguments.end()
+        values = [float(v) for v in arguments.groups()]
         if not finite(*values):
             raise LeftOut(REASON_NUMBER)
         count += 1
@@ -860,7 +774,10 @@ def path_data(outline):
                 words.append(pair(p))
         if closed:
             words.append("Z")
-    return NEGATIVE_ZERO_RE.sub("0", TRAILING_ZEROS_RE.sub("", " ".join(words)))
+    text = TRAILING_ZEROS_RE.sub("", " ".join(words))
+    if "-0 " in text or "-0," in text or text.endswith("-0"):
+        text = NEGATIVE_ZERO_RE.sub("0", text)
+    return text
 
 
 # --- the walk ---------------------------------------------------------------------------------
@@ -912,9 +829,10 @@ class Handover:
             if self.cloned_objects > MAX_OBJECTS:
                 raise DrawingError(MSG_TOO_MANY)
         try:
-            own = check_matrix(parse_transform(element.get("transform")))
-            state = parent_state.child(self.properties(element),
-                                       check_matrix(multiply(parent_state.matrix, own)))
+            transform = element.get("transform")
+            matrix = parent_state.matrix if transform is None else check_matrix(
+                multiply(parent_state.matrix, check_matrix(parse_transform(transform))))
+            state = parent_state.child(self.properties(element), matrix)
             if state is None:
                 return
             # An object selected in Inkscape selects all inside it, and a clone what it shows;
