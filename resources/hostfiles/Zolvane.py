@@ -110,7 +110,7 @@ MSG_CREATE = "die \u00dcbergabedatei kann im tempor\u00e4ren Ordner %s nicht ang
 MSG_WRITE = "die \u00dcbergabedatei %s kann nicht geschrieben werden: %s"
 MSG_NOT_STARTED = "Zolvane (%s) kann nicht gestartet werden: %s"
 MSG_INTERNAL = ("die \u00dcbergabe an Zolvane ist an einem Fehler der Erweiterung gescheitert "
-                "(%s in Zeile %d von Zolvane.py)")
+                "(Zeile %d von Zolvane.py)")
 MSG_MEMORY = "die Zeichnung %s ist zu gro\u00df f\u00fcr den freien Arbeitsspeicher"
 READ_NOT_XML = "sie ist kein wohlgeformtes XML (Zeile %d, Spalte %d)"
 READ_NOT_SVG = "sie ist keine SVG-Zeichnung"
@@ -1005,10 +1005,11 @@ def internal_subset(data):
     start = position = head.end()
     while True:
         token = SUBSET_TOKEN_RE.match(data, position)
-        if token is None or token.group(1) is not None:
-            break   # the end of the subset, or an unfinished string or comment: all of the rest
+        if token is None:
+            return bytes(data[start:]), start   # an unfinished string or comment: all of the rest
+        if token.group(1) is not None:
+            return bytes(data[start:position]), start
         position = token.end()
-    return bytes(data[start:position]), start
 
 
 def char_references(value):
@@ -1320,7 +1321,7 @@ def main(argv):
     except Exception as error:   # a fault of the extension itself: said in a sentence, not a traceback
         own = [frame for frame in traceback.extract_tb(error.__traceback__)
                if os.path.basename(frame.filename) == "Zolvane.py"]
-        write_message(MSG_INTERNAL % (type(error).__name__, own[-1].lineno if own else 0))
+        write_message(MSG_INTERNAL % (own[-1].lineno if own else 0))
         return 1
     return 0
 

@@ -74,18 +74,8 @@ public:
     HandoverResult run(const QString& drawingFile, int timeoutMs = 60000, const QStringList& arguments = {}) const
     {
         QFile::remove(_started);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", inkexDir());
-        env.insert("PYTHONDONTWRITEBYTECODE", "1");
-        env.insert("TMPDIR", _temp);
-        for (auto it = _environment.constBegin(); it != _environment.constEnd(); ++it) {
-            if (it.value().isEmpty())
-                env.remove(it.key());
-            else
-                env.insert(it.key(), it.value());
-        }
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(environment());
         const QStringList command =
             _prefix + QStringList{python(), _extension + "/Zolvane.py"} + arguments + QStringList{drawingFile};
         process.start(command.first(), command.mid(1));
@@ -107,6 +97,23 @@ public:
                                                   | QDir::NoDotAndDotDot);
         result.otherFiles.removeAll("orbek.svg");
         return result;
+    }
+
+    // The extension's environment: the test's own with inkex on the module path and TMPDIR set
+    // to the rig's temporary folder, then the variables set with setEnvironment().
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", inkexDir());
+        env.insert("PYTHONDONTWRITEBYTECODE", "1");
+        env.insert("TMPDIR", _temp);
+        for (auto it = _environment.constBegin(); it != _environment.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
+        return env;
     }
 
     HandoverResult runText(const QByteArray& drawing) const

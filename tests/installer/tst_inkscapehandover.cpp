@@ -9,6 +9,7 @@
 #include "model/zvobject.h"
 #include "model/zvobjectcolor.h"
 #include "model/zvsubpath.h"
+#include "platform/tempfolder/tempfolder.h"
 #include "output/jobdump.h"
 #include "support/hpglreader.h"
 #include "support/jobfixture.h"
@@ -843,6 +844,7 @@ private slots:
         QTest::newRow("TMPDIR") << "TMPDIR" << "temp" << QString();
         QTest::newRow("TMPDIR missing, tmp in lower case") << "tmp" << "other" << QString();
         QTest::newRow("TEMP after TMP naming no folder") << "TEMP" << "other" << QString();
+        QTest::newRow("TMP before tmp, any spelling of TMPDIR") << "spellings" << "other" << QString();
         QTest::newRow("private folder below XDG_RUNTIME_DIR") << "runtime" << "run/zolvane" << QString();
         QTest::newRow("private folder of another user's uid") << "other user" << "run65534/zolvane" << QString();
         QTest::newRow("private folder is a link")
@@ -855,7 +857,8 @@ private slots:
 
     // The hand-over's folder follows the program's rule: TMPDIR, TMP or TEMP (any letter case)
     // naming an existing folder; else a private folder of the user's own, made with mode 0700,
-    // refused when it is a link, open to others or another user's.
+    // refused when it is a link, open to others or another user's. The program's own rule gives
+    // the same folder for the same environment.
     void temporaryFolder()
     {
         QFETCH(QString, setup);
@@ -866,8 +869,12 @@ private slots:
             QSKIP("another user's folder needs root to make");
         ExtensionRig rig;
         const QDir dir(rig.root());
-        for (const char* name : {"TMPDIR", "TMP", "TEMP", "tmpdir", "tmp", "temp", "Tmp", "Temp", "XDG_RUNTIME_DIR"})
-            rig.setEnvironment(name, QString());
+        for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+            if (QStringList{"TMPDIR", "TMP", "TEMP"}.contains(name.toUpper()))
+                rig.setEnvironment(name, QString());
+        }
+        rig.setEnvironment("TMPDIR", QString());
+        rig.setEnvironment("XDG_RUNTIME_DIR", QString());
         QVERIFY(dir.mkpath("other") && dir.mkpath("run"));
         const QString run = dir.filePath("run");
         if (setup == "TMPDIR") {
@@ -875,6 +882,10 @@ private slots:
         } else if (setup == "tmp") {
             rig.setEnvironment("TMPDIR", dir.filePath("missing"));
             rig.setEnvironment("tmp", dir.filePath("other"));
+        } else if (setup == "spellings") {
+            rig.setEnvironment("TmpDir", dir.filePath("missing"));
+            rig.setEnvironment("TMP", dir.filePath("other"));
+            rig.setEnvironment("tmp", rig.temp());
         } else if (setup == "TEMP") {
             rig.setEnvironment("TMP", dir.filePath("missing"));
             rig.setEnvironment("TEMP", dir.filePath("./other"));
@@ -900,6 +911,15 @@ private slots:
         const HandoverResult result = rig.run(dataFile("shapes.svg"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QVERIFY(result.out.isEmpty());
+        zvos::Variables variables;
+        const QProcessEnvironment env = rig.environment();
+        for (const QString& name : env.keys())
+            variables.emplace_back(name.toStdString(), env.value(name).toStdString());
+        const zvos::TempFolder program = zvos::resolveTempFolder(zvos::tempEnvironment(variables));
+        QCOMPARE(QString::fromStdString(program.path),
+                 folder.isEmpty() ? run + "/zolvane" : QDir::cleanPath(dir.filePath(folder)));
+        if (setup != "other user")   // that folder is the other user's, refused to this one
+            QCOMPARE(program.ok(), !folder.isEmpty());
         if (folder.isEmpty()) {
             QCOMPARE(result.exitCode, 1);
             const QString expected = QString("der tempor\u00e4re Ordner %1/zolvane %2").arg(run, message);
