@@ -81,12 +81,15 @@ QString askForJobFile(QWidget* parent, QFileDialog::AcceptMode mode)
     JobFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
                          QStringLiteral("Zolvane Dateien (*.zvf)"));
     dialog.setAcceptMode(mode);
+    // A native dialog (a desktop's own, through its platform theme) would ask about overwriting
+    // the name as typed and never see the suffix added; this one asks about the file written.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (mode == QFileDialog::AcceptSave)
         dialog.setDefaultSuffix(QStringLiteral("zvf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().first();
-    // Also where the dialog did not see the name typed (a native dialog).
+    // Also where the dialog was accepted past its own check.
     return mode == QFileDialog::AcceptSave ? withJobSuffix(path) : path;
 }
 
