@@ -56,7 +56,7 @@ bool currentMaterialId(const QComboBox* box, int* id)
 bool failed(const MaterialFileResult& result)
 {
     return result.outcome == MaterialFileResult::OpenFailed || result.outcome == MaterialFileResult::ParseFailed
-           || result.outcome == MaterialFileResult::WriteFailed;
+           || result.outcome == MaterialFileResult::WriteFailed || result.outcome == MaterialFileResult::Busy;
 }
 
 void reloadPresets()
@@ -157,7 +157,8 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
         Messages::information(tr("Hinweis"),
                               tr("Das Material konnte nicht hinzugefügt werden, da die "
                                  "Einstellungsdatei nicht geöffnet werden konnte.Pfad: \r\n%1")
-                                  .arg(path),
+                                      .arg(path)
+                                  + QStringLiteral("\r\n") + result.error,
                               this);
         break;
     case MaterialFileResult::ParseFailed:
@@ -174,9 +175,16 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
                               tr("Das Material konnte nicht hinzugefügt werden, da die "
                                  "Einstellungsdatei nicht zum schreiben geöffnet werden "
                                  "konnte.Pfad: \r\n%1")
-                                  .arg(path),
+                                      .arg(path)
+                                  + QStringLiteral("\r\n") + result.error,
                               this);
         break;
+    case MaterialFileResult::Busy:
+        // Nothing was read or written; the list in use is the file's.
+        Messages::information(tr("Hinweis"),
+                              tr("Das Material konnte nicht hinzugefügt werden.\n%1\n%2").arg(path, result.error),
+                              this);
+        return;
     case MaterialFileResult::Ok:
         break;
     }

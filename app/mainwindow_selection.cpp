@@ -78,8 +78,9 @@ public:
 // The job-file dialog; the chosen file, or an empty text when it was not accepted.
 QString askForJobFile(QWidget* parent, QFileDialog::AcceptMode mode)
 {
-    JobFileDialog dialog(parent, QStringLiteral("Waehlen"), QDir::currentPath(),
-                         QStringLiteral("Zolvane Dateien (*.zvf)"));
+    // In the window's language; the dialog's overwrite question takes the title too.
+    JobFileDialog dialog(parent, QCoreApplication::translate("MainWindow", "Waehlen"), QDir::currentPath(),
+                         QCoreApplication::translate("MainWindow", "Zolvane Dateien (*.zvf)"));
     dialog.setAcceptMode(mode);
     // A native dialog (a desktop's own, through its platform theme) would ask about overwriting
     // the name as typed and never see the suffix added; this one asks about the file written.

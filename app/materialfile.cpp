@@ -1,7 +1,10 @@
 #include "app/materialfile.h"
 
 #include <QDomDocument>
+#include <QCoreApplication>
 #include <QDomElement>
+#include <QFile>
+#include <QLockFile>
 #include <QUuid>
 
 #include <climits>
@@ -9,6 +12,8 @@
 
 #include "model/inputguard.h"
 #include "model/presetsxml.h"
+#include "platform/files.h"
+
 
 namespace {
 
@@ -21,20 +26,49 @@ qint64 decimalAttribute(const QDomElement& element, const QString& name)
     return ok ? value : 0;
 }
 
-// Reads the file, hands every Materials element under every ZolvanePresets root to edit and
-// writes the tree back. A file that could not be read or parsed is left alone.
-MaterialFileResult editMaterials(const QString& path, const std::function<void(QDomDocument&, QDomElement&)>& edit)
+// Why no small file can be made at path (QLockFile does not say): the errno of making one.
+int creationError(const QString& path)
+{
+    const QString probe = path + QStringLiteral(".probe");
+    int error = 0;
+    if (replaceFileContents(probe, QByteArray(64, '\n'), &error)) {
+        QFile::remove(probe);
+        return 0;
+    }
+    return error;
+}
+
+// Takes the lock, reads the file, hands every Materials element under every ZolvanePresets root
+// to edit and writes the tree back. A file that could not be read or parsed is left alone.
+MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
+                                 const std::function<void(QDomDocument&, QDomElement&)>& edit)
 {
     MaterialFileResult result;
+    const QString lockPath = materialFileLockPath(path);
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(qMax(0, lockWaitMs))) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            result.outcome = MaterialFileResult::Busy;
+            result.error = QCoreApplication::translate(
+                "MaterialFile", "Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.");
+        } else {
+            // The lock file cannot be made: the folder takes no new file (full, no permission),
+            // so neither would the presets file be written.
+            result.outcome = MaterialFileResult::WriteFailed;
+            result.error = fileErrorReason(creationError(lockPath), lockPath);
+        }
+        return result;
+    }
+    // Read under the lock: what another program stored before it is kept.
     PresetsXmlReadResult read = readPresetsXml(path);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         result.outcome = MaterialFileResult::OpenFailed;
-        result.error = qt_error_string(read.osError);
+        result.error = fileErrorReason(read.osError, path);
         return result;
     }
     if (read.status == PresetsXmlReadResult::ParseFailed) {
         result.outcome = MaterialFileResult::ParseFailed;
-        result.error = QStringLiteral("Zeile %1, Spalte %2: %3").arg(read.line).arg(read.column).arg(read.message);
+        result.error = InputGuard::xmlErrorText(read.line, read.column, read.message);
         return result;
     }
     bool found = false;
@@ -46,14 +80,22 @@ MaterialFileResult editMaterials(const QString& path, const std::function<void(Q
             edit(read.document, materials);
         }
     }
-    if (!writePresetsXml(read.document, path, &result.error))
+    int osError = 0;
+    if (!writePresetsXml(read.document, path, &osError)) {
         result.outcome = MaterialFileResult::WriteFailed;
+        result.error = fileErrorReason(osError, path);
+    }
     else if (!found)
         result.outcome = MaterialFileResult::NoMaterials;
     return result;
 }
 
 } // namespace
+
+QString materialFileLockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
 
 int materialElementId(const QDomElement& material)
 {
@@ -62,12 +104,12 @@ int materialElementId(const QDomElement& material)
     return ok ? id : 0;
 }
 
-MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValues& values)
+MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValues& values, int lockWaitMs)
 {
     const QString name = InputGuard::xmlSafeText(values.name);
     bool added = false;
     qint64 lastId = 0;
-    MaterialFileResult result = editMaterials(path, [&](QDomDocument& document, QDomElement& materials) {
+    MaterialFileResult result = editMaterials(path, lockWaitMs, [&](QDomDocument& document, QDomElement& materials) {
         // Never an id that a material already has, whatever NextId says.
         qint64 id = qMax<qint64>(decimalAttribute(materials, QStringLiteral("NextId")), 0);
         for (QDomElement m = materials.firstChildElement(kMaterial); !m.isNull(); m = m.nextSiblingElement(kMaterial))
@@ -101,9 +143,9 @@ MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValue
     return result;
 }
 
-MaterialFileResult removeMaterialFromFile(const QString& path, int id)
+MaterialFileResult removeMaterialFromFile(const QString& path, int id, int lockWaitMs)
 {
-    return editMaterials(path, [id](QDomDocument&, QDomElement& materials) {
+    return editMaterials(path, lockWaitMs, [id](QDomDocument&, QDomElement& materials) {
         QDomElement last;
         for (QDomElement m = materials.firstChildElement(kMaterial); !m.isNull(); m = m.nextSiblingElement(kMaterial)) {
             if (materialElementId(m) == id)
@@ -114,9 +156,10 @@ MaterialFileResult removeMaterialFromFile(const QString& path, int id)
     });
 }
 
-MaterialFileResult storeMaterialInFile(const QString& path, int id, const StoredMaterialValues& values)
+MaterialFileResult storeMaterialInFile(const QString& path, int id, const StoredMaterialValues& values,
+                                       int lockWaitMs)
 {
-    return editMaterials(path, [id, &values](QDomDocument&, QDomElement& materials) {
+    return editMaterials(path, lockWaitMs, [id, &values](QDomDocument&, QDomElement& materials) {
         for (QDomElement m = materials.firstChildElement(kMaterial); !m.isNull(); m = m.nextSiblingElement(kMaterial)) {
             if (materialElementId(m) != id)
                 continue;

@@ -2,7 +2,9 @@
 
 // Edits of the material list in a presets file: the file is read whole, changed in its tree and
 // replaced whole (atomically), so blades, plotter models, comments and unknown attributes stay.
-// A file that does not parse is never written back.
+// A file that does not parse is never written back. Each edit holds a lock file beside the
+// presets file ("<file>.lock") from the reading to the writing, so that edits of several copies
+// of the program follow one another and none is lost.
 
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,19 @@ struct MaterialFileResult
         OpenFailed,   // the file could not be read; nothing written
         ParseFailed,  // not well-formed (or too deep); nothing written
         NoMaterials,  // no Materials under a ZolvanePresets root; written back unchanged
-        WriteFailed   // the new file could not be written; the old one is intact
+        WriteFailed,  // the new file could not be written; the old one is intact
+        Busy          // another program held the lock all the time; nothing read or written
     };
 
     Outcome outcome = Ok;
     bool added = false;   // add: a material was appended (Ok or WriteFailed)
     int newId = 0;        // add: the id given to it (the last one with several Materials)
-    QString error;        // OpenFailed, ParseFailed, WriteFailed: why, for the user
+    QString error;        // OpenFailed, ParseFailed, WriteFailed, Busy: why, for the user, in the
+                          // installed language
 };
+
+// How long an edit waits for the lock before it gives up with Busy.
+constexpr int kMaterialFileLockWaitMs = 5000;
 
 struct NewMaterialValues
 {
@@ -46,13 +53,18 @@ struct StoredMaterialValues
 
 // Appends a material to every Materials element; its id is the larger of NextId and the highest
 // id there + 1, and NextId becomes id + 1.
-MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValues& values);
+MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValues& values,
+                                     int lockWaitMs = kMaterialFileLockWaitMs);
 
 // Removes, in every Materials element, the last Material with the id.
-MaterialFileResult removeMaterialFromFile(const QString& path, int id);
+MaterialFileResult removeMaterialFromFile(const QString& path, int id, int lockWaitMs = kMaterialFileLockWaitMs);
 
 // Writes speed, force, passes (and blade) into every Material with the id.
-MaterialFileResult storeMaterialInFile(const QString& path, int id, const StoredMaterialValues& values);
+MaterialFileResult storeMaterialInFile(const QString& path, int id, const StoredMaterialValues& values,
+                                       int lockWaitMs = kMaterialFileLockWaitMs);
+
+// The lock file of the presets file at path.
+QString materialFileLockPath(const QString& path);
 
 // The id of a Material element: ID as a decimal integer, 0 when missing or no number.
 int materialElementId(const QDomElement& material);

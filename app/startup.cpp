@@ -442,19 +442,20 @@ int runStartup(const StartupServices& services)
 
     CopyIniFilesIfNotExists(programFolder, perUserFolder());
 
-    auto* presets = new ZolvanePresets();
-    ZolvanePresets::setInstance(presets);
-    // The marks dialog never reads the presets; a broken file must not delay it with a box.
-    if (!flags.passermarks)
-        presets->load();
-
-    // Every mode speaks the stored language from its first box on; the marks dialog speaks the
-    // source language German, the framework's own texts included.
+    // Every mode speaks the stored language from its first box on (the presets' complaints
+    // included, so the translations come first); the marks dialog speaks the source language
+    // German, the framework's own texts included.
     loadTranslators(programFolder, !flags.passermarks);
     if (flags.passermarks)
         installFrameworkTranslation(QStringLiteral("de"));
     else
         reportSettingsDamage();
+
+    auto* presets = new ZolvanePresets();
+    ZolvanePresets::setInstance(presets);
+    // The marks dialog never reads the presets; a broken file must not delay it with a box.
+    if (!flags.passermarks)
+        presets->load();
 
     const int result = runMode(services, flags, programFolder);
 

@@ -188,8 +188,9 @@ public:
 
     // --- job file (jobfile.cpp) --------------------------------------------------------------
 
-    // Writes the job file through a temporary file that replaces fileName only when everything
-    // was written. False on any failure, the old file intact; the reason goes to *error.
+    // Writes the job file through a new file that replaces fileName only when everything was
+    // written. False on any failure, the old file intact; the reason, in the installed language,
+    // goes to *error.
     bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
     // The whole file: declaration, indentation of one space per level, attributes in a fixed
     // order, so that one Document always gives the same bytes.
@@ -199,7 +200,8 @@ public:
     void WriteDataXml(QXmlStreamWriter& xml) const;
     // Loads a job file. False when it cannot be opened, its text does not parse or nests too
     // deep, or it holds no ZolvaneData element: then the Document is untouched and nothing is
-    // emitted; the reason (the parser's message with line and column) goes to *error. Otherwise
+    // emitted; the reason (why it could not be read, or where it does not parse and why), in
+    // the installed language, goes to *error. Otherwise
     // emits DataChanged() once.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
     // Reads the whole document from xml; the Document changes only when all of it parsed and

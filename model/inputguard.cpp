@@ -1,5 +1,6 @@
 #include "model/inputguard.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -72,7 +73,13 @@ QString xmlSafeText(const QString& text)
 
 QString nestingTooDeepText(int maxDepth)
 {
-    return QStringLiteral("elements nest deeper than %1 levels").arg(maxDepth);
+    return QCoreApplication::translate("InputGuard", "Die Elemente sind tiefer als %1 Ebenen verschachtelt.")
+        .arg(maxDepth);
+}
+
+QString xmlErrorText(qint64 line, qint64 column, const QString& message)
+{
+    return QCoreApplication::translate("InputGuard", "Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(message);
 }
 
 XmlScan scanXml(const QString& text, int maxDepth)
@@ -96,10 +103,7 @@ XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
                 scan.line = int(reader.lineNumber());
                 scan.column = int(reader.columnNumber());
                 scan.error = nestingTooDeepText(maxDepth);
-                scan.message = QStringLiteral("line %1, column %2: %3")
-                                   .arg(reader.lineNumber())
-                                   .arg(reader.columnNumber())
-                                   .arg(scan.error);
+                scan.message = xmlErrorText(reader.lineNumber(), reader.columnNumber(), scan.error);
                 return scan;
             }
         } else if (token == QXmlStreamReader::EndElement) {
@@ -115,10 +119,7 @@ XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
         scan.line = int(reader.lineNumber());
         scan.column = int(reader.columnNumber());
         scan.error = reader.errorString();
-        scan.message = QStringLiteral("line %1, column %2: %3")
-                           .arg(reader.lineNumber())
-                           .arg(reader.columnNumber())
-                           .arg(reader.errorString());
+        scan.message = xmlErrorText(reader.lineNumber(), reader.columnNumber(), scan.error);
     }
     return scan;
 }

@@ -16,8 +16,12 @@ constexpr double kMaxLength = 1000000.0;
 // Deepest element nesting an XML file may have; the root element is level 1.
 constexpr int kMaxXmlDepth = 1000;
 
-// The error text of a file whose elements nest deeper than maxDepth.
+// The error text of a file whose elements nest deeper than maxDepth, in the installed language.
 QString nestingTooDeepText(int maxDepth);
+
+// Where an XML file failed to parse and why, in the installed language:
+// "Zeile 3, Spalte 7: <the parser's message>".
+QString xmlErrorText(qint64 line, qint64 column, const QString& message);
 
 // C-locale number; text that is no number, and any non-finite result ("nan", "inf", "1e400"),
 // reads as 0.

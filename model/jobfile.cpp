@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QVector>
@@ -25,6 +24,8 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -124,25 +125,19 @@ bool Document::SaveToFile(const QString& fileName, QString* error) const
                                        "Bitte einen anderen Namen oder Ordner wählen."));
         return false;
     }
-    // A failed write leaves the old file as it was: the text goes to a temporary file that
-    // replaces the target only when everything was written.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    {
-        QXmlStreamWriter xml(&file);
-        WriteXml(xml);
-        if (xml.hasError() || !file.flush() || file.error() != QFileDevice::NoError) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, reason));
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        setFailure(error, QStringLiteral("job file: cannot write %1: %2").arg(fileName, file.errorString()));
+    // A failed write leaves the old file as it was: the text goes to a new file that replaces
+    // the target only when everything was written.
+    int osError = 0;
+    const bool written = replaceFileContents(
+        fileName,
+        [this](QIODevice& device) {
+            QXmlStreamWriter xml(&device);
+            WriteXml(xml);
+            return !xml.hasError();
+        },
+        &osError);
+    if (!written) {
+        setFailure(error, fileErrorReason(osError, fileName));
         return false;
     }
     return true;
@@ -698,9 +693,14 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
 
 bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pieceChars)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        setFailure(error, QStringLiteral("job file: cannot open %1: %2").arg(fileName, file.errorString()));
+    // Only a regular file: a FIFO would block the window, a folder reads as nothing.
+    int osError = 0;
+    const int fd = openRegularFile(fileName, &osError);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        setFailure(error, fileErrorReason(fd < 0 ? osError : EIO, fileName));
         return false;
     }
     if (!file.isSequential()) {
@@ -725,7 +725,7 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
         }
     }
     if (!file.isSequential() && !file.seek(0)) {
-        setFailure(error, QStringLiteral("job file: cannot read %1: %2").arg(fileName, file.errorString()));
+        setFailure(error, fileErrorReason(EIO, fileName));
         return false;
     }
     QTextStream stream(&file);
@@ -744,10 +744,7 @@ bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)
     JobFileContent content;
     bool haveRoot = false;
     if (!readJob(*this, xml, content, haveRoot)) {
-        setFailure(error, QStringLiteral("job file: line %1, column %2: %3")
-                              .arg(xml.lineNumber())
-                              .arg(xml.columnNumber())
-                              .arg(xml.errorString()));
+        setFailure(error, InputGuard::xmlErrorText(xml.lineNumber(), xml.columnNumber(), xml.errorString()));
         return false;
     }
     if (!haveRoot)

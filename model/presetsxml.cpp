@@ -3,7 +3,7 @@
 #include "model/inputguard.h"
 #include "platform/files.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QtGlobal>
@@ -55,8 +55,7 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
         result.status = PresetsXmlReadResult::ParseFailed;
         result.line = scan.line;
         result.column = scan.column;
-        result.message =
-            QStringLiteral("XML nested deeper than %1 levels").arg(InputGuard::kMaxXmlDepth);
+        result.message = InputGuard::nestingTooDeepText(InputGuard::kMaxXmlDepth);
         return result;
     }
     if (!scan.wellFormed) {
@@ -72,26 +71,19 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
     return result;
 }
 
-bool writePresetsXml(const QDomDocument& document, const QString& path, QString* error)
+bool writePresetsXml(const QDomDocument& document, const QString& path, int* osError)
 {
-    QSaveFile file(path);
-    const auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    QTextStream stream(&file);
-    stream.setCodec(QTextCodec::codecForName("UTF-8"));
-    stream.setGenerateByteOrderMark(false);
-    // EncodingFromTextStream writes the declaration for the stream's codec in place of the
-    // document's own, so the declared encoding always matches the bytes.
-    document.save(stream, 1, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok) {
-        file.cancelWriting();
-        return fail();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextStream stream(&buffer);
+        stream.setCodec(QTextCodec::codecForName("UTF-8"));
+        stream.setGenerateByteOrderMark(false);
+        // EncodingFromTextStream writes the declaration for the stream's codec in place of the
+        // document's own, so the declared encoding always matches the bytes.
+        document.save(stream, 1, QDomNode::EncodingFromTextStream);
+        stream.flush();
     }
-    return file.commit() || fail();
+    return replaceFileContents(path, bytes, osError);
 }

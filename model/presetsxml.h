@@ -32,12 +32,12 @@ PresetsXmlReadResult readPresetsXml(const QString& path);
 
 // Parses raw bytes; the encoding comes from the XML declaration (UTF-8 without one). Input
 // nested deeper than InputGuard::kMaxXmlDepth is rejected before the DOM parser sees it
-// (message "XML nested deeper than 1000 levels").
+// (message InputGuard::nestingTooDeepText).
 PresetsXmlReadResult parsePresetsXml(const QByteArray& data);
 
 // Replaces the file at path with the document, atomically: the old file stays intact when
 // anything fails. Written as UTF-8 with the declaration <?xml version="1.0" encoding="UTF-8"?>
 // (a declaration in the document is replaced by it, one is added when the document has none),
 // indented by one blank per level. Returns false when the file could not be written, with the
-// reason in *error when given; the folder is not created.
-bool writePresetsXml(const QDomDocument& document, const QString& path, QString* error = nullptr);
+// errno in *osError when given; the folder is not created.
+bool writePresetsXml(const QDomDocument& document, const QString& path, int* osError = nullptr);

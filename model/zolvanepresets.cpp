@@ -5,6 +5,7 @@
 #include "model/material.h"
 #include "model/plottertemplate.h"
 #include "model/presetsxml.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 
@@ -18,8 +19,6 @@
 namespace {
 
 ZolvanePresets* currentInstance = nullptr;
-
-const QString fileErrorTitle = QStringLiteral("Dateifehler");
 
 // Attribute readers. A missing attribute takes the given text; a present one that is not a
 // decimal integer (or, for doubles, not a finite number) reads as 0.
@@ -161,22 +160,23 @@ T* ZolvanePresets::create()
 
 void ZolvanePresets::load()
 {
-    const PresetsXmlReadResult read = readPresetsXml(presetsFilePath());
+    const QString path = presetsFilePath();
+    const PresetsXmlReadResult read = readPresetsXml(path);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
-        Messages::information(fileErrorTitle,
-                              QStringLiteral("Die Einstellungsdatei konnte nicht geöffnet werden.\r\n")
-                                  + QString::number(read.osError));
+        Messages::information(tr("Dateifehler"), tr("Die Einstellungsdatei konnte nicht geöffnet werden.")
+                                                     + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
+                                                     + fileErrorReason(read.osError, path));
         return;
     }
-    take(read);
+    take(read, path);
 }
 
 void ZolvanePresets::loadFromData(const QByteArray& data)
 {
-    take(parsePresetsXml(data));
+    take(parsePresetsXml(data), QString());
 }
 
-void ZolvanePresets::take(const PresetsXmlReadResult& read)
+void ZolvanePresets::take(const PresetsXmlReadResult& read, const QString& path)
 {
     _blades.clear();
     _materials.clear();
@@ -256,12 +256,11 @@ void ZolvanePresets::take(const PresetsXmlReadResult& read)
     }
 
     if (read.status == PresetsXmlReadResult::ParseFailed) {
-        Messages::information(
-            fileErrorTitle,
-            QStringLiteral("Die Einstellungsdatei konnte nicht gelesen werden.\r\nZeile %1, Spalte %2: %3")
-                .arg(read.line)
-                .arg(read.column)
-                .arg(read.message));
+        QString text = tr("Die Einstellungsdatei konnte nicht gelesen werden.") + QStringLiteral("\r\n");
+        if (!path.isEmpty())
+            text += path + QStringLiteral("\r\n");
+        Messages::information(tr("Dateifehler"),
+                              text + InputGuard::xmlErrorText(read.line, read.column, read.message));
     }
 }
 

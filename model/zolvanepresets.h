@@ -36,12 +36,14 @@ public:
     QList<Blade*>* blades();
     QList<PlotterTemplate*>* plotterTemplates();
 
-    // Reads presetsFilePath(). When the file cannot be read, shows "Dateifehler" with the
-    // operating system's error code and keeps the lists as they are; otherwise loadFromData.
+    // Reads presetsFilePath(). When the file cannot be read, shows "Dateifehler" with the path
+    // and the reason and keeps the lists as they are; otherwise takes the records as
+    // loadFromData does, naming the path when it reports a parse error.
     void load();
 
     // Replaces the lists' contents with the records of data. Records of elements read before a
-    // parse error are kept, and the error is reported in one "Dateifehler" box.
+    // parse error are kept, and the error (line, column, reason) is reported in one
+    // "Dateifehler" box. Texts come in the installed language.
     void loadFromData(const QByteArray& data);
 
     // Writes the three lists as a complete presets file to presetsFilePath(), replacing it
@@ -50,7 +52,7 @@ public:
 
 private:
     template<typename T> T* create();
-    void take(const PresetsXmlReadResult& read);
+    void take(const PresetsXmlReadResult& read, const QString& path);
 
     QList<Material*> _materials;
     QList<Blade*> _blades;

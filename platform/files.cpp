@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -169,4 +171,235 @@ int openRegularFile(const QString& path, int* osError)
     if (osError)
         *osError = error;
     return fd;
+}
+
+namespace {
+
+// What stands at path (not following a link); false when nothing can be seen there.
+bool lookAt(const QString& path, struct stat* st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return !name.isEmpty() && ::lstat(name.constData(), st) == 0;
+}
+
+QString notRegularFileReason(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return QCoreApplication::translate("FileError", "Der Name bezeichnet einen Ordner.");
+    if (S_ISLNK(st.st_mode))
+        return QCoreApplication::translate("FileError", "Die Datei ist eine symbolische Verknüpfung.");
+    if (S_ISFIFO(st.st_mode))
+        return QCoreApplication::translate("FileError", "Die Datei ist eine benannte Pipe (FIFO).");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QCoreApplication::translate("FileError", "Die Datei ist ein Gerät.");
+    return QCoreApplication::translate("FileError", "Die Datei ist keine gewöhnliche Datei.");
+}
+
+} // namespace
+
+QString fileErrorReason(int osError, const QString& path)
+{
+    struct stat st;
+    const bool seen = !path.isEmpty() && lookAt(path, &st);
+    switch (osError) {
+    case 0:
+        return QCoreApplication::translate("FileError", "Die Ursache ist unbekannt.");
+    case ENOSPC:
+    case EDQUOT:
+        return QCoreApplication::translate("FileError", "Der Datenträger ist voll.");
+    case EACCES:
+    case EPERM:
+        if (seen && st.st_uid != ::geteuid())
+            return QCoreApplication::translate("FileError", "Die Datei gehört einem anderen Benutzer.");
+        if (osError == EPERM)
+            return QCoreApplication::translate("FileError", "Der Vorgang ist nicht erlaubt.");
+        return QCoreApplication::translate("FileError", "Keine Berechtigung.");
+    case ELOOP:
+        return QCoreApplication::translate("FileError", "Die Datei ist eine symbolische Verknüpfung.");
+    case EISDIR:
+        return QCoreApplication::translate("FileError", "Der Name bezeichnet einen Ordner.");
+    case EINVAL:
+    case ENXIO:
+    case ENODEV:
+        if (seen && !S_ISREG(st.st_mode))
+            return notRegularFileReason(st);
+        break;
+    case ENOENT:
+        return QCoreApplication::translate("FileError", "Die Datei oder ihr Ordner existiert nicht.");
+    case ENOTDIR:
+        return QCoreApplication::translate("FileError", "Ein Teil des Pfades ist kein Ordner.");
+    case EROFS:
+        return QCoreApplication::translate("FileError", "Der Datenträger ist schreibgeschützt.");
+    case EFBIG:
+        return QCoreApplication::translate("FileError", "Die Datei ist zu groß.");
+    case ENAMETOOLONG:
+        return QCoreApplication::translate("FileError", "Der Name ist zu lang.");
+    case EIO:
+        return QCoreApplication::translate("FileError", "Ein- oder Ausgabefehler des Datenträgers.");
+    case EBUSY:
+    case ETXTBSY:
+        return QCoreApplication::translate("FileError", "Die Datei wird gerade benutzt.");
+    default:
+        break;
+    }
+    return QCoreApplication::translate("FileError", "Fehler %1 des Betriebssystems: %2")
+        .arg(osError)
+        .arg(qt_error_string(osError));
+}
+
+namespace {
+
+// The file a save to path replaces: path itself, or the end of the chain of links it starts.
+// ELOOP for a chain that does not end.
+bool resolveLinks(const QString& path, QString* target, int* error)
+{
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (!lookAt(current, &st) || !S_ISLNK(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        current = QFileInfo(current).symLinkTarget();
+        if (current.isEmpty()) {
+            *error = EINVAL;
+            return false;
+        }
+    }
+    *error = ELOOP;
+    return false;
+}
+
+bool writeAll(int fd, const char* at, qint64 left, int* error)
+{
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A device over a file descriptor that collects small writes into large ones and keeps the errno
+// of the first failed write; every later write fails.
+class DescriptorWriter : public QIODevice
+{
+public:
+    explicit DescriptorWriter(int fd) : _fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool flushAll()
+    {
+        if (_error == 0 && !_pending.isEmpty())
+            writeAll(_fd, _pending.constData(), _pending.size(), &_error);
+        _pending.clear();
+        return _error == 0;
+    }
+    int error() const { return _error; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (_error != 0)
+            return -1;
+        if (size >= kChunk) {
+            if (!flushAll() || !writeAll(_fd, data, size, &_error))
+                return -1;
+            return size;
+        }
+        _pending.append(data, int(size));
+        if (_pending.size() >= kChunk && !flushAll())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr int kChunk = 1 << 16;
+    int _fd;
+    int _error = 0;
+    QByteArray _pending;
+};
+
+} // namespace
+
+bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError)
+{
+    int error = 0;
+    const auto fail = [&](int code) {
+        if (osError)
+            *osError = code;
+        return false;
+    };
+    QString target;
+    if (path.isEmpty())
+        return fail(ENOENT);
+    if (!resolveLinks(path, &target, &error))
+        return fail(error);
+    const QByteArray targetName = QFile::encodeName(target);
+
+    struct stat old;
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(old.st_mode))
+            return fail(EINVAL);
+        if (::access(targetName.constData(), W_OK) != 0)
+            return fail(errno);
+    }
+
+    // The new file: a fresh name beside the target, never an existing file or link.
+    const QFileInfo info(target);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                      + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                  QLatin1Char('0')));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+
+    // The old file's permissions; when refused, the new file keeps its private mode.
+    if (exists)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    DescriptorWriter device(fd);
+    bool ok = write(device) && device.flushAll();
+    if (!ok)
+        error = device.error() != 0 ? device.error() : EIO;
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return fail(error);
+    }
+    if (osError)
+        *osError = 0;
+    return true;
+}
+
+bool replaceFileContents(const QString& path, const QByteArray& data, int* osError)
+{
+    return replaceFileContents(
+        path, [&data](QIODevice& device) { return device.write(data) == data.size(); }, osError);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -36,3 +37,23 @@ bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
 // descriptor, or -1 with the errno in *osError as readWholeFile gives it. The caller closes the
 // descriptor.
 int openRegularFile(const QString& path, int* osError);
+
+// The reason of a failed file operation as one sentence in the installed language ("Der
+// Datenträger ist voll."). osError is the errno the operation gave (0: unknown). Where the code
+// alone does not say what stands at path (a FIFO, a device, another user's file), path is looked
+// at, without following a link. Every message about a file takes its reason from here.
+QString fileErrorReason(int osError, const QString& path = QString());
+
+// Replaces the file at path with data in one step: the bytes go to a new file beside it, which is
+// flushed to the disk and renamed over path only when all of it was written. A symbolic link at
+// path is followed (its target is replaced, the link stays). The file keeps the old one's
+// permissions (0666 less the umask for a new file). A folder (EISDIR) or any other file that is
+// not a regular file (EINVAL) is not replaced, nor an existing file without write permission
+// (EACCES). On failure the old file is as it was, nothing is left beside it and *osError holds
+// the errno.
+bool replaceFileContents(const QString& path, const QByteArray& data, int* osError);
+
+// The same, with the content written by write into the device it is given (the writes are
+// collected into large ones). write returns false when it could not produce the content; the
+// old file then stays, with EIO unless a write to the disk failed first.
+bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError);

@@ -56,6 +56,92 @@
     </message>
 </context>
 <context>
+    <name>FileError</name>
+    <message>
+        <source>Der Name bezeichnet einen Ordner.</source>
+        <translation>Der Name bezeichnet einen Ordner.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung.</source>
+        <translation>Die Datei ist eine symbolische Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine benannte Pipe (FIFO).</source>
+        <translation>Die Datei ist eine benannte Pipe (FIFO).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist ein Gerät.</source>
+        <translation>Die Datei ist ein Gerät.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine gewöhnliche Datei.</source>
+        <translation>Die Datei ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Die Ursache ist unbekannt.</source>
+        <translation>Die Ursache ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>Die Datei gehört einem anderen Benutzer.</source>
+        <translation>Die Datei gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang ist nicht erlaubt.</source>
+        <translation>Der Vorgang ist nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung.</source>
+        <translation>Keine Berechtigung.</translation>
+    </message>
+    <message>
+        <source>Die Datei oder ihr Ordner existiert nicht.</source>
+        <translation>Die Datei oder ihr Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfades ist kein Ordner.</source>
+        <translation>Ein Teil des Pfades ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>Der Datenträger ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>Die Datei ist zu groß.</translation>
+    </message>
+    <message>
+        <source>Der Name ist zu lang.</source>
+        <translation>Der Name ist zu lang.</translation>
+    </message>
+    <message>
+        <source>Ein- oder Ausgabefehler des Datenträgers.</source>
+        <translation>Ein- oder Ausgabefehler des Datenträgers.</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gerade benutzt.</source>
+        <translation>Die Datei wird gerade benutzt.</translation>
+    </message>
+    <message>
+        <source>Fehler %1 des Betriebssystems: %2</source>
+        <translation>Fehler %1 des Betriebssystems: %2</translation>
+    </message>
+</context>
+<context>
+    <name>InputGuard</name>
+    <message>
+        <source>Die Elemente sind tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>Die Elemente sind tiefer als %1 Ebenen verschachtelt.</translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: %3</source>
+        <translation>Zeile %1, Spalte %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>InstallpluginsDialog</name>
     <message>
         <source>Zolvane Plugininstall</source>
@@ -732,6 +818,29 @@
         <source>Parameter</source>
         <translation>Parameter</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden.
+%1
+%2</source>
+        <translation>Das Material konnte nicht hinzugefügt werden.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Waehlen</source>
+        <translation>Waehlen</translation>
+    </message>
+    <message>
+        <source>Zolvane Dateien (*.zvf)</source>
+        <translation>Zolvane Dateien (*.zvf)</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialFile</name>
+    <message>
+        <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
+        <translation>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -977,6 +1086,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</translation>
+    </message>
+</context>
+<context>
+    <name>ZolvanePresets</name>
+    <message>
+        <source>Dateifehler</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht geöffnet werden.</source>
+        <translation>Die Einstellungsdatei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
+        <translation>Die Einstellungsdatei konnte nicht gelesen werden.</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,92 @@
     </message>
 </context>
 <context>
+    <name>FileError</name>
+    <message>
+        <source>Der Name bezeichnet einen Ordner.</source>
+        <translation>The name is that of a folder.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung.</source>
+        <translation>The file is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine benannte Pipe (FIFO).</source>
+        <translation>The file is a named pipe (FIFO).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist ein Gerät.</source>
+        <translation>The file is a device.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine gewöhnliche Datei.</source>
+        <translation>The file is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Die Ursache ist unbekannt.</source>
+        <translation>The cause is unknown.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>Die Datei gehört einem anderen Benutzer.</source>
+        <translation>The file belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang ist nicht erlaubt.</source>
+        <translation>The operation is not permitted.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung.</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>Die Datei oder ihr Ordner existiert nicht.</source>
+        <translation>The file or its folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfades ist kein Ordner.</source>
+        <translation>Part of the path is not a folder.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Der Name ist zu lang.</source>
+        <translation>The name is too long.</translation>
+    </message>
+    <message>
+        <source>Ein- oder Ausgabefehler des Datenträgers.</source>
+        <translation>Input/output error of the disk.</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gerade benutzt.</source>
+        <translation>The file is in use.</translation>
+    </message>
+    <message>
+        <source>Fehler %1 des Betriebssystems: %2</source>
+        <translation>Operating system error %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>InputGuard</name>
+    <message>
+        <source>Die Elemente sind tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>The elements are nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: %3</source>
+        <translation>Line %1, column %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>InstallpluginsDialog</name>
     <message>
         <source>Zolvane Plugininstall</source>
@@ -732,6 +818,29 @@
         <source>Parameter</source>
         <translation>Parameters</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden.
+%1
+%2</source>
+        <translation>The material could not be added.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Waehlen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Zolvane Dateien (*.zvf)</source>
+        <translation>Zolvane files (*.zvf)</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialFile</name>
+    <message>
+        <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
+        <translation>Another Zolvane window is changing the file right now. Please try again.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -977,6 +1086,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>The temporary folder %1 is not used: other users have access to it.</translation>
+    </message>
+</context>
+<context>
+    <name>ZolvanePresets</name>
+    <message>
+        <source>Dateifehler</source>
+        <translation>File error</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht geöffnet werden.</source>
+        <translation>The settings file could not be opened.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
+        <translation>The settings file could not be read.</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,92 @@
     </message>
 </context>
 <context>
+    <name>FileError</name>
+    <message>
+        <source>Der Name bezeichnet einen Ordner.</source>
+        <translation>Ce nom désigne un dossier.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung.</source>
+        <translation>Le fichier est un lien symbolique.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine benannte Pipe (FIFO).</source>
+        <translation>Le fichier est un tube nommé (FIFO).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist ein Gerät.</source>
+        <translation>Le fichier est un périphérique.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine gewöhnliche Datei.</source>
+        <translation>Le fichier n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>Die Ursache ist unbekannt.</source>
+        <translation>La cause est inconnue.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll.</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>Die Datei gehört einem anderen Benutzer.</source>
+        <translation>Le fichier appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang ist nicht erlaubt.</source>
+        <translation>L&apos;opération n&apos;est pas autorisée.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung.</source>
+        <translation>Permission refusée.</translation>
+    </message>
+    <message>
+        <source>Die Datei oder ihr Ordner existiert nicht.</source>
+        <translation>Le fichier ou son dossier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfades ist kein Ordner.</source>
+        <translation>Une partie du chemin n&apos;est pas un dossier.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>Le disque est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>Le fichier est trop volumineux.</translation>
+    </message>
+    <message>
+        <source>Der Name ist zu lang.</source>
+        <translation>Le nom est trop long.</translation>
+    </message>
+    <message>
+        <source>Ein- oder Ausgabefehler des Datenträgers.</source>
+        <translation>Erreur d&apos;entrée/sortie du disque.</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gerade benutzt.</source>
+        <translation>Le fichier est en cours d&apos;utilisation.</translation>
+    </message>
+    <message>
+        <source>Fehler %1 des Betriebssystems: %2</source>
+        <translation>Erreur %1 du système d&apos;exploitation : %2</translation>
+    </message>
+</context>
+<context>
+    <name>InputGuard</name>
+    <message>
+        <source>Die Elemente sind tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>Les éléments sont imbriqués sur plus de %1 niveaux.</translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: %3</source>
+        <translation>Ligne %1, colonne %2 : %3</translation>
+    </message>
+</context>
+<context>
     <name>InstallpluginsDialog</name>
     <message>
         <source>Zolvane Plugininstall</source>
@@ -732,6 +818,29 @@
         <source>Parameter</source>
         <translation>Paramètres</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden.
+%1
+%2</source>
+        <translation>Le matériau n&apos;a pas pu être ajouté.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Waehlen</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Zolvane Dateien (*.zvf)</source>
+        <translation>Fichiers Zolvane (*.zvf)</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialFile</name>
+    <message>
+        <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
+        <translation>Une autre fenêtre Zolvane modifie le fichier en ce moment. Veuillez réessayer.</translation>
+    </message>
 </context>
 <context>
     <name>NewMaterialDialog</name>
@@ -977,6 +1086,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Le dossier temporaire %1 n&apos;est pas utilisé : d&apos;autres utilisateurs y ont accès.</translation>
+    </message>
+</context>
+<context>
+    <name>ZolvanePresets</name>
+    <message>
+        <source>Dateifehler</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht geöffnet werden.</source>
+        <translation>Le fichier de paramètres n&apos;a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
+        <translation>Le fichier de paramètres n&apos;a pas pu être lu.</translation>
     </message>
 </context>
 </TS>

@@ -659,7 +659,8 @@ void TestMainWindowMaterials::addMessages()
     } else {
         QCOMPARE(calls.size(), 1);
         QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
-        QCOMPARE(box.text, translated(kMessageC).arg(path));
+        // The reason follows, in the window's language (the file-size limit: too large).
+        QCOMPARE(box.text, translated(kMessageC).arg(path) + "\r\n" + translated("Die Datei ist zu groß."));
         QCOMPARE(file(), shipped);
         QCOMPARE(itemTexts(u->cbMaterial), listed);
         QCOMPARE(u->cbMaterial->currentIndex(), 1);

@@ -5,10 +5,16 @@
 #include "model/presetsxml.h"
 #include "support/filesizelimit.h"
 #include "support/presetsfixtures.h"
+#include "support/smalldisk.h"
+#include "platform/files.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +65,16 @@ NewMaterialValues testfolie()
     return v;
 }
 
+// One edit of the file by name: "add" (Testfolie), "remove" or "store" (id 1).
+MaterialFileResult runEdit(const QString& edit, const QString& path)
+{
+    if (edit == "add")
+        return addMaterialToFile(path, testfolie());
+    if (edit == "remove")
+        return removeMaterialFromFile(path, 1);
+    return storeMaterialInFile(path, 1, StoredMaterialValues());
+}
+
 } // namespace
 
 class TestMaterialFile : public QObject
@@ -81,6 +97,10 @@ private slots:
     void fileWithoutMaterials();
     void failingWriteKeepsTheFile_data();
     void failingWriteKeepsTheFile();
+    void fullDiskSaysSo_data();
+    void fullDiskSaysSo();
+    void twoProgramsAddAtOnce();
+    void lockOfAnotherProgram();
 
 private:
     void write(const QByteArray& bytes);
@@ -285,7 +305,8 @@ void TestMaterialFile::brokenFilesAreNeverWritten_data()
     QTest::newRow("too deep") << "<ZolvanePresets><Materials>" + QByteArray("<a>").repeated(1000)
                                      + QByteArray("</a>").repeated(1000) + "</Materials></ZolvanePresets>"
                               << int(MaterialFileResult::ParseFailed) << "Zeile ";
-    QTest::newRow("missing") << QByteArray() << int(MaterialFileResult::OpenFailed) << qt_error_string(ENOENT);
+    QTest::newRow("missing") << QByteArray() << int(MaterialFileResult::OpenFailed)
+                             << "Die Datei oder ihr Ordner existiert nicht.";
 }
 
 void TestMaterialFile::brokenFilesAreNeverWritten()
@@ -338,17 +359,106 @@ void TestMaterialFile::failingWriteKeepsTheFile()
     {
         FileSizeLimit limit(4096);   // the new file does not fit
         QVERIFY(limit.ok());
-        if (edit == "add")
-            result = addMaterialToFile(_path, testfolie());
-        else if (edit == "remove")
-            result = removeMaterialFromFile(_path, 1);
-        else
-            result = storeMaterialInFile(_path, 1, StoredMaterialValues());
+        result = runEdit(edit, _path);
     }
     QCOMPARE(int(result.outcome), int(MaterialFileResult::WriteFailed));
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(read(), before);
     QCOMPARE(QDir(_dir.path()).entryList({"*" + QString(QTest::currentTestFunction()) + "*"}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestMaterialFile::fullDiskSaysSo_data()
+{
+    failingWriteKeepsTheFile_data();
+}
+
+void TestMaterialFile::fullDiskSaysSo()
+{
+    QFETCH(QString, edit);
+    const QString folder = _dir.filePath(QStringLiteral("disk-") + edit);
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, 256);
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.reason()));
+    _path = folder + QStringLiteral("/ZolvanePresets.xml");
+    write(shippedPresetsBytes());
+    const QByteArray before = read();
+    QVERIFY(disk.fill());
+    const MaterialFileResult result = runEdit(edit, _path);
+    QCOMPARE(int(result.outcome), int(MaterialFileResult::WriteFailed));
+    QCOMPARE(result.error, QStringLiteral("Der Datenträger ist voll."));
+    QCOMPARE(read(), before);
+    // Neither the new file nor the lock is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QStringLiteral("ZolvanePresets.xml")}));
+}
+
+// Two programs add 40 materials each at the same time: all 80 are in the file, each with an id
+// of its own.
+void TestMaterialFile::twoProgramsAddAtOnce()
+{
+    QProcess first;
+    QProcess second;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(ZOLVANE_MATERIAL_ADDER), {"add", _path, "40", "A"});
+    second.start(QStringLiteral(ZOLVANE_MATERIAL_ADDER), {"add", _path, "40", "B"});
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(120000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    const QDomDocument document = tree();
+    const QList<QDomElement> materials = materialElements(document);
+    QCOMPARE(materials.size(), 3 + 80);
+    QSet<QString> names;
+    QSet<int> idSet;
+    int highest = 0;
+    for (const QDomElement& m : materials) {
+        names.insert(m.firstChildElement("Names").firstChildElement("Name").attribute("Value"));
+        idSet.insert(materialElementId(m));
+        highest = qMax(highest, materialElementId(m));
+    }
+    QCOMPARE(idSet.size(), 83);
+    for (int i = 0; i < 40; ++i) {
+        QVERIFY(names.contains(QStringLiteral("A%1").arg(i)));
+        QVERIFY(names.contains(QStringLiteral("B%1").arg(i)));
+    }
+    QCOMPARE(document.documentElement().firstChildElement("Materials").attribute("NextId").toInt(), highest + 1);
+    QVERIFY(!QFile::exists(materialFileLockPath(_path)));
+}
+
+// While another program holds the lock, an edit waits for it, then gives up and says so with
+// nothing read or written; the lock of a program that died does not block.
+void TestMaterialFile::lockOfAnotherProgram()
+{
+    QProcess holder;
+    holder.start(QStringLiteral(ZOLVANE_MATERIAL_ADDER), {"hold", _path});
+    QVERIFY(holder.waitForReadyRead(20000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    const QByteArray before = read();
+
+    QElapsedTimer waited;
+    waited.start();
+    const MaterialFileResult busy = addMaterialToFile(_path, testfolie(), 300);
+    QVERIFY(waited.elapsed() >= 300);
+    QCOMPARE(int(busy.outcome), int(MaterialFileResult::Busy));
+    QVERIFY(!busy.added);
+    QCOMPARE(busy.error,
+             QStringLiteral("Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen."));
+    QCOMPARE(int(storeMaterialInFile(_path, 1, StoredMaterialValues(), 0).outcome), int(MaterialFileResult::Busy));
+    QCOMPARE(int(removeMaterialFromFile(_path, 1, 0).outcome), int(MaterialFileResult::Busy));
+    QCOMPARE(read(), before);
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished(20000));
+    QVERIFY(QFile::exists(materialFileLockPath(_path)));
+    const MaterialFileResult added = addMaterialToFile(_path, testfolie(), 5000);
+    QCOMPARE(int(added.outcome), int(MaterialFileResult::Ok));
+    QCOMPARE(materialElements(tree()).size(), 4);
+    QVERIFY(!QFile::exists(materialFileLockPath(_path)));
 }
 
 QTEST_MAIN(TestMaterialFile)

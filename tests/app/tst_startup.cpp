@@ -155,6 +155,8 @@ private slots:
 
     void everyModeSpeaksTheStoredLanguage_data();
     void everyModeSpeaksTheStoredLanguage();
+    void presetsComplaintSpeaksTheStoredLanguage_data();
+    void presetsComplaintSpeaksTheStoredLanguage();
 
     void damagedSettingsFileIsToldOnce_data();
     void damagedSettingsFileIsToldOnce();
@@ -946,6 +948,58 @@ void TestStartup::damagedSettingsFileIsToldOnce()
     QCOMPARE(_boxes->calls().at(2).text, notFound);
     QVERIFY(!QFile::exists(file + ".damaged.1"));
     QFile::remove(file + ".damaged");
+}
+
+void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
+{
+    QTest::addColumn<QString>("language");   // empty: nothing stored
+    QTest::addColumn<bool>("folder");        // a folder at the path; else a damaged file
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("reason");     // the start of the last line
+    const QStringList german{"Dateifehler", "Die Einstellungsdatei konnte nicht gelesen werden.",
+                             "Die Einstellungsdatei konnte nicht geöffnet werden.", "Zeile 1, Spalte ",
+                             "Der Name bezeichnet einen Ordner."};
+    const QStringList english{"File error", "The settings file could not be read.",
+                              "The settings file could not be opened.", "Line 1, column ",
+                              "The name is that of a folder."};
+    const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
+                             "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
+                             "Ce nom désigne un dossier."};
+    const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
+    for (const auto& [language, t] : languages) {
+        const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
+        QTest::newRow(qPrintable(name + ", damaged")) << language << false << t[0] << t[1] << t[3];
+        QTest::newRow(qPrintable(name + ", folder")) << language << true << t[0] << t[2] << t[4];
+    }
+}
+
+// The presets' complaint at start comes in the stored language and names the file and why.
+void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, folder);
+    QFETCH(QString, title);
+    QFETCH(QString, head);
+    QFETCH(QString, reason);
+    programFolder(true);
+    const QString path = perUserFolder() + "/ZolvanePresets.xml";
+    if (folder)
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeFile(path, "<ZolvanePresets><Materials");
+    if (!language.isEmpty())
+        QSettings().setValue("Language", language);
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 2);   // the presets, then the missing transfer file
+    const RecordingMessageService::Call box = _boxes->calls().first();
+    QCOMPARE(box.title, title);
+    const QStringList lines = box.text.split("\r\n");
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], head);
+    QCOMPARE(lines[1], presetsFilePath());
+    QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 #include "treedump.h"
 #include "support/documentdump.h"
 #include "support/settingsfixture.h"
+#include "support/smalldisk.h"
 
 #include "model/document.h"
 #include "model/inputguard.h"
@@ -27,6 +28,7 @@
 #include <QXmlStreamWriter>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <algorithm>
 #include <functional>
 #include <cstring>
@@ -235,6 +237,9 @@ private slots:
     void saveFailures();
     void saveThroughLink_data();
     void saveThroughLink();
+    void saveOnAFullDisk();
+    void loadFailuresSayWhy_data();
+    void loadFailuresSayWhy();
     void shortWriteKeepsOldFile();
     void writerFormat();
     void germanLocale();
@@ -667,7 +672,7 @@ void TestJobFile::truncatedFile()
     QSignalSpy changed(&doc, &Document::DataChanged);
     QString error;
     QVERIFY(!loadText(doc, QString::fromUtf8(bytes.left(cut)), &error));
-    QVERIFY2(error.contains(QStringLiteral("line")) && error.contains(QStringLiteral("column")), qPrintable(error));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Zeile \\d+, Spalte \\d+: .")).match(error).hasMatch(), qPrintable(error));
     QCOMPARE(snapshot(doc), before);
     QCOMPARE(changed.count(), 0);
 
@@ -719,9 +724,10 @@ void TestJobFile::saveFailures()
     QTemporaryDir dir;
     QString error;
     QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("missing/job.zvf")), &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("Die Datei oder ihr Ordner existiert nicht."));
     QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("folder.zvf"))));
-    QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("folder.zvf"))));
+    QVERIFY(!doc.SaveToFile(dir.filePath(QStringLiteral("folder.zvf")), &error));
+    QCOMPARE(error, QStringLiteral("Der Name bezeichnet einen Ordner."));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -783,6 +789,57 @@ void TestJobFile::saveThroughLink()
     }
 }
 
+void TestJobFile::saveOnAFullDisk()
+{
+    QTemporaryDir dir;
+    SmallDisk disk(dir.path(), 64);
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    Document small;
+    QVERIFY(small.SaveToFile(path));
+    const QByteArray oldBytes = writeXml(small);
+    Document big;
+    fillDocument(big);
+    QVERIFY(disk.fill());
+    QString error;
+    QVERIFY(!big.SaveToFile(path, &error));
+    QCOMPARE(error, QStringLiteral("Der Datenträger ist voll."));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), oldBytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral(".filler"), QStringLiteral("job.zvf")}));
+}
+
+void TestJobFile::loadFailuresSayWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << "Die Datei oder ihr Ordner existiert nicht.";
+    QTest::newRow("folder") << "folder" << "Der Name bezeichnet einen Ordner.";
+    QTest::newRow("fifo") << "fifo" << "Die Datei ist eine benannte Pipe (FIFO).";
+}
+
+// A FIFO is refused at once, not waited on.
+void TestJobFile::loadFailuresSayWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QString error;
+    QVERIFY(!doc.LoadFromFile(path, &error));
+    QCOMPARE(error, reason);
+    QCOMPARE(changed.count(), 0);
+}
+
 void TestJobFile::shortWriteKeepsOldFile()
 {
     QTemporaryDir dir;
@@ -817,7 +874,7 @@ void TestJobFile::shortWriteKeepsOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY(!ok);
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("Die Datei ist zu groß."));
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
     QCOMPARE(oldFile.readAll(), oldBytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("job.zvf")});

@@ -338,7 +338,9 @@ private slots:
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QCOMPARE(_boxes.calls().at(0).text, openFailedText + "2");
+        // The file and why, not a bare error number.
+        QCOMPARE(_boxes.calls().at(0).text,
+                 openFailedText + presetsFilePath() + "\r\nDie Datei oder ihr Ordner existiert nicht.");
         QCOMPARE(_boxes.calls().at(0).icon, QMessageBox::Information);
         QCOMPARE(_boxes.calls().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(*presets.materials(), materials);
@@ -357,7 +359,7 @@ private slots:
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QCOMPARE(_boxes.calls().at(0).text, openFailedText + "21");
+        QCOMPARE(_boxes.calls().at(0).text, openFailedText + presetsFilePath() + "\r\nDer Name bezeichnet einen Ordner.");
         QCOMPARE(*presets.blades(), QList<Blade*>{blade});
     }
 
@@ -406,6 +408,8 @@ private slots:
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
+        // The path, then where and why.
+        textStart.insert(readFailedText.size(), presetsFilePath() + "\r\n");
         QVERIFY2(_boxes.calls().at(0).text.startsWith(textStart), qPrintable(_boxes.calls().at(0).text));
         QCOMPARE(QStringLiteral("%1/%2/%3")
                      .arg(presets.blades()->size())
@@ -419,7 +423,7 @@ private slots:
         ZolvanePresets presets;
         presets.loadFromData(inRoot(nested(60000)));
         QCOMPARE(_boxes.count(), 1);
-        QVERIFY2(_boxes.calls().at(0).text.endsWith(": XML nested deeper than 1000 levels"),
+        QVERIFY2(_boxes.calls().at(0).text.endsWith(": Die Elemente sind tiefer als 1000 Ebenen verschachtelt."),
                  qPrintable(_boxes.calls().at(0).text));
     }
 
@@ -694,7 +698,7 @@ private slots:
         QVERIFY(appData.writePresets(inRoot(nested(5000))));
         PresetsXmlReadResult deep = readPresetsXml(presetsFilePath());
         QCOMPARE(deep.status, PresetsXmlReadResult::ParseFailed);
-        QCOMPARE(deep.message, QStringLiteral("XML nested deeper than 1000 levels"));
+        QCOMPARE(deep.message, QStringLiteral("Die Elemente sind tiefer als 1000 Ebenen verschachtelt."));
         QVERIFY(deep.document.documentElement().isNull());
 
         QVERIFY(appData.writePresets(shippedPresetsBytes()));
