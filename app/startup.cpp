@@ -193,7 +193,7 @@ void showTransferReadFailure(const QString& path, int osError)
                         QString::number(kTransferTextMaxElements / 1000000), file);
     } else {
         text = QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
-                   .arg(file, qt_error_string(osError));
+                   .arg(file, fileErrorReason(osError, path));
     }
     Messages::information(QCoreApplication::translate("Startup", "Hinweis"), text);
 }
@@ -293,7 +293,7 @@ void showPassermarkenHandoffFailure(const QString& iniPath, int osError)
     Messages::information(
         QCoreApplication::translate("Startup", "Hinweis"),
         QCoreApplication::translate("Startup", "Die Einstellungen der Passermarken konnten nicht übergeben werden.\n%1\n%2")
-            .arg(QDir::toNativeSeparators(iniPath), qt_error_string(osError)));
+            .arg(QDir::toNativeSeparators(iniPath), fileErrorReason(osError, iniPath)));
 }
 
 int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff)

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -77,7 +79,7 @@ QString tempFolder(QString* problem)
 
 QString tempFolderProblemText(const QString& folder, zvos::FolderProblem problem, int error)
 {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString reason = fileErrorReason(error, folder);
     switch (problem) {
     case zvos::FolderProblem::None:
         break;

@@ -288,7 +288,7 @@ void TestSmoke::unreadableTransferFile()
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(process.exitCode() == 255, qPrintable(QString::number(process.exitCode()) + "\n" + err));
     const QString box = QStringLiteral("BOX Hinweis | Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2\n")
-                            .arg(zvj, qt_error_string(EACCES));
+                            .arg(zvj, QStringLiteral("Keine Berechtigung."));
     QVERIFY2(err.contains(box), qPrintable(err));
     QCOMPARE(err.count("BOX "), 1);
     QVERIFY2(!err.contains("CLOSE "), qPrintable(err));

@@ -761,8 +761,8 @@ void TestStartup::marksHandOffNotWritten_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder in the way") << "folder" << qt_error_string(EISDIR);
-    QTest::newRow("disk full") << "full" << qt_error_string(EFBIG);
+    QTest::newRow("folder in the way") << "folder" << "Der Name bezeichnet einen Ordner.";
+    QTest::newRow("disk full") << "full" << "Die Datei ist zu groß.";
 }
 
 void TestStartup::marksHandOffNotWritten()

@@ -159,7 +159,7 @@ void TestInputGuard::syntaxError()
     const InputGuard::XmlScan scan = InputGuard::scanXml(text);
     QVERIFY(!scan.wellFormed);
     QVERIFY(!scan.tooDeep);
-    QVERIFY2(scan.message.startsWith(QStringLiteral("line 3, column")), qPrintable(scan.message));
+    QVERIFY2(scan.message.startsWith(QStringLiteral("Zeile 3, Spalte ")), qPrintable(scan.message));
     QVERIFY(scan.validLength >= good.size() && scan.validLength <= text.size());
 
     const InputGuard::XmlScan fine = InputGuard::scanXml(QStringLiteral("<r/>"));
