@@ -54,20 +54,6 @@ bool windowManagerRuns()
            && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-// Shows the window and waits until the window system has framed and placed it.
-void showFramed(MainWindowRig& rig)
-{
-    rig.showAndWaitForScan();
-    MainWindow* window = rig.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    if (windowManagerRuns()) {
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().height() > window->height(), 5000);
-        // The fit that follows the framing may move the window once more.
-        QTest::qWait(200);
-    }
-    QApplication::processEvents();
-}
-
 // What keeps a person from reaching a button of the bottom bar: a button outside the screen's
 // available area or cut by the window.
 QStringList unreachableButtons(MainWindow* window)
@@ -90,6 +76,19 @@ QStringList unreachableButtons(MainWindow* window)
             out << w->objectName() + QStringLiteral(" cut by the window");
     }
     return out;
+}
+
+// Shows the window and waits until the window system has framed and placed it.
+void showFramed(MainWindowRig& rig)
+{
+    rig.showAndWaitForScan();
+    MainWindow* window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (windowManagerRuns()) {
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().height() > window->height(), 5000);
+    }
+    // The fit that follows the framing shortens and moves the window once more.
+    QTRY_COMPARE_WITH_TIMEOUT(unreachableButtons(window).join(QLatin1Char('\n')), QString(), 5000);
 }
 
 } // namespace
