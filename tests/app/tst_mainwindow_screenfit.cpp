@@ -9,11 +9,14 @@
 
 #include "app/screenfit.h"
 #include "app/translators.h"
+#include "model/material.h"
 #include "model/transfertext.h"
+#include "model/zolvanepresets.h"
 #include "support/clippedtexts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -103,6 +106,7 @@ private slots:
     void tabScrollsTheColumnToTheFocus();
     void pictures_data();
     void pictures();
+    void longNamePicture();
 };
 
 void TestMainWindowScreenFit::fitsTheScreen()
@@ -244,6 +248,49 @@ void TestMainWindowScreenFit::pictures()
         }
     }
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
+
+// A material name of 200 characters as a person sees it: cut in the material box and in the
+// parameter group's title, the window as wide as with the usual names.
+void TestMainWindowScreenFit::longNamePicture()
+{
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("German"));
+    int usualWidth = 0;
+    {
+        MainWindowRig rig;
+        loadTranslators(mainwindowrig::shippedQmFolder(), true);
+        rig.create(mainwindowrig::rectangleTransferText());
+        showFramed(rig);
+        if (QTest::currentTestFailed())
+            return;
+        usualWidth = rig.window()->frameGeometry().width();
+    }
+    const QString name = QStringLiteral("Hochleistungsfolie matt ").repeated(9).left(200);
+    for (Material* material : *mainwindowrig::presets()->materials())
+        material->names()->insert(QStringLiteral("de"), name);
+    const auto restore = qScopeGuard([] { mainwindowrig::reloadFixturePresets(); });
+    MainWindowRig rig;
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(mainwindowrig::rectangleTransferText());
+    showFramed(rig);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow* window = rig.window();
+    rig.ui()->twMain->setCurrentIndex(1);
+    QCOMPARE(rig.ui()->cbMaterial->currentText(), name);
+    QCOMPARE(window->frameGeometry().width(), usualWidth);
+    QTest::qWait(100);
+    const QString folder = screenshotFolder(qEnvironmentVariable(
+        "ZOLVANE_SCREENSHOT_DIR", QDir::current().filePath(QStringLiteral("screenshots"))));
+    QVERIFY(QDir().mkpath(folder));
+    QScreen* screen = window->screen();
+    const QImage image = QGuiApplication::platformName() == QLatin1String("offscreen")
+                             ? window->grab().toImage()
+                             : screen->grabWindow(0).toImage();
+    const QString path = QDir(folder).filePath(QStringLiteral("screen_%1x%2_long_material_name.png")
+                                                   .arg(screen->geometry().width())
+                                                   .arg(screen->geometry().height()));
+    QVERIFY2(image.save(path), qPrintable(path));
 }
 
 QTEST_MAIN(TestMainWindowScreenFit)
