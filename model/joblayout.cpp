@@ -173,6 +173,10 @@ std::optional<int> materialFitJobWidth(const Document& d)
     // per millimetre of extent across, so the widest whole extent is the next lower integer.
     const double room = double(d._materialWidth) - occupiedWidth(d, l, columns, 0.0);
     const double widestAcross = std::max(0.0, std::ceil(room / columns) - 1.0);
+    // The length check wants one copy with its frame, from the start offset on, within the
+    // material height.
+    const double roomAlong =
+        std::max(0.0, double(d._materialHeight) - (l.startY + l.span(1, 0.0, d._vertDistance)));
     const double naturalAcross = l.rotated ? d._naturalHeight : d._naturalWidth;
     const double naturalAlong = l.rotated ? d._naturalWidth : d._naturalHeight;
     // The width each limit allows, divided last so that an exact fit stays exact. An axis
@@ -181,7 +185,7 @@ std::optional<int> materialFitJobWidth(const Document& d)
     if (naturalAcross >= 1.0)
         width = d._naturalWidth * widestAcross / naturalAcross;
     if (naturalAlong >= 1.0) {
-        const double byLength = d._naturalWidth * double(d._materialHeight) / naturalAlong;
+        const double byLength = d._naturalWidth * roomAlong / naturalAlong;
         width = width ? std::min(*width, byLength) : byLength;
     }
     if (!width)

@@ -67,8 +67,9 @@ double occupiedLength(const Document& document, const JobLayout& layout);
 
 // The job width that fits the job to the material: the largest scale at which one copy's extent
 // across leaves the copies across within the width the width check counts (under automatic
-// placement the first column) and its extent along stays within the material height, applied to
-// the natural width and truncated to whole millimetres. Rotation decides which natural size runs
+// placement the first column) and its extent along, with its frame and the start offset along,
+// stays within the material height (the length check's count for one copy), applied to the
+// natural width and truncated to whole millimetres. Rotation decides which natural size runs
 // across. Under automatic placement, where the placement puts more columns across at that width
 // than fit, the widest smaller width at which its columns fit. Empty when the artwork has no
 // extent on either axis.

@@ -74,9 +74,10 @@ const std::vector<Row>& rows()
          [](Ui_MainWindow* u) { u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(true); },
          [](Document* d, Ui_MainWindow* u) {
              EXPECT(d->fitToMaterialWidth());
-             // Below the width the check counts: 600 less the right offset of 5.
-             EXPECT(d->jobWidth() == 594 && d->jobHeight() == 297);
+             // The length limits: 300 less the bottom offset of 5.
+             EXPECT(d->jobWidth() == 590 && d->jobHeight() == 295);
              EXPECT(!d->CopiesExceedMaterial());
+             EXPECT(!d->CopiesExceedMaterialLength());
              EXPECT(!u->sbJobgroesseBreite->isEnabled() && !u->cbJobgroesseProportional->isEnabled());
          }, 2},
         {"proportional", none, [](Ui_MainWindow* u) { u->cbJobgroesseProportional->setChecked(false); },
@@ -470,10 +471,11 @@ void TestMainWindowBindings::fitToMaterial_data()
     QTest::addColumn<int>("naturalHeight");
     QTest::addColumn<int>("jobWidth");
     QTest::addColumn<int>("jobHeight");
-    // The transfer sets a right offset of 5 mm, which the width check counts.
-    QTest::newRow("proportional, 600 x 300") << true << 600 << 300 << 200 << 100 << 594 << 297;
+    // The transfer sets right and bottom offsets of 5 mm, which the width and length checks count.
+    QTest::newRow("proportional, 600 x 300") << true << 600 << 300 << 200 << 100 << 590 << 295;
+    QTest::newRow("proportional, 600 x 400") << true << 600 << 400 << 200 << 100 << 594 << 297;
     QTest::newRow("proportional, 500 x 300") << true << 500 << 300 << 200 << 100 << 494 << 247;
-    QTest::newRow("height limits") << true << 600 << 200 << 200 << 100 << 400 << 200;
+    QTest::newRow("height limits") << true << 600 << 200 << 200 << 100 << 390 << 195;
     QTest::newRow("not proportional") << false << 500 << 300 << 200 << 100 << 494 << 247;
     QTest::newRow("no natural height") << true << 600 << 300 << 200 << 0 << 594 << -1;
     QTest::newRow("no natural size") << true << 600 << 300 << 0 << 0 << 200 << 100;
@@ -507,6 +509,7 @@ void TestMainWindowBindings::fitToMaterial()
     QCOMPARE(d->jobWidth(), jobWidth);
     if (jobHeight >= 0)
         QCOMPARE(d->jobHeight(), jobHeight);
+    QVERIFY(!d->CopiesExceedMaterialLength());
     // A fitted job keeps its proportions, and the box says so.
     QVERIFY(d->proportional());
     QVERIFY(u->cbJobgroesseProportional->isChecked());

@@ -195,7 +195,17 @@ const std::vector<FitChange>& fitChanges()
     static const std::vector<FitChange> table = {
         {"material narrower", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseBreite->setValue(60); }}, 59},
         {"material wider", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseBreite->setValue(500); }}, 499},
-        {"material shorter", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(100); }}, 200},
+        // 100 less the bottom offset of 5.
+        {"material shorter", {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(100); }}, 190},
+        {"bottom offset on short material",
+         {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(100); },
+          [](MainWindowRig& r) { r.ui()->sbPositionUnten->setValue(20); }},
+         160},
+        {"frame on short material",
+         {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(100); },
+          [](MainWindowRig& r) { r.ui()->cbEntgitternEntgitterrahmen->setChecked(true); },
+          [](MainWindowRig& r) { r.ui()->sbEntgitternAbstand->setValue(10); }},
+         150},
         {"frame and its distance",
          {[](MainWindowRig& r) { r.ui()->cbEntgitternEntgitterrahmen->setChecked(true); },
           [](MainWindowRig& r) { r.ui()->sbEntgitternAbstand->setValue(10); }},
@@ -220,7 +230,8 @@ const std::vector<FitChange>& fitChanges()
          299},
         // At 150 x 75 a second copy would touch the far edge.
         {"automatic placement on short material",
-         {[](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(75); },
+         {[](MainWindowRig& r) { r.ui()->sbPositionUnten->setValue(0); },
+          [](MainWindowRig& r) { r.ui()->sbMaterialgroesseHoehe->setValue(75); },
           [](MainWindowRig& r) { r.ui()->cbKopienAutomatischVerteilen->setChecked(true); },
           [](MainWindowRig& r) { r.ui()->sbKopienHorzOderAnzahl->setValue(2); }},
          149},
@@ -268,6 +279,7 @@ void checkFitted(MainWindowRig& rig)
     QCOMPARE(d->jobHeight(), *fitted / 2);
     QVERIFY(d->proportional());
     QVERIFY(!d->CopiesExceedMaterial());
+    QVERIFY(!d->CopiesExceedMaterialLength());   // the preview says nothing of "zu groß"
     QVERIFY(u->btnPlotten->isEnabled());
     QCOMPARE(u->sbJobgroesseBreite->value(), d->jobWidth());
     QCOMPARE(u->sbJobgroesseHoehe->value(), d->jobHeight());
@@ -378,13 +390,14 @@ void TestMainWindowStates::fitToMaterialFits_data()
     // The rectangle is 200 x 100 mm. A job exactly as wide as the usable width is too wide.
     QTest::newRow("width limits") << true << 600 << 1000 << 0 << 0 << 1 << 0 << 0 << 599 << 299;
     QTest::newRow("proportional off") << false << 500 << 1000 << 0 << 0 << 1 << 0 << 0 << 499 << 249;
-    QTest::newRow("height limits") << true << 600 << 200 << 0 << 0 << 1 << 0 << 0 << 400 << 200;
+    // The length counts the bottom offset of 5 mm.
+    QTest::newRow("height limits") << true << 600 << 200 << 0 << 0 << 1 << 0 << 0 << 390 << 195;
     QTest::newRow("right offset") << true << 600 << 1000 << 50 << 0 << 1 << 0 << 0 << 549 << 274;
     QTest::newRow("two across") << true << 600 << 1000 << 0 << 0 << 2 << 0 << 0 << 299 << 149;
     QTest::newRow("three across, gaps, frames")
         << true << 600 << 1000 << 0 << 5 << 3 << 10 << 0 << 183 << 91;
     QTest::newRow("automatic placement") << true << 600 << 1000 << 0 << 0 << 0 << 10 << 0 << 599 << 299;
-    QTest::newRow("turned, length limits") << true << 600 << 300 << 0 << 0 << 1 << 0 << 1 << 300 << 150;
+    QTest::newRow("turned, length limits") << true << 600 << 300 << 0 << 0 << 1 << 0 << 1 << 295 << 147;
     QTest::newRow("turned, width limits") << true << 300 << 1000 << 0 << 0 << 1 << 0 << 2 << 598 << 299;
 }
 
@@ -440,7 +453,7 @@ void TestMainWindowStates::fitToMaterialFits()
 
     // One millimetre wider would not fit where the width limits (set without the fit, which
     // would fit the job again).
-    if (rotation == 0 && jobHeight * 2 < materialHeight * 2 - 1) {
+    if (rotation == 0 && jobHeight * 2 < (materialHeight - d->positionBottom()) * 2 - 1) {
         u->cbJobgroesseAnMaterialbreiteAnpassen->setChecked(false);
         d->setJobWidth(jobWidth + 1);
         QVERIFY(d->CopiesExceedMaterial());
