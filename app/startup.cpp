@@ -188,7 +188,7 @@ void showTransferReadFailure(const QString& path, int osError)
         const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
         text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
                                                       "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
-                                                      "Ebenen, Objekten, Pfaden und Knoten.\n%4")
+                                                      "Ebenen, Objekten, Farben, Pfaden und Knoten.\n%4")
                    .arg(megabytes(QFileInfo(path).size()), megabytes(kTransferTextMaxBytes),
                         QString::number(kTransferTextMaxElements / 1000000), file);
     } else {

@@ -90,7 +90,8 @@ void appendPreparedLines(const QString& text, int from, QStringList& lines, Keep
 enum class LineKind { Other, Keyword, Element };
 
 // What the line [begin, end) is to the reader once simplified: a line starting with a keyword
-// that adds a layer, object, sub-path or node (Element), with another keyword, or neither.
+// that adds a layer, object, fill colour, sub-path or node (Element), with another keyword, or
+// neither.
 LineKind lineKind(const QChar* begin, const QChar* end)
 {
     while (begin < end && begin->isSpace())
@@ -108,11 +109,10 @@ LineKind lineKind(const QChar* begin, const QChar* end)
         }
     }
     static const QLatin1String elements[] = {
-        QLatin1String("ZVEbene"), QLatin1String("ZVObjekt"), QLatin1String("ZVStart"),
+        QLatin1String("ZVEbene"), QLatin1String("ZVObjekt"), QLatin1String("ZVFuellfarbe"), QLatin1String("ZVStart"),
     };
     static const QLatin1String keywords[] = {
-        QLatin1String("Layer:"), QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"),
-        QLatin1String("ZVFuellfarbe"), QLatin1String("ZVGeschlossen"),
+        QLatin1String("Layer:"), QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"), QLatin1String("ZVGeschlossen"),
     };
     const QStringView rest(begin, end - begin);
     for (const QLatin1String& keyword : elements) {

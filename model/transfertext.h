@@ -14,8 +14,9 @@ class ZVLayer;
 // becomes "." and "\n" is appended.
 QStringList prepareTransferLines(const QByteArray& bytes);
 
-// The largest transfer text that is read: 256 MiB, and at most 4 million layers, objects,
-// sub-paths and nodes (each takes a few hundred bytes once read).
+// The largest transfer text that is read: 256 MiB, and at most 4 million layers, objects, fill
+// colours, sub-paths and nodes (each takes a few hundred bytes once read, a colour entry also a
+// row in the main window's list).
 constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
 constexpr qint64 kTransferTextMaxElements = 4000000;
 
@@ -31,8 +32,8 @@ public:
     explicit TransferLineCollector(bool endAtZeroByte = false, qint64 maxElements = kTransferTextMaxElements);
 
     // Takes the next piece of the file. False once it takes nothing more: the text ended at a
-    // zero byte, or it holds more than maxElements lines that add a layer, object, sub-path or
-    // node.
+    // zero byte, or it holds more than maxElements lines that add a layer, object, fill colour,
+    // sub-path or node.
     bool append(const char* data, int size);
     bool tooManyElements() const { return _elements > _maxElements; }
     // The lines of everything taken; the collector is then empty again.

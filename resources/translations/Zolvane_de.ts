@@ -1012,9 +1012,9 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
 %4</source>
-        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
 %4</translation>
     </message>
 </context>

@@ -1012,9 +1012,9 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
 %4</source>
-        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, paths and nodes can be read.
+        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes can be read.
 %4</translation>
     </message>
 </context>

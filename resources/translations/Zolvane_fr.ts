@@ -1012,9 +1012,9 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Pfaden und Knoten.
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
 %4</source>
-        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, chemins et nœuds peuvent être lus.
+        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds peuvent être lus.
 %4</translation>
     </message>
 </context>

@@ -487,13 +487,13 @@ void TestStartup::transferFileTooLarge_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("German") << "German" << "Hinweis"
                             << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (257 MB). Gelesen werden "
-                               "Dateien bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Pfaden und Knoten.\n%1";
+                               "Dateien bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.\n%1";
     QTest::newRow("English") << "English" << "Note"
                              << "The transfer file is too large to be read (257 MB). Files of up to 256 MB with at "
-                                "most 4 million layers, objects, paths and nodes can be read.\n%1";
+                                "most 4 million layers, objects, colours, paths and nodes can be read.\n%1";
     QTest::newRow("French") << "French" << "Remarque"
                             << "Le fichier de transfert est trop volumineux pour être lu (257 Mo). Seuls les fichiers "
-                               "d'au plus 256 Mo comptant au plus 4 millions de calques, objets, chemins et nœuds "
+                               "d'au plus 256 Mo comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds "
                                "peuvent être lus.\n%1";
 }
 
@@ -552,7 +552,7 @@ void TestStartup::transferFileWithTooManyElements()
     QCOMPARE(_boxes->count(), 1);
     QCOMPARE(_boxes->calls().first().text,
              QStringLiteral("Die Übertragungsdatei ist zu groß, um gelesen zu werden (31 MB). Gelesen werden Dateien "
-                            "bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Pfaden und Knoten.\n%1")
+                            "bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.\n%1")
                  .arg(zvj));
 }
 

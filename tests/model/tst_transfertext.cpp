@@ -680,11 +680,11 @@ void TestTransferText::transferFileOverTheLimit()
     QVERIFY(lines.isEmpty());
 }
 
-// Lines that add a layer, object, sub-path or node count; others (and node lines without
-// numbers) do not. Past the limit the collector takes nothing more.
+// Lines that add a layer, object, fill colour, sub-path or node count; others (and node lines
+// without numbers) do not. Past the limit the collector takes nothing more.
 void TestTransferText::collectorCountsElements()
 {
-    TransferLineCollector collector(false, 4);
+    TransferLineCollector collector(false, 5);
     QVERIFY(collector.append("ZVEbene\nE\nZVObjekt\nZVFuellfarbe\nC \nZVStart\n", 43));
     QVERIFY(!collector.tooManyElements());
     QVERIFY(collector.append(" L 1 2 3 4\n", 11));
