@@ -81,9 +81,14 @@ QStringList unreachableButtons(MainWindow* window)
     return out;
 }
 
-// Shows the window and waits until the window system has framed and placed it.
+// Shows the window of rig (where it has none, a new one with a small job and the shipped
+// translations) and waits until the window system has framed and placed it.
 void showFramed(MainWindowRig& rig)
 {
+    if (!rig.window()) {
+        loadTranslators(mainwindowrig::shippedQmFolder(), true);
+        rig.create(mainwindowrig::rectangleTransferText());
+    }
     rig.showAndWaitForScan();
     MainWindow* window = rig.window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -112,8 +117,6 @@ private slots:
 void TestMainWindowScreenFit::fitsTheScreen()
 {
     MainWindowRig rig;
-    loadTranslators(mainwindowrig::shippedQmFolder(), true);
-    rig.create(mainwindowrig::rectangleTransferText());
     showFramed(rig);
     if (QTest::currentTestFailed())
         return;
@@ -161,7 +164,6 @@ void TestMainWindowScreenFit::fitsTheScreen()
 void TestMainWindowScreenFit::tabScrollsTheColumnToTheFocus()
 {
     MainWindowRig rig;
-    rig.create(mainwindowrig::rectangleTransferText());
     showFramed(rig);
     if (QTest::currentTestFailed())
         return;
@@ -258,8 +260,6 @@ void TestMainWindowScreenFit::longNamePicture()
     int usualWidth = 0;
     {
         MainWindowRig rig;
-        loadTranslators(mainwindowrig::shippedQmFolder(), true);
-        rig.create(mainwindowrig::rectangleTransferText());
         showFramed(rig);
         if (QTest::currentTestFailed())
             return;
@@ -270,8 +270,6 @@ void TestMainWindowScreenFit::longNamePicture()
         material->names()->insert(QStringLiteral("de"), name);
     const auto restore = qScopeGuard([] { mainwindowrig::reloadFixturePresets(); });
     MainWindowRig rig;
-    loadTranslators(mainwindowrig::shippedQmFolder(), true);
-    rig.create(mainwindowrig::rectangleTransferText());
     showFramed(rig);
     if (QTest::currentTestFailed())
         return;
