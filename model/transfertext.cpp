@@ -45,11 +45,12 @@ int lengthWhenSimplified(const QChar* data, int size)
 
 namespace {
 
-// Splits text[from, to) into lines like QTextStream::readLine (LF or CR LF; the last line needs
-// no line end) and appends the prepared form of each line that keep(line begin, line end)
-// accepts: simplified, trimmed, every "," as "." and "\n" appended.
+// Splits text into lines like QTextStream::readLine (LF or CR LF; the last line needs no line
+// end) and appends the prepared form of each line that keep(line begin, line end) accepts:
+// simplified, trimmed, every "," as "." and "\n" appended. text is used up: a last line that
+// needs no simplifying is made of text itself, without a copy (a file of one long line).
 template <typename Keep>
-void appendPreparedLines(const QString& text, int from, QStringList& lines, Keep keep)
+void appendPreparedLines(QString& text, int from, QStringList& lines, Keep keep)
 {
     const QChar* data = text.constData();
     const int size = text.size();
@@ -67,6 +68,13 @@ void appendPreparedLines(const QString& text, int from, QStringList& lines, Keep
             continue;
         }
         const int kept = lengthWhenSimplified(data + from, end - from);
+        if (kept >= 0 && from == 0 && next == size) {
+            text.truncate(kept);
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+            text.append(QLatin1Char('\n'));
+            lines.append(std::move(text));
+            return;
+        }
         if (kept >= 0) {
             // Built in place: the same text as the general path below.
             QString line(kept + 1, Qt::Uninitialized);
@@ -133,7 +141,7 @@ QStringList prepareTransferLines(const QByteArray& bytes)
     int start = 0;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         start = 3;
-    const QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+    QString text = QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
 
     QStringList lines;
     lines.reserve(text.count(QLatin1Char('\n')) + 1);
@@ -202,8 +210,12 @@ void TransferLineCollector::prepare()
     // only the first three can matter; the first line of the file is always the first of its run.
     appendPreparedLines(text, 0, _lines, [this](const QChar* begin, const QChar* end) {
         const LineKind kind = lineKind(begin, end);
-        if (kind == LineKind::Other)
-            return ++_inertRun <= 3;
+        if (kind == LineKind::Other) {
+            if (_inertRun == 3)
+                return false;
+            ++_inertRun;
+            return true;
+        }
         _inertRun = 0;
         _elements += kind == LineKind::Element;
         return true;
