@@ -56,8 +56,8 @@ NOT_OUTLINED = {"text": "text", "flowRoot": "text", "image": "image"}
 NUMBER = r"[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?"
 NUMBER_RE = re.compile(NUMBER)
 LENGTH_RE = re.compile(r"\s*(" + NUMBER + r")\s*([a-zA-Z]*|%)\s*$")
-BLANK_RE = re.compile(r"\s*")
-LETTER_RE = re.compile(r"[MmZzLlHhVvCcSsQqTtAa]")
+# Blanks, then a command letter if one follows.
+COMMAND_START_RE = re.compile(r"\s*([MmZzLlHhVvCcSsQqTtAa])?")
 ARGUMENTS = {"m": 2, "z": 0, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7}
 
 
@@ -574,19 +574,18 @@ def read_path_data(outline, d):
     previous_control = None   # the second control point of a c/s, or the control of a q/t
     previous_kind = None
     while True:
-        blank = BLANK_RE.match(d, position)
-        position = blank.end()
-        if position >= length:
-            return True
-        letter = LETTER_RE.match(d, position)
+        start = COMMAND_START_RE.match(d, position)
+        position = start.end()
+        letter = start.group(1)
         if letter:
-            command = letter.group(0)
-            position = letter.end()
+            command = letter
             count = 0
             if command in "Zz":
                 outline.close()
                 previous_kind = None
             continue
+        if position >= length:
+            return True
         if command is None or command in "Zz":
             return False
         lower = command.lower()
@@ -600,25 +599,22 @@ def read_path_data(outline, d):
         count += 1
         if outline.current is None and lower != "m":
             return False
-        relative = command.islower()
         cx, cy = outline.current if outline.current is not None else (0.0, 0.0)
-
-        def absolute(x, y):
-            return (cx + x, cy + y) if relative else (x, y)
+        ox, oy = (cx, cy) if command.islower() else (0.0, 0.0)   # what relative values add to
 
         kind = None
         if lower == "m":
             # Further pairs after a moveto draw lines.
-            (outline.move if count == 1 else outline.line)(absolute(values[0], values[1]))
+            (outline.move if count == 1 else outline.line)((ox + values[0], oy + values[1]))
         elif lower == "l":
-            outline.line(absolute(values[0], values[1]))
+            outline.line((ox + values[0], oy + values[1]))
         elif lower == "h":
-            outline.line((cx + values[0] if relative else values[0], cy))
+            outline.line((ox + values[0], cy))
         elif lower == "v":
-            outline.line((cx, cy + values[0] if relative else values[0]))
-        elif lower in "cs":
+            outline.line((cx, oy + values[0]))
+        elif lower == "c" or lower == "s":
             if lower == "c":
-                p1 = absolute(values[0], values[1])
+                p1 = (ox + values[0], oy + values[1])
                 rest = values[2:]
             elif previous_kind == "c":
                 p1 = (2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
@@ -626,27 +622,27 @@ def read_path_data(outline, d):
             else:
                 p1 = (cx, cy)
                 rest = values
-            p2 = absolute(rest[0], rest[1])
-            outline.curve(p1, p2, absolute(rest[2], rest[3]))
+            p2 = (ox + rest[0], oy + rest[1])
+            outline.curve(p1, p2, (ox + rest[2], oy + rest[3]))
             previous_control = p2
             kind = "c"
-        elif lower in "qt":
+        elif lower == "q" or lower == "t":
             if lower == "q":
-                q = absolute(values[0], values[1])
-                p = absolute(values[2], values[3])
+                q = (ox + values[0], oy + values[1])
+                p = (ox + values[2], oy + values[3])
             else:
                 if previous_kind == "q":
                     q = (2.0 * cx - previous_control[0], 2.0 * cy - previous_control[1])
                 else:
                     q = (cx, cy)
-                p = absolute(values[0], values[1])
+                p = (ox + values[0], oy + values[1])
             outline.curve((cx + 2.0 / 3.0 * (q[0] - cx), cy + 2.0 / 3.0 * (q[1] - cy)),
                           (p[0] + 2.0 / 3.0 * (q[0] - p[0]), p[1] + 2.0 / 3.0 * (q[1] - p[1])), p)
             previous_control = q
             kind = "q"
         else:   # a
             outline.arc(values[0], values[1], values[2], values[3] != 0.0, values[4] != 0.0,
-                        absolute(values[5], values[6]))
+                        (ox + values[5], oy + values[6]))
         previous_kind = kind
 
 
@@ -741,24 +737,21 @@ def format_number(value):
     return text
 
 
-# Trailing zeros of a number written with DECIMALS places, and a minus before a zero.
-TRAILING_ZEROS_RE = re.compile(r"\.?0+(?=[ ,]|$)")
-NEGATIVE_ZERO_RE = re.compile(r"(?<![\d.])-0(?=[ ,]|$)")
-
-
 def path_data(outline):
-    """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z" to DECIMALS places; empty when
-    it draws nothing."""
+    """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z" to DECIMALS places, without
+    trailing zeros; empty when it draws nothing."""
     a, b, c, d, e, f = outline.matrix
     words = []
-    pair_format = "%%.%df,%%.%df" % (DECIMALS, DECIMALS)
+    number_format = "%%.%df" % DECIMALS
 
     def pair(p):
         x = a * p[0] + c * p[1] + e
         y = b * p[0] + d * p[1] + f
         if not (-MAX_MM <= x <= MAX_MM and -MAX_MM <= y <= MAX_MM):   # also NaN
             raise LeftOut(REASON_RANGE)
-        return pair_format % (x, y)
+        x_text = (number_format % x).rstrip("0").rstrip(".")
+        y_text = (number_format % y).rstrip("0").rstrip(".")
+        return ("0" if x_text == "-0" else x_text) + "," + ("0" if y_text == "-0" else y_text)
 
     for start, segments, closed in outline.subpaths:
         if all(p == start for segment in segments for p in segment[1:]):
@@ -774,10 +767,7 @@ def path_data(outline):
                 words.append(pair(p))
         if closed:
             words.append("Z")
-    text = TRAILING_ZEROS_RE.sub("", " ".join(words))
-    if "-0 " in text or "-0," in text or text.endswith("-0"):
-        text = NEGATIVE_ZERO_RE.sub("0", text)
-    return text
+    return " ".join(words)
 
 
 # --- the walk ---------------------------------------------------------------------------------

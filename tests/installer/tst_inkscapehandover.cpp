@@ -728,6 +728,25 @@ private slots:
         QVERIFY(rig.waitForStart());
     }
 
+    // The object limit holds against clones only: a drawing of more plain objects than clones
+    // may add goes over whole.
+    void morePlainObjectsThanClonesMayAdd()
+    {
+        ExtensionRig rig;
+        const int paths = 200001;
+        QByteArray content;
+        content.reserve(paths * 24);
+        for (int i = 0; i < paths; ++i)
+            content += "<path d=\"M " + QByteArray::number(i % 1000) + ",0 v 1\"/>";
+        const HandoverResult result = rig.runText(drawing("width=\"1000mm\" height=\"10mm\" viewBox=\"0 0 1000 10\"",
+                                                          content));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.transfer.count("<path "), paths);
+        QVERIFY(result.transfer.contains("<path style=\"fill:#000000\" d=\"M 999,0 L 999,1\"/>"));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("kind");
