@@ -74,9 +74,14 @@ bool WritePassermarkenHandoff(const QString& iniPath, int action, const Passerma
 
     QByteArray bytes;
     int error = 0;
-    if (!readWholeFile(iniPath, &bytes, &error) && error != ENOENT)
+    const bool exists = readWholeFile(iniPath, &bytes, &error);
+    if (!exists && error != ENOENT)
         return fail(error, osError);   // there, but not readable: never overwritten blindly
     const std::string old = bytes.toStdString();
+    const std::string path = QFile::encodeName(iniPath).toStdString();
+    // A file the user may not write is not replaced either, although its folder would allow it.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return fail(errno, osError);
 
     // All keys in one write: the plug-in never finds half a choice.
     zvprofile::ProfileText text(old);
@@ -94,7 +99,6 @@ bool WritePassermarkenHandoff(const QString& iniPath, int action, const Passerma
         set("XStep", p.xStep);
         set("YStep", p.yStep);
     }
-    const std::string path = QFile::encodeName(iniPath).toStdString();
     errno = 0;
     if (zvprofile::replaceFile(path, text.bytes()))
         return true;

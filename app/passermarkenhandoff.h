@@ -22,8 +22,8 @@ QString passermarkenIniPath();
 // Action 1 (set marks) writes SetMarks=1, DeleteMarks=0 and the seven parameters, in this
 // order; action 2 (remove marks) writes SetMarks=0 and DeleteMarks=1 only; action 0 writes
 // nothing. All keys go into the file in one replacement. False, with the errno in *osError,
-// when the file cannot be written (for example, the folder is missing: it is not created, or
-// the disk is full); an earlier SetMarks=1 or DeleteMarks=1 is then set to 0 in place where the
+// when the file cannot be written (for example, the folder is missing: it is not created, the
+// file is read-only for the user, or the disk is full); an earlier SetMarks=1 or DeleteMarks=1 is then set to 0 in place where the
 // file still allows it, so that the plug-in carries out no earlier choice.
 bool WritePassermarkenHandoff(const QString& iniPath, int action, const PassermarkenParameters& parameters,
                               int* osError = nullptr);

@@ -33,6 +33,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -149,6 +150,7 @@ private slots:
     void marksHandOffWhileTheWindowExists();
     void marksHandOffNotWritten_data();
     void marksHandOffNotWritten();
+    void marksHandOffKeepsAReadOnlyFile();
     void corelArguments_data();
     void corelArguments();
     void corelModeStartsTheProgram();
@@ -806,6 +808,44 @@ void TestStartup::marksHandOffNotWritten()
         cleared.replace("SetMarks=1", "SetMarks=0");
         QCOMPARE(readFile(ini), cleared);
     }
+}
+
+// A Zolvane.ini the user may not write stays as it is, although its folder would allow a
+// replacement. Root writes every file, so as root the hand-off runs in a child as the user 65534.
+void TestStartup::marksHandOffKeepsAReadOnlyFile()
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    QCOMPARE(::chmod(QFile::encodeName(_dir.path()).constData(), 0711), 0);
+    const QString folder = _dir.filePath("readonly");
+    QVERIFY(QDir().mkpath(folder));
+    const QString ini = folder + "/Zolvane.ini";
+    const QByteArray earlier = "[Passermarks]\r\nSetMarks=0\r\nDeleteMarks=1\r\n";
+    writeFile(ini, earlier);
+    for (const QString& path : {folder, ini})
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), user, user), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0444), 0);
+
+    int error = 0;
+    if (root) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            const bool written = WritePassermarkenHandoff(ini, 1, PassermarkenParameters(), &error);
+            ::_exit(written ? 0 : (error == EACCES ? 1 : 2));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
+    } else {
+        QVERIFY(!WritePassermarkenHandoff(ini, 1, PassermarkenParameters(), &error));
+        QCOMPARE(error, EACCES);
+    }
+    QCOMPARE(readFile(ini), earlier);
+    QCOMPARE(QFileInfo(ini).ownerId(), uint(user));
 }
 
 void TestStartup::corelArguments_data()
