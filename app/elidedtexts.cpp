@@ -68,9 +68,10 @@ int contentsWidth(const QGroupBox* box)
     return layout ? qMax(layout->totalSizeHint().width(), layout->totalMinimumSize().width()) : 0;
 }
 
-QString comboShown(const QComboBox* box, QStyleOptionComboBox* option)
+// The current entry's text as the box shows it.
+QString comboShown(const QComboBox* box, const QStyleOptionComboBox& option)
 {
-    return box->fontMetrics().elidedText(option->currentText, Qt::ElideRight, comboTextRoom(box, *option));
+    return box->fontMetrics().elidedText(option.currentText, Qt::ElideRight, comboTextRoom(box, option));
 }
 
 // Paints, sizes and explains the widget it is a child of.
@@ -102,13 +103,13 @@ private:
                 option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
                 option.currentText = box->placeholderText();
             }
-            option.currentText = comboShown(box, &option);
+            option.currentText = comboShown(box, option);
             painter.drawControl(QStyle::CE_ComboBoxLabel, option);
             return true;
         }
         if (event->type() == QEvent::ToolTip) {
             QStyleOptionComboBox option = comboOption(box);
-            if (comboShown(box, &option) == option.currentText)
+            if (comboShown(box, option) == option.currentText)
                 return false;
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), box->currentText(), box);
             return true;

@@ -6,7 +6,7 @@ class QComboBox;
 class QGroupBox;
 class QWidget;
 
-// Names that come from outside (materials, blades, plotters) can be of any length; the widgets
+// Names that users and devices choose (materials, plotters) can be of any length; the widgets
 // that show them keep the width the rest of the window gives them and cut a name that does not
 // fit at its end with "…". The whole name is the tooltip of the cut text.
 
