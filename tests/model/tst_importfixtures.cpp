@@ -48,7 +48,17 @@ void TestImportFixtures::sameTree()
         QStringList lines = prepareTransferLines(input.readAll());
         doc.ReadTransferText(lines);
     }
-    const QStringList got = numberUids(dumpDocument(doc)).split(QLatin1Char('\n'));
+    const QString dump = numberUids(dumpDocument(doc));
+    if (!name.endsWith(QLatin1String(".svg"))) {
+        // Cut mode's way: the file read in pieces, the lines handed over to the import.
+        QStringList lines;
+        int error = 0;
+        QVERIFY(readTransferFile(input.fileName(), false, &lines, &error));
+        Document read;
+        read.ReadTransferText(std::move(lines));
+        QCOMPARE(numberUids(dumpDocument(read)), dump);
+    }
+    const QStringList got = dump.split(QLatin1Char('\n'));
     const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'));
     QVERIFY(want.size() > 2000);
     for (int i = 0; i < std::min(got.size(), want.size()); ++i)
