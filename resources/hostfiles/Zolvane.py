@@ -1278,7 +1278,9 @@ def start_program():
     try:
         zolvane_imp.start()
     except zolvane_imp.StartError as error:
-        program, reason = error.args[0], error.args[1]
+        if len(error.args) != 2:   # a launch script of an older installation: its own sentence
+            raise DrawingError(str(error))
+        program, reason = error.args
         if isinstance(reason, OSError):
             reason = os_reason(reason)
         raise DrawingError(MSG_NOT_STARTED % (program, reason))
