@@ -174,20 +174,41 @@ void TestMainWindowScreenFit::tabScrollsTheColumnToTheFocus()
         QSKIP("the screen has room for the whole column");
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    u->twMain->setCurrentIndex(1);
+    // The tallest page at the top of the column; the first widget Tab reaches there that is not
+    // wholly in view, and the one before it.
+    QTabWidget* tabs = u->twMain;
+    int tallest = 0;
+    for (int i = 1; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->sizeHint().height() > tabs->widget(tallest)->sizeHint().height())
+            tallest = i;
+    }
+    tabs->setCurrentIndex(tallest);
     area->verticalScrollBar()->setValue(0);
-    QWidget* target = u->cbParameterTestschnittEinAus;
-    const auto shown = [&] {
-        return area->viewport()->rect().contains(
-            QRect(target->mapTo(area->viewport(), QPoint(0, 0)), target->size()));
+    QApplication::processEvents();
+    QWidget* column = area->widget();
+    const auto shown = [&](QWidget* w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
     };
-    QVERIFY(!shown());
-    u->cbParameterPlottereinstellungenBenutzen->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(u->cbParameterPlottereinstellungenBenutzen));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* before = nullptr;
+    QWidget* target = nullptr;
+    for (QWidget* w = u->cbAusgabegeraet; w && column->isAncestorOf(w) && !target; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (shown(w))
+            before = w;
+        else
+            target = w;
+    }
+    QVERIFY(before);
+    if (!target)
+        QSKIP("every control of the column is in view: only its margin is cut off");
+    before->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), target);
-    QVERIFY(shown());
+    QVERIFY(shown(target));
+    QVERIFY(area->verticalScrollBar()->value() > 0);
 }
 
 void TestMainWindowScreenFit::pictures_data()
