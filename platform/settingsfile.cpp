@@ -347,12 +347,12 @@ private:
     {
         if (!_qt5)
             return skip(4 + 4 + 1);
-        quint8 spec = 0;
-        if (!skip(8 + 4) || !byte(&spec))
+        quint8 timeSpec = 0;
+        if (!skip(8 + 4) || !byte(&timeSpec))
             return false;
-        if (spec == 2)   // offset from UTC
+        if (timeSpec == 2)   // offset from UTC
             return skip(4);
-        return spec <= 1;   // local time or UTC; a named time zone is not checked
+        return timeSpec <= 1;   // local time or UTC; a named time zone is not checked
     }
 
     bool value(quint32 type, int depth)

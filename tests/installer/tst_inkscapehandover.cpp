@@ -172,7 +172,7 @@ QStringList inkexReference(const QString& drawingFile)
     env.insert("PYTHONDONTWRITEBYTECODE", "1");
     process.setProcessEnvironment(env);
     process.start(ExtensionRig::python(),
-                  {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/specifiedstyle.py"), drawingFile});
+                  {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/inkexstyles.py"), drawingFile});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {"<reference failed> " + QString::fromUtf8(process.readAllStandardError())};
     QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
