@@ -126,7 +126,7 @@ TransferData readTransferData(const QString& fileName)
 {
     TransferData result;
     if (fileName.endsWith(QLatin1String(".zvj"))) {
-        readTransferFile(fileName, true, &result.data, &result.osError);
+        readTransferFile(fileName, true, &result.data, &result.osError, false, &result.limit);
     } else if (fileName.endsWith(QLatin1String(".svg"))) {
         QByteArray bytes;
         readRegularFileInPieces(
@@ -156,10 +156,12 @@ QString normalStartDataPath()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Zolvane-Daten.txt"));
 }
 
-QStringList readNormalStartData(const QString& path, int* osError)
+QStringList readNormalStartData(const QString& path, int* osError, TransferLimit* limit)
 {
     if (osError)
         *osError = 0;
+    if (limit)
+        *limit = TransferLimit::None;
     if (path.isEmpty())
         return {};
     const QFileInfo info(path);
@@ -172,7 +174,7 @@ QStringList readNormalStartData(const QString& path, int* osError)
     // The text ends at the first zero byte.
     QStringList lines;
     int error = 0;
-    if (!readTransferFile(path, true, &lines, &error, true) && error != ENOENT) {
+    if (!readTransferFile(path, true, &lines, &error, true, limit) && error != ENOENT) {
         qCWarning(lcApp) << "Cannot read" << path << "error" << error;
         if (osError)
             *osError = error;
@@ -180,17 +182,34 @@ QStringList readNormalStartData(const QString& path, int* osError)
     return lines;
 }
 
-void showTransferReadFailure(const QString& path, int osError)
+void showTransferReadFailure(const QString& path, int osError, TransferLimit limit)
 {
     const QString file = QDir::toNativeSeparators(path);
     QString text;
     if (osError == EFBIG) {
         const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
-                                                      "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
-                                                      "Ebenen, Objekten, Farben, Pfaden und Knoten.\n%4")
-                   .arg(megabytes(QFileInfo(path).size()), megabytes(kTransferTextMaxBytes),
-                        QString::number(kTransferTextMaxElements / 1000000), file);
+        const QString size = megabytes(QFileInfo(path).size());
+        const QString maxSize = megabytes(kTransferTextMaxBytes);
+        const QString millions = QString::number(kTransferTextMaxElements / 1000000);
+        if (limit == TransferLimit::Layers) {
+            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
+                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
+                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens "
+                                                          "%4 Ebenen; diese Datei hat mehr Ebenen.\n%5")
+                       .arg(size, maxSize, millions, QString::number(kTransferTextMaxLayers), file);
+        } else if (limit == TransferLimit::FillColours) {
+            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
+                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
+                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens "
+                                                          "%4 verschiedenen Füllfarben; diese Datei hat mehr "
+                                                          "Füllfarben.\n%5")
+                       .arg(size, maxSize, millions, QString::number(kTransferTextMaxFillColours), file);
+        } else {
+            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
+                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
+                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten.\n%4")
+                       .arg(size, maxSize, millions, file);
+        }
     } else {
         text = QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
                    .arg(file, fileErrorReason(osError, path));
@@ -362,7 +381,7 @@ int runCutMode(const StartupServices& services, QWidget** window)
     {
         TransferData transfer = readTransferData(fileName);
         if (transfer.osError != 0) {
-            showTransferReadFailure(fileName, transfer.osError);
+            showTransferReadFailure(fileName, transfer.osError, transfer.limit);
             return -1;
         }
         *window = createMainWindow(std::move(transfer.data), transfer.isSvg);
@@ -413,9 +432,10 @@ int runMode(const StartupServices& services, const ModeFlags& flags, const QStri
         Messages::information(QCoreApplication::translate("QMessageBox", "Information"), folderProblem);
     // A data file that cannot be read is reported; the window opens on an empty job all the same.
     int error = 0;
-    QStringList data = readNormalStartData(normalStartDataPath(), &error);
+    TransferLimit limit = TransferLimit::None;
+    QStringList data = readNormalStartData(normalStartDataPath(), &error, &limit);
     if (error != 0)
-        showTransferReadFailure(normalStartDataPath(), error);
+        showTransferReadFailure(normalStartDataPath(), error, limit);
     QWidget* window = createMainWindow(std::move(data), false);
     window->show();
     const int result = QApplication::exec();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/passermarkenhandoff.h"
+#include "model/transfertext.h"
 #include "platform/processstarter.h"
 
 class ApplicationControl;
@@ -56,6 +57,7 @@ struct TransferData
     QStringList data;
     bool isSvg = false;
     int osError = 0;   // why the file could not be read (EFBIG: over a limit of transfertext.h)
+    TransferLimit limit = TransferLimit::None;   // with EFBIG, the element limit it is over
 };
 
 // Cut mode's reading step: a .zvj becomes prepared lines (TransferLineCollector), an .svg its
@@ -66,13 +68,14 @@ TransferData readTransferData(const QString& fileName);
 // The normal start's data file tempFolder()/Zolvane-Daten.txt (empty when there is no usable
 // temporary folder), read like a .zvj up to its first zero byte; no lines when it is absent or
 // not our own regular file. When it is there but cannot be read, no lines and the errno in
-// *osError (0 otherwise).
+// *osError (0 otherwise), with EFBIG the element limit it is over in *limit.
 QString normalStartDataPath();
-QStringList readNormalStartData(const QString& path, int* osError = nullptr);
+QStringList readNormalStartData(const QString& path, int* osError = nullptr, TransferLimit* limit = nullptr);
 
 // The box that says why a transfer file (or the normal start's data file) could not be read:
-// too large (EFBIG), with its size and the limits, or the file and the reason.
-void showTransferReadFailure(const QString& path, int osError);
+// too large (EFBIG), with its size and the limits (naming the layer or fill colour limit when
+// that is the one), or the file and the reason.
+void showTransferReadFailure(const QString& path, int osError, TransferLimit limit = TransferLimit::None);
 
 // Appends every descendant of node in pre-order; node itself is not appended.
 void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out);

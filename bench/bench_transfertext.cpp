@@ -151,6 +151,51 @@ void BM_NodesFile(benchmark::State& state)
     measureTransferFile(state, path);
 }
 
+// The kinds of element a transfer text may be packed with, each in the fewest bytes a line of
+// it takes: the worst case of memory per byte of file.
+enum class Packed { Layers, Objects, FillColours, SubPaths, Nodes };
+
+QByteArray packedText(Packed kind, long count)
+{
+    switch (kind) {
+    case Packed::Layers:
+        return QByteArray("ZVEbene\n").repeated(int(count));
+    case Packed::Objects:
+        return "ZVEbene\nE\n" + QByteArray("ZVObjekt\n").repeated(int(count));
+    case Packed::SubPaths:
+        return "ZVEbene\nE\nZVObjekt\n" + QByteArray("ZVStart\n").repeated(int(count));
+    case Packed::Nodes:
+        return "ZVEbene\nE\nZVObjekt\nZVStart\n" + QByteArray("L 0 0 0 0\n").repeated(int(count));
+    case Packed::FillColours:
+        break;
+    }
+    // The other host's dialect reads a fill's values from the second line after it, so two fill
+    // lines in a row, then the values of both: two colours of their own in four lines.
+    QByteArray text = "CorelDraw\nZVEbene\nE\nZVObjekt\n";
+    const auto rgb = [](long k) {
+        return QByteArray::number(int(k & 255)) + ' ' + QByteArray::number(int((k >> 8) & 255)) + ' '
+               + QByteArray::number(int(k >> 16)) + '\n';
+    };
+    for (long k = 0; k < count; k += 2)
+        text += "ZVFuellfarbe\nZVFuellfarbe\n" + rgb(k) + rgb(k + 1);
+    return text;
+}
+
+// A transfer file packed with range(0) elements of one kind.
+void BM_PackedFile(benchmark::State& state, Packed kind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(packedText(kind, state.range(0))) < 0) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    measureTransferFile(state, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +212,26 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BlankLinesFile", BM_BlankLinesFile)->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1);
     for (long n : benchSizes(20000, {2000000}))
         benchmark::RegisterBenchmark("NodesFile", BM_NodesFile)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // Worst cases per kind: full sizes at the limits (4 million elements in all, of them at most
+    // kTransferTextMaxLayers layers and kTransferTextMaxFillColours fill colours).
+    const long most = kTransferTextMaxElements - 3;
+    const struct
+    {
+        const char* name;
+        Packed kind;
+        long smoke;
+        long full;
+    } packed[] = {
+        {"PackedFile/layers", Packed::Layers, 1000, kTransferTextMaxLayers},
+        {"PackedFile/fillColours", Packed::FillColours, 1000, kTransferTextMaxFillColours},
+        {"PackedFile/objects", Packed::Objects, 10000, most},
+        {"PackedFile/subPaths", Packed::SubPaths, 10000, most},
+        {"PackedFile/nodes", Packed::Nodes, 10000, most},
+    };
+    for (const auto& p : packed) {
+        for (long n : benchSizes(p.smoke, {p.full}))
+            benchmark::RegisterBenchmark(p.name, BM_PackedFile, p.kind)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -95,11 +95,11 @@ void appendPreparedLines(QString& text, int from, QStringList& lines, Keep keep)
     }
 }
 
-enum class LineKind { Other, Keyword, Element };
+enum class LineKind { Other, Keyword, Element, Layer, Fill };
 
 // What the line [begin, end) is to the reader once simplified: a line starting with a keyword
-// that adds a layer, object, fill colour, sub-path or node (Element), with another keyword, or
-// neither.
+// that adds a layer (Layer), a fill colour (Fill), an object, sub-path or node (Element), with
+// another keyword, or neither.
 LineKind lineKind(const QChar* begin, const QChar* end)
 {
     while (begin < end && begin->isSpace())
@@ -117,12 +117,16 @@ LineKind lineKind(const QChar* begin, const QChar* end)
         }
     }
     static const QLatin1String elements[] = {
-        QLatin1String("ZVEbene"), QLatin1String("ZVObjekt"), QLatin1String("ZVFuellfarbe"), QLatin1String("ZVStart"),
+        QLatin1String("ZVObjekt"), QLatin1String("ZVStart"),
     };
     static const QLatin1String keywords[] = {
         QLatin1String("Layer:"), QLatin1String("ZVAuswahl"), QLatin1String("ZVKoordinaten"), QLatin1String("ZVGeschlossen"),
     };
     const QStringView rest(begin, end - begin);
+    if (rest.startsWith(QLatin1String("ZVEbene")))
+        return LineKind::Layer;
+    if (rest.startsWith(QLatin1String("ZVFuellfarbe")))
+        return LineKind::Fill;
     for (const QLatin1String& keyword : elements) {
         if (rest.startsWith(keyword))
             return LineKind::Element;
@@ -181,16 +185,62 @@ bool TransferLineCollector::append(const char* data, int size)
     return !_ended;
 }
 
-QStringList TransferLineCollector::finish()
+TransferLimit TransferLineCollector::limitExceeded() const
+{
+    if (_layers > kTransferTextMaxLayers)
+        return TransferLimit::Layers;
+    if (_fills.size() > kTransferTextMaxFillColours)
+        return TransferLimit::FillColours;
+    if (_elements > _maxElements)
+        return TransferLimit::Elements;
+    return TransferLimit::None;
+}
+
+namespace {
+
+// The hash of a line that the text does not have (a fill colour at its end).
+constexpr uint kMissingLine = 0xFFFFFFFFu;
+
+quint64 fillKey(uint second, uint third)
+{
+    return (quint64(second) << 32) | third;
+}
+
+} // namespace
+
+void TransferLineCollector::end()
 {
     prepare();
+    // Fill colours whose second or third line the text does not have.
+    if (_fillAt[2])
+        _fills.insert(fillKey(_lastHash, kMissingLine));
+    if (_fillAt[1] || _fillAt[0])
+        _fills.insert(fillKey(kMissingLine, kMissingLine));
+    _fillAt[0] = _fillAt[1] = _fillAt[2] = false;
+}
+
+QStringList TransferLineCollector::finish()
+{
+    end();
     QStringList lines;
     lines.swap(_lines);
     _atStart = true;
     _ended = false;
     _inertRun = 0;
     _elements = 0;
+    _layers = 0;
+    _fills.clear();
     return lines;
+}
+
+void TransferLineCollector::takeLine(bool fill, uint hash)
+{
+    if (_fillAt[2])
+        _fills.insert(fillKey(_lastHash, hash));
+    _fillAt[2] = _fillAt[1];
+    _fillAt[1] = _fillAt[0];
+    _fillAt[0] = fill;
+    _lastHash = hash;
 }
 
 void TransferLineCollector::prepare()
@@ -208,26 +258,35 @@ void TransferLineCollector::prepare()
     _pending.clear();
     // A keyword reads at most the three lines after it, so of a run of lines without a keyword
     // only the first three can matter; the first line of the file is always the first of its run.
+    // The three lines after a keyword are always kept, so the lines a fill colour reads are the
+    // kept lines after it.
     appendPreparedLines(text, 0, _lines, [this](const QChar* begin, const QChar* end) {
         const LineKind kind = lineKind(begin, end);
         if (kind == LineKind::Other) {
             if (_inertRun == 3)
                 return false;
             ++_inertRun;
-            return true;
+        } else {
+            _inertRun = 0;
+            ++_elements;   // each keyword line takes a line of memory at least
+            _layers += kind == LineKind::Layer;
         }
-        _inertRun = 0;
-        _elements += kind == LineKind::Element;
+        takeLine(kind == LineKind::Fill, qHash(QStringView(begin, end - begin)));
         return true;
     });
 }
 
-bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError, bool endAtZeroByte)
+bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError, bool endAtZeroByte,
+                      TransferLimit* limit)
 {
     TransferLineCollector collector(endAtZeroByte);
     bool read = readRegularFileInPieces(
         path, ownOnly, kTransferTextMaxBytes,
         [&collector](const char* piece, int size) { return collector.append(piece, size); }, osError);
+    if (read)
+        collector.end();
+    if (limit)
+        *limit = read ? collector.limitExceeded() : TransferLimit::None;
     if (read && collector.tooManyElements()) {
         read = false;
         if (osError)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,16 @@ QStringList prepareTransferLines(const QByteArray& bytes);
 
 // The largest transfer text that is read: 256 MiB, and at most 4 million layers, objects, fill
 // colours, sub-paths and nodes (each takes a few hundred bytes once read, a colour entry also a
-// row in the main window's list).
+// row in the main window's list; the keyword lines that set a value of one count as well, as
+// each is kept as a line). Of these, layers and distinct fill colours, which a real drawing has
+// by the dozen and which cost the most, have limits of their own.
 constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
 constexpr qint64 kTransferTextMaxElements = 4000000;
+constexpr int kTransferTextMaxLayers = 10000;
+constexpr int kTransferTextMaxFillColours = 100000;
+
+// Which limit a transfer text is over.
+enum class TransferLimit { None, Elements, Layers, FillColours };
 
 // The line preparation of prepareTransferLines for a file that arrives in pieces, keeping only
 // the lines the import can reach: of a run of lines that start with no keyword (blank lines,
@@ -32,15 +40,21 @@ public:
     explicit TransferLineCollector(bool endAtZeroByte = false, qint64 maxElements = kTransferTextMaxElements);
 
     // Takes the next piece of the file. False once it takes nothing more: the text ended at a
-    // zero byte, or it holds more than maxElements lines that add a layer, object, fill colour,
-    // sub-path or node.
+    // zero byte, or it holds more than maxElements keyword lines (lines that add a layer,
+    // object, fill colour, sub-path or node, or set a value of one), more than
+    // kTransferTextMaxLayers layers or more than kTransferTextMaxFillColours distinct fill
+    // colours.
     bool append(const char* data, int size);
-    bool tooManyElements() const { return _elements > _maxElements; }
+    bool tooManyElements() const { return limitExceeded() != TransferLimit::None; }
+    TransferLimit limitExceeded() const;
+    // The text has ended: the bytes after the last line end are its last line.
+    void end();
     // The lines of everything taken; the collector is then empty again.
     QStringList finish();
 
 private:
     void prepare();
+    void takeLine(bool fill, uint hash);
 
     const bool _endAtZeroByte;
     const qint64 _maxElements;
@@ -50,14 +64,20 @@ private:
     bool _ended = false;
     int _inertRun = 0;     // lines without a keyword since the last one with
     qint64 _elements = 0;
+    int _layers = 0;
+    // A fill colour is read from the second and third line after its keyword: the hashes of
+    // those lines name it, so there are at least as many distinct pairs as colour entries.
+    QSet<quint64> _fills;
+    bool _fillAt[3] = {false, false, false};   // whether the kept line 1, 2, 3 back is a fill
+    uint _lastHash = 0;                        // the hash of the last kept line
 };
 
 // Reads the transfer text file path into *lines through a TransferLineCollector. With ownOnly,
 // only a regular file of our own is read (readOwnRegularFile). False with the errno in *osError
-// when it cannot be read; EFBIG for a file of more than kTransferTextMaxBytes or
-// kTransferTextMaxElements.
+// when it cannot be read; EFBIG for a file over a limit above (kTransferTextMaxBytes, or the
+// one named in *limit).
 bool readTransferFile(const QString& path, bool ownOnly, QStringList* lines, int* osError,
-                      bool endAtZeroByte = false);
+                      bool endAtZeroByte = false, TransferLimit* limit = nullptr);
 
 // The same for any regular file; a file that cannot be read gives no lines.
 QStringList readTransferFile(const QString& path);

@@ -1017,6 +1017,18 @@
         <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
 %4</translation>
     </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
+%5</source>
+        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
+%5</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
+%5</source>
+        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
+%5</translation>
+    </message>
 </context>
 <context>
     <name>StatusDialog</name>

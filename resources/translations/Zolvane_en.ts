@@ -1017,6 +1017,18 @@
         <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes can be read.
 %4</translation>
     </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
+%5</source>
+        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes, of them at most %4 layers, can be read; this file has more layers.
+%5</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
+%5</source>
+        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes, of them at most %4 distinct fill colours, can be read; this file has more fill colours.
+%5</translation>
+    </message>
 </context>
 <context>
     <name>StatusDialog</name>

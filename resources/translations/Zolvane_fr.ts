@@ -1017,6 +1017,18 @@
         <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds peuvent être lus.
 %4</translation>
     </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
+%5</source>
+        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds, dont au plus %4 calques, peuvent être lus ; ce fichier compte plus de calques.
+%5</translation>
+    </message>
+    <message>
+        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
+%5</source>
+        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds, dont au plus %4 couleurs de remplissage distinctes, peuvent être lus ; ce fichier compte plus de couleurs de remplissage.
+%5</translation>
+    </message>
 </context>
 <context>
     <name>StatusDialog</name>

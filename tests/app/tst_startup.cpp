@@ -15,6 +15,7 @@
 #include "support/filesizelimit.h"
 #include "support/recordingmessageservice.h"
 #include "support/recordingplatform.h"
+#include "support/transfertextfiles.h"
 #include "support/virtualclock.h"
 
 #include <QApplication>
@@ -135,6 +136,9 @@ private slots:
     void transferFileTooLarge_data();
     void transferFileTooLarge();
     void transferFileWithTooManyElements();
+    void transferFileOverAKindLimit_data();
+    void transferFileOverAKindLimit();
+    void transferFileWithinTheKindLimits();
 
     void inkscape_data();
     void inkscape();
@@ -535,7 +539,7 @@ void TestStartup::transferFileTooLarge()
     QCOMPARE(_boxes->calls().at(1).text, text.arg(normalStartDataPath()));
 }
 
-// Within the size limit, but more layers than the import may build: the same box, no window.
+// Within the size limit, but more objects than the import may build: the same box, no window.
 void TestStartup::transferFileWithTooManyElements()
 {
     programFolder();
@@ -543,19 +547,105 @@ void TestStartup::transferFileWithTooManyElements()
     {
         QFile file(zvj);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray layers = QByteArray("ZVEbene\n").repeated(1000000);
-        for (int i = 0; i < kTransferTextMaxElements / 1000000; ++i)
-            file.write(layers);
         file.write("ZVEbene\n");
+        const QByteArray objects = QByteArray("ZVObjekt\n").repeated(1000000);
+        for (int i = 0; i < kTransferTextMaxElements / 1000000; ++i)
+            file.write(objects);
     }
     WindowCloser closer;
     QCOMPARE(startup({"zolvane", "/cut"}), -1);
     QCOMPARE(closer.titles, QStringList());
     QCOMPARE(_boxes->count(), 1);
     QCOMPARE(_boxes->calls().first().text,
-             QStringLiteral("Die Übertragungsdatei ist zu groß, um gelesen zu werden (31 MB). Gelesen werden Dateien "
+             QStringLiteral("Die Übertragungsdatei ist zu groß, um gelesen zu werden (35 MB). Gelesen werden Dateien "
                             "bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.\n%1")
                  .arg(zvj));
+}
+
+void TestStartup::transferFileOverAKindLimit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    const QByteArray layers = transferTextOfLayers(kTransferTextMaxLayers + 1);
+    const QByteArray colours = transferTextOfFillColours(kTransferTextMaxFillColours + 1);
+    QTest::newRow("layers, German")
+        << "German" << layers
+        << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (1 MB). Gelesen werden Dateien bis 256 MB mit "
+           "höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens 10000 Ebenen; diese "
+           "Datei hat mehr Ebenen.\n%1";
+    QTest::newRow("layers, English")
+        << "English" << layers
+        << "The transfer file is too large to be read (1 MB). Files of up to 256 MB with at most 4 million layers, "
+           "objects, colours, paths and nodes, of them at most 10000 layers, can be read; this file has more "
+           "layers.\n%1";
+    QTest::newRow("layers, French")
+        << "French" << layers
+        << "Le fichier de transfert est trop volumineux pour être lu (1 Mo). Seuls les fichiers d'au plus 256 Mo "
+           "comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds, dont au plus 10000 calques, "
+           "peuvent être lus ; ce fichier compte plus de calques.\n%1";
+    QTest::newRow("fill colours, German")
+        << "German" << colours
+        << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (4 MB). Gelesen werden Dateien bis 256 MB mit "
+           "höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens 100000 verschiedenen "
+           "Füllfarben; diese Datei hat mehr Füllfarben.\n%1";
+    QTest::newRow("fill colours, English")
+        << "English" << colours
+        << "The transfer file is too large to be read (4 MB). Files of up to 256 MB with at most 4 million layers, "
+           "objects, colours, paths and nodes, of them at most 100000 distinct fill colours, can be read; this file "
+           "has more fill colours.\n%1";
+    QTest::newRow("fill colours, French")
+        << "French" << colours
+        << "Le fichier de transfert est trop volumineux pour être lu (4 Mo). Seuls les fichiers d'au plus 256 Mo "
+           "comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds, dont au plus 100000 couleurs "
+           "de remplissage distinctes, peuvent être lus ; ce fichier compte plus de couleurs de remplissage.\n%1";
+}
+
+// More layers or distinct fill colours than are read: the box names that limit, in the stored
+// language; cut mode opens no window, the normal start opens its window without the data.
+void TestStartup::transferFileOverAKindLimit()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    programFolder(true);
+    QSettings().setValue("Language", language);
+
+    const QString zvj = tempFolder() + "/orbek.zvj";
+    writeFile(zvj, content);
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane", "/cut"}), -1);
+        QCOMPARE(closer.titles, QStringList());
+    }
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().text, text.arg(zvj));
+    QVERIFY(QFile::remove(zvj));
+
+    writeFile(normalStartDataPath(), content);
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane"}), 0);
+        QCOMPARE(closer.titles.size(), 1);
+    }
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(1).text, text.arg(normalStartDataPath()));
+    QVERIFY(QFile::remove(normalStartDataPath()));
+}
+
+// Just within the limits on layers and on fill colours: cut mode opens its window, no box.
+void TestStartup::transferFileWithinTheKindLimits()
+{
+    programFolder();
+    const QString zvj = tempFolder() + "/orbek.zvj";
+    for (const QByteArray& content : {transferTextOfLayers(kTransferTextMaxLayers),
+                                      transferTextOfFillColours(kTransferTextMaxFillColours)}) {
+        writeFile(zvj, content);
+        WindowCloser closer;
+        startup({"zolvane", "/cut"});
+        QCOMPARE(closer.titles.size(), 1);
+        QCOMPARE(_boxes->count(), 0);
+    }
 }
 
 void TestStartup::inkscape_data()

@@ -1,5 +1,6 @@
 #include "treedump.h"
 #include "support/documentdump.h"
+#include "support/transfertextfiles.h"
 
 #include "model/document.h"
 #include "model/transfertext.h"
@@ -114,6 +115,9 @@ private slots:
     void collectorDropsUnreachableLines();
     void transferFileOverTheLimit();
     void collectorCountsElements();
+    void collectorCountsKeywordLines();
+    void perKindLimits_data();
+    void perKindLimits();
     void marksDefault();
     void marksWithoutId7();
     void marksAfterSaveAndLoad();
@@ -692,6 +696,83 @@ void TestTransferText::collectorCountsElements()
     QVERIFY(!collector.append("K 1 2 3 4 5 6 7 8 9 10\n", 23));
     QVERIFY(collector.tooManyElements());
     QVERIFY(!collector.append("ZVEbene\n", 8));
+}
+
+// Keyword lines that set a value (a layer's name, an object's selection or box, a sub-path's
+// closing) count towards the limit too: each is kept as a line.
+void TestTransferText::collectorCountsKeywordLines()
+{
+    TransferLineCollector collector(false, 3);
+    QVERIFY(collector.append("Layer: x\nZVAuswahl\nja\nZVGeschlossen\nnein\n", 41));
+    QVERIFY(!collector.tooManyElements());
+    QVERIFY(!collector.append("ZVKoordinaten\n1 2 3 4\n", 22));
+    QCOMPARE(collector.limitExceeded(), TransferLimit::Elements);
+}
+
+void TestTransferText::perKindLimits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("colours");
+    const int maxLayers = kTransferTextMaxLayers;
+    const int maxColours = kTransferTextMaxFillColours;
+    QTest::newRow("layers at the limit") << transferTextOfLayers(maxLayers) << int(TransferLimit::None) << maxLayers << 0;
+    QTest::newRow("layers over the limit") << transferTextOfLayers(maxLayers + 1) << int(TransferLimit::Layers) << 0 << 0;
+    QTest::newRow("colours at the limit")
+        << transferTextOfFillColours(maxColours) << int(TransferLimit::None) << 1 << maxColours;
+    QTest::newRow("colours over the limit")
+        << transferTextOfFillColours(maxColours + 1) << int(TransferLimit::FillColours) << 0 << 0;
+    // The file ends in a fill colour without its values: white, one colour more.
+    QTest::newRow("colours at the limit and a fill at the end")
+        << transferTextOfFillColours(maxColours) + "ZVFuellfarbe\nunbenannt" << int(TransferLimit::FillColours) << 0 << 0;
+    // Fill colours that repeat one colour count once (twice as many fill lines as the limit).
+    QTest::newRow("one colour repeated")
+        << "ZVEbene\nE\nZVObjekt\n" + QByteArray("ZVFuellfarbe\nunbenannt\nRGB\n1 2 3\n").repeated(2 * kTransferTextMaxFillColours)
+        << int(TransferLimit::None) << 1 << 1;
+    // In the dialect of the other host the values follow the fill line's name: still counted.
+    QByteArray corel = "CorelDraw\nZVEbene\nE\nZVObjekt\n";
+    for (int k = 0; k <= maxColours; ++k)
+        corel += "ZVFuellfarbe\nx\n" + QByteArray::number(k & 255) + ' ' + QByteArray::number(k >> 8) + " 0\n";
+    QTest::newRow("colours of the other dialect over the limit") << corel << int(TransferLimit::FillColours) << 0 << 0;
+}
+
+// A file just within the limit on layers or distinct fill colours reads as before; one more
+// layer or colour and it is refused as too large, naming the limit.
+void TestTransferText::perKindLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, limit);
+    QFETCH(int, layers);
+    QFETCH(int, colours);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), qint64(text.size()));
+    }
+    QStringList lines;
+    int error = 0;
+    TransferLimit hit = TransferLimit::Elements;
+    const bool read = readTransferFile(path, true, &lines, &error, false, &hit);
+    QCOMPARE(int(hit), limit);
+    if (limit != int(TransferLimit::None)) {
+        QVERIFY(!read);
+        QCOMPARE(error, EFBIG);
+        QVERIFY(lines.isEmpty());
+        return;
+    }
+    QVERIFY(read);
+    Document doc;
+    doc.ReadTransferText(std::move(lines));
+    QCOMPARE(doc._layers.size(), layers);
+    QCOMPARE(doc._colors.size(), colours);
+    // The same Document as from all lines of the file.
+    QStringList all = prepareTransferLines(text);
+    Document fromAll;
+    fromAll.ReadTransferText(all);
+    QCOMPARE(numberUids(dumpDocument(doc)), numberUids(dumpDocument(fromAll)));
 }
 
 void TestTransferText::marksDefault()
