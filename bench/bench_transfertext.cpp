@@ -153,7 +153,7 @@ void BM_NodesFile(benchmark::State& state)
 
 // The kinds of element a transfer text may be packed with, each in the fewest bytes a line of
 // it takes: the worst case of memory per byte of file.
-enum class Packed { Layers, Objects, FillColours, SubPaths, Nodes };
+enum class Packed { Layers, Objects, FillColours, SubPaths, Nodes, KeywordLines };
 
 QByteArray packedText(Packed kind, long count)
 {
@@ -166,6 +166,8 @@ QByteArray packedText(Packed kind, long count)
         return "ZVEbene\nE\nZVObjekt\n" + QByteArray("ZVStart\n").repeated(int(count));
     case Packed::Nodes:
         return "ZVEbene\nE\nZVObjekt\nZVStart\n" + QByteArray("L 0 0 0 0\n").repeated(int(count));
+    case Packed::KeywordLines:   // the shortest line that is kept, a layer name without a layer
+        return QByteArray("Layer:\n").repeated(int(count));
     case Packed::FillColours:
         break;
     }
@@ -212,8 +214,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BlankLinesFile", BM_BlankLinesFile)->Arg(mb)->Unit(benchmark::kMillisecond)->Iterations(1);
     for (long n : benchSizes(20000, {2000000}))
         benchmark::RegisterBenchmark("NodesFile", BM_NodesFile)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
-    // Worst cases per kind: full sizes at the limits (4 million elements in all, of them at most
-    // kTransferTextMaxLayers layers and kTransferTextMaxFillColours fill colours).
+    // Worst cases per kind: full sizes at the limits (4 million elements and keyword lines in
+    // all, of them at most kTransferTextMaxLayers layers and kTransferTextMaxFillColours fill
+    // colours).
     const long most = kTransferTextMaxElements - 3;
     const struct
     {
@@ -227,6 +230,7 @@ int main(int argc, char** argv)
         {"PackedFile/objects", Packed::Objects, 10000, most},
         {"PackedFile/subPaths", Packed::SubPaths, 10000, most},
         {"PackedFile/nodes", Packed::Nodes, 10000, most},
+        {"PackedFile/keywordLines", Packed::KeywordLines, 10000, kTransferTextMaxElements},
     };
     for (const auto& p : packed) {
         for (long n : benchSizes(p.smoke, {p.full}))

@@ -23,6 +23,7 @@ cases=(
   "bench_transfertext ^PackedFile/objects/"
   "bench_transfertext ^PackedFile/subPaths/"
   "bench_transfertext ^PackedFile/nodes/"
+  "bench_transfertext ^PackedFile/keywordLines/"
   "bench_svg ^ReadSvg/5000$"
   "bench_svg ^ManyColours/10000$"
   "bench_svg ^ManyColours/40000$"
