@@ -27,59 +27,8 @@ MSG
   exit 1
 fi
 
-# The value of the environment variable named $1 ignoring letter case, as the program looks it
-# up: the exact spelling, then the upper-case one, then the first other spelling in sorted
-# order; empty counts as unset.
-lookup_ignoring_case() {
-  local name=$1 upper=${1^^} key value
-  for key in "$name" "$upper"; do
-    value=${!key-}
-    if [ -n "$value" ]; then printf '%s' "$value"; return 0; fi
-  done
-  while IFS= read -r key; do
-    if [ "$key" != "$name" ] && [ "$key" != "$upper" ] && [ "${key^^}" = "$upper" ]; then
-      value=${!key-}
-      if [ -n "$value" ]; then printf '%s' "$value"; return 0; fi
-    fi
-  done < <(compgen -e | LC_ALL=C sort)
-}
-
-# The program's temporary folder (see README): TMPDIR, TMP or TEMP when it names an existing
-# folder, else the private folder $XDG_RUNTIME_DIR/zolvane or /tmp/zolvane-<uid>, created with
-# mode 0700 and used only when it is a real folder of this user that no one else can enter.
-temp_folder() {
-  local name value private
-  for name in TMPDIR TMP TEMP; do
-    value=$(lookup_ignoring_case "$name")
-    if [ -n "$value" ] && [ -d "$value" ]; then
-      realpath -m -s -- "$value"
-      return 0
-    fi
-  done
-  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
-    private=$(realpath -m -s -- "$XDG_RUNTIME_DIR/zolvane")
-  else
-    private=/tmp/zolvane-$(id -u)
-  fi
-  if [ ! -e "$private" ] && [ ! -L "$private" ]; then
-    mkdir -m 700 -- "$private" 2>/dev/null || true
-  fi
-  if [ -L "$private" ]; then
-    echo "The temporary folder $private cannot be used: it is a symbolic link." >&2
-  elif [ ! -e "$private" ]; then
-    echo "The temporary folder $private cannot be created." >&2
-  elif [ ! -d "$private" ]; then
-    echo "The temporary folder $private cannot be used: it is not a folder." >&2
-  elif [ ! -O "$private" ]; then
-    echo "The temporary folder $private cannot be used: it belongs to another user." >&2
-  elif [ $(( 8#$(stat -c %a -- "$private") & 8#077 )) -ne 0 ]; then
-    echo "The temporary folder $private cannot be used: other users have access to it." >&2
-  else
-    printf '%s' "$private"
-    return 0
-  fi
-  return 1
-}
+# The program's temporary folder (see README).
+source ./platform/tempfolder/tempfolder.sh
 
 if [ $# -eq 0 ]; then
   temp=$(temp_folder) || { echo "Nothing started." >&2; exit 1; }

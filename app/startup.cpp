@@ -83,6 +83,15 @@ bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFo
     return true;
 }
 
+namespace {
+
+QStringList transferFilesIn(const QString& folder)
+{
+    return {QDir(folder).filePath(QStringLiteral("orbek.zvj")), QDir(folder).filePath(QStringLiteral("orbek.svg"))};
+}
+
+} // namespace
+
 QStringList transferFileCandidates()
 {
     QStringList folders;
@@ -91,14 +100,12 @@ QStringList transferFileCandidates()
         folders << temp;
     for (const char* name : {"TEMP", "TMP"}) {
         const QString value = QDir::cleanPath(environmentValueIgnoringCase(QLatin1String(name)));
-        if (!value.isEmpty() && !folders.contains(value))
+        if (QDir::isAbsolutePath(value) && !folders.contains(value))
             folders << value;
     }
     QStringList candidates;
-    for (const QString& folder : qAsConst(folders)) {
-        candidates << QDir(folder).filePath(QStringLiteral("orbek.zvj"))
-                   << QDir(folder).filePath(QStringLiteral("orbek.svg"));
-    }
+    for (const QString& folder : qAsConst(folders))
+        candidates << transferFilesIn(folder);
     return candidates;
 }
 
@@ -120,6 +127,19 @@ QString newestTransferFile(const QStringList& candidates)
         }
     }
     return chosen;
+}
+
+QString transferFileInTheWay(const QStringList& candidates, int* osError)
+{
+    for (const QString& candidate : candidates) {
+        const int error = ownRegularFileError(candidate);
+        if (error != 0 && error != ENOENT) {
+            *osError = error;
+            return candidate;
+        }
+    }
+    *osError = 0;
+    return QString();
 }
 
 TransferData readTransferData(const QString& fileName)
@@ -348,12 +368,23 @@ namespace {
 int runCutMode(const StartupServices& services, QWidget** window)
 {
     QString folderProblem;
-    if (tempFolder(&folderProblem).isEmpty()) {
+    const QString folder = tempFolder(&folderProblem);
+    if (folder.isEmpty()) {
         Messages::information(QCoreApplication::translate("QMessageBox", "Information"), folderProblem);
         return -1;
     }
     const QString fileName = newestTransferFile(transferFileCandidates());
     qCDebug(lcApp).noquote() << QStringLiteral("Filename: %1").arg(fileName);
+    if (fileName.isEmpty()) {
+        // No transfer file of ours, but something else under a name the hand-over writes: it
+        // could not write there, and waiting changes nothing.
+        int error = 0;
+        const QString inTheWay = transferFileInTheWay(transferFilesIn(folder), &error);
+        if (!inTheWay.isEmpty()) {
+            showTransferReadFailure(inTheWay, error);
+            return -1;
+        }
+    }
 
     if (fileName.endsWith(QLatin1String("svg")) && !svgPathDataAbsolute(fileName)) {
         const PresetsXmlReadResult read = readPresetsXml(inkscapePreferencesPath());
@@ -369,12 +400,17 @@ int runCutMode(const StartupServices& services, QWidget** window)
         }
     }
 
-    for (int i = 0; i < 25 && !isOwnRegularFile(fileName); ++i)
+    for (int i = 0; i < 25 && ownRegularFileError(fileName) == ENOENT; ++i)
         services.sleeper->sleep(200);
-    if (!isOwnRegularFile(fileName)) {
+    const int error = ownRegularFileError(fileName);
+    if (error == ENOENT) {
         Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
                               QCoreApplication::translate("QMessageBox",
                                                           "Die Übertragungsdatei konnte nicht gefunden werden."));
+        return -1;
+    }
+    if (error != 0) {
+        showTransferReadFailure(fileName, error);
         return -1;
     }
 

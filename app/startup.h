@@ -45,12 +45,18 @@ QStringList settingsFileNames();
 bool CopyIniFilesIfNotExists(const QString& programFolder, const QString& userFolder);
 
 // Transfer-file candidates in order: orbek.zvj and orbek.svg in the temporary folder, then in
-// TEMP and in TMP (names in any letter case; unset ones and repeated folders are skipped).
+// TEMP and in TMP (names in any letter case; unset, relative and repeated folders are skipped).
 QStringList transferFileCandidates();
 
 // The newest candidate that is our own regular file (a later one only when strictly newer), as
 // an absolute path; empty when there is none.
 QString newestTransferFile(const QStringList& candidates);
+
+// The first of the files where something other than our own regular file lies (a symbolic link,
+// a folder, a FIFO or device, another user's file); empty when there is none. *osError: why, as
+// ownRegularFileError (platform/files.h) gives it. Cut mode asks this of the transfer names in
+// the temporary folder, where the hand-over writes, when it finds no transfer file of ours.
+QString transferFileInTheWay(const QStringList& candidates, int* osError);
 
 struct TransferData
 {

@@ -142,11 +142,22 @@ bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
 
 bool isOwnRegularFile(const QString& path)
 {
+    return ownRegularFileError(path) == 0;
+}
+
+int ownRegularFileError(const QString& path)
+{
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
-        return false;
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+        return ENOENT;
+    if (S_ISLNK(st.st_mode))
+        return ELOOP;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    return st.st_uid == ::geteuid() ? 0 : EPERM;
 }
 
 bool isProtectedForeignLink(const QString& path)

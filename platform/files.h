@@ -16,6 +16,10 @@ bool readWholeFile(const QString& path, QByteArray* out, int* osError);
 // such a file), a folder, a FIFO or someone else's file does not count. Files of the shared
 // temporary folder that the program reads pass this test first.
 bool isOwnRegularFile(const QString& path);
+// Why path is not such a file, as reading it as one would say: 0 when it is; ENOENT when nothing
+// can be seen there; ELOOP for a symbolic link, EISDIR for a folder, EINVAL for another kind of
+// file (a FIFO, a device), EPERM for another user's file. For fileErrorReason.
+int ownRegularFileError(const QString& path);
 
 // True when path is a symbolic link that the kernel's protected-symlinks rule keeps this user
 // from following: it lies in a sticky folder that everyone may write to, and neither the

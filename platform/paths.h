@@ -18,10 +18,11 @@ QString perUserFolder();
 QString presetsFilePath();
 
 // The temporary folder for hand-over and scratch files, by the one rule of program and plug-in
-// (platform/tempfolder/tempfolder.h): TMPDIR, TMP or TEMP (any letter case) when it names an
-// existing folder, else the user's private folder ($XDG_RUNTIME_DIR/zolvane, else
-// /tmp/zolvane-<uid>), created with mode 0700 when missing. Empty when the private folder cannot
-// be made or is refused; *problem then names the folder and the reason in the window's language.
+// (platform/tempfolder/tempfolder.h): TMPDIR, TMP or TEMP (the last two in any letter case) when
+// it is an absolute path naming an existing folder, else the user's private folder
+// ($XDG_RUNTIME_DIR/zolvane, else /tmp/zolvane-<uid>), created with mode 0700 when missing.
+// Empty when the private folder cannot be made or is refused; *problem then names the folder and
+// the reason in the window's language.
 QString tempFolder(QString* problem = nullptr);
 
 // The message for a private temporary folder that cannot be used (error: errno where the

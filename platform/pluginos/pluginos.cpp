@@ -52,14 +52,14 @@ std::string appDataFromEnvironment(const std::vector<std::pair<std::string, std:
     return cleanPath(value);
 }
 
+std::string PluginOs::environment(const std::string& name)
+{
+    return lookupIgnoringCase(environmentVariables(), name);
+}
+
 TempFolder PluginOs::tempFolder()
 {
-    TempEnvironment variables;
-    variables.tmpdir = environment("TMPDIR");
-    variables.tmp = environment("TMP");
-    variables.temp = environment("TEMP");
-    variables.runtimeDir = environment("XDG_RUNTIME_DIR");
-    return resolveTempFolder(variables);
+    return resolveTempFolder(tempEnvironment(environmentVariables()));
 }
 
 RegistryResult LinuxPluginOs::readRegistry(const std::string& key, const std::string& value,
@@ -90,9 +90,9 @@ std::string LinuxPluginOs::perUserFolder()
     return appDataFromEnvironment(processEnvironment());
 }
 
-std::string LinuxPluginOs::environment(const std::string& name)
+Variables LinuxPluginOs::environmentVariables()
 {
-    return lookupIgnoringCase(processEnvironment(), name);
+    return processEnvironment();
 }
 
 std::string LinuxPluginOs::profileString(const std::string& path, const std::string& section,

@@ -26,10 +26,13 @@ public:
                                         std::string& out) = 0;
     // The user's application-data folder, without a trailing separator; empty when unknown.
     virtual std::string perUserFolder() = 0;
-    // The variable whose name equals name ignoring case; empty when unset.
-    virtual std::string environment(const std::string& name) = 0;
-    // The temporary folder by the program's rule (tempfolder.h), the variables read through
-    // environment(); the private folder is created when needed.
+    // The environment as name/value pairs.
+    virtual Variables environmentVariables() = 0;
+    // The variable whose name equals name ignoring case, as Windows looks names up; empty when
+    // unset.
+    std::string environment(const std::string& name);
+    // The temporary folder by the program's rule (tempfolder.h), from environmentVariables();
+    // the private folder is created when needed.
     virtual TempFolder tempFolder();
 
     virtual std::string profileString(const std::string& path, const std::string& section,
@@ -68,7 +71,7 @@ public:
     // The registry's Shell Folders "AppData" value, else the environment variable "appdata"
     // (any case), else $XDG_CONFIG_HOME, else ~/.config.
     std::string perUserFolder() override;
-    std::string environment(const std::string& name) override;
+    Variables environmentVariables() override;
 
     std::string profileString(const std::string& path, const std::string& section,
                               const std::string& key, const std::string& defaultValue) override;

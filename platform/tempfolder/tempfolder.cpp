@@ -30,10 +30,19 @@ std::string upper(std::string s)
     return s;
 }
 
-bool isFolder(const std::string& path)
+bool isAbsoluteFolder(const std::string& path)
 {
     struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string exactValue(const Variables& variables, const std::string& name)
+{
+    for (const auto& v : variables) {
+        if (v.first == name)
+            return v.second;
+    }
+    return std::string();
 }
 
 FolderCheck problem(FolderProblem kind, int error = 0)
@@ -140,13 +149,10 @@ FolderCheck makePrivateFolder(const std::string& path)
 TempEnvironment tempEnvironment(const Variables& variables)
 {
     TempEnvironment environment;
-    environment.tmpdir = lookupIgnoringCase(variables, "TMPDIR");
+    environment.tmpdir = exactValue(variables, "TMPDIR");
     environment.tmp = lookupIgnoringCase(variables, "TMP");
     environment.temp = lookupIgnoringCase(variables, "TEMP");
-    for (const auto& v : variables) {
-        if (v.first == "XDG_RUNTIME_DIR")
-            environment.runtimeDir = v.second;
-    }
+    environment.runtimeDir = exactValue(variables, "XDG_RUNTIME_DIR");
     return environment;
 }
 
@@ -154,12 +160,12 @@ TempFolder resolveTempFolder(const TempEnvironment& environment, const std::stri
 {
     TempFolder result;
     for (const std::string* value : {&environment.tmpdir, &environment.tmp, &environment.temp}) {
-        if (isFolder(*value)) {
+        if (isAbsoluteFolder(*value)) {
             result.path = cleanPath(*value);
             return result;
         }
     }
-    if (isFolder(environment.runtimeDir))
+    if (isAbsoluteFolder(environment.runtimeDir))
         result.path = cleanPath(environment.runtimeDir + "/zolvane");
     else
         result.path = cleanPath(sharedRoot + "/zolvane-" + std::to_string(::geteuid()));

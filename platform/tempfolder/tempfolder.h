@@ -3,11 +3,17 @@
 // The one temporary-folder rule of the program and the plug-in, and the environment helpers it
 // rests on. No Qt.
 //
-// 1. TMPDIR, then TMP, then TEMP (each name ignoring letter case, see lookupIgnoringCase): the
-//    first one set whose value names an existing folder is the folder, cleaned.
-// 2. None usable: the user's private folder, $XDG_RUNTIME_DIR/zolvane when XDG_RUNTIME_DIR names
-//    an existing folder, else /tmp/zolvane-<uid>. It is created with mode 0700 and used only
-//    when it is a real folder (no symbolic link) of the user, closed to group and others.
+// 1. TMPDIR, then TMP, then TEMP: the first one whose value is an absolute path naming an
+//    existing folder is the folder, cleaned.
+// 2. None usable: the user's private folder, $XDG_RUNTIME_DIR/zolvane when XDG_RUNTIME_DIR is an
+//    absolute path naming an existing folder, else /tmp/zolvane-<uid>. It is created with mode
+//    0700 and used only when it is a real folder (no symbolic link) of the user, closed to group
+//    and others.
+// TMPDIR and XDG_RUNTIME_DIR are Linux variables and go by their exact names, as every other
+// program reads them; TMP and TEMP are the Windows ones, whose names ignore letter case there
+// (see lookupIgnoringCase). A relative value is not used: each process (program, plug-in,
+// extension) would resolve it against a working folder of its own. Empty values count as unset.
+// The Inkscape extension (Zolvane.py) and run.sh (tempfolder.sh) follow the same rule.
 
 #include <string>
 #include <utility>
@@ -43,7 +49,8 @@ FolderCheck makePrivateFolder(const std::string& path);
 // The variables the rule reads.
 struct TempEnvironment
 {
-    std::string tmpdir, tmp, temp; // looked up ignoring case
+    std::string tmpdir;            // TMPDIR
+    std::string tmp, temp;         // looked up ignoring case
     std::string runtimeDir;        // XDG_RUNTIME_DIR
 };
 TempEnvironment tempEnvironment(const Variables& variables);

@@ -1192,16 +1192,22 @@ def clean_path(path):
 
 def temp_folder(environment=None):
     """The folder of the hand-over file, by the same rule as the program's: TMPDIR, TMP or TEMP
-    (any letter case) when it names an existing folder; else the user's private folder,
-    $XDG_RUNTIME_DIR/zolvane or /tmp/zolvane-<uid>, created with mode 0700 and used only when it
-    is a real folder of this user that no one else may enter."""
+    (the last two in any letter case) when it is an absolute path naming an existing folder; else
+    the user's private folder, $XDG_RUNTIME_DIR/zolvane (an absolute path) or /tmp/zolvane-<uid>,
+    created with mode 0700 and used only when it is a real folder of this user that no one else
+    may enter. A relative value is not used: each process would resolve it against a working
+    folder of its own."""
     environment = os.environ if environment is None else environment
-    for name in ("TMPDIR", "TMP", "TEMP"):
-        value = lookup_ignoring_case(environment, name)
-        if value and os.path.isdir(value):
+
+    def usable(value):
+        return value.startswith("/") and os.path.isdir(value)
+
+    for value in (environment.get("TMPDIR", ""), lookup_ignoring_case(environment, "TMP"),
+                  lookup_ignoring_case(environment, "TEMP")):
+        if usable(value):
             return clean_path(value)
     runtime = environment.get("XDG_RUNTIME_DIR", "")
-    if runtime and os.path.isdir(runtime):
+    if usable(runtime):
         folder = clean_path(runtime + "/zolvane")
     else:
         folder = clean_path("/tmp/zolvane-%d" % os.geteuid())

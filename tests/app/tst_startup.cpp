@@ -133,6 +133,8 @@ private slots:
     void dataFileRefusedWhenLinked();
 
     void missingTransferFile();
+    void transferNameTaken_data();
+    void transferNameTaken();
     void transferFileTooLarge_data();
     void transferFileTooLarge();
     void transferFileWithTooManyElements();
@@ -432,6 +434,82 @@ void TestStartup::missingTransferFile()
     QCOMPARE(_boxes->calls().first().text, QStringLiteral("Die Übertragungsdatei konnte nicht gefunden werden."));
     QCOMPARE(_boxes->calls().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(ZolvanePresets::instance() == nullptr);
+}
+
+void TestStartup::transferNameTaken_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // %1: the file
+    const QString german = "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n";
+    QTest::newRow("another user's file") << "foreign" << "orbek.zvj" << "German" << "Hinweis"
+                                         << german + "Die Datei gehört einem anderen Benutzer.";
+    QTest::newRow("another user's file, English")
+        << "foreign" << "orbek.zvj" << "English" << "Note"
+        << "The transfer file could not be read.\n%1\nThe file belongs to another user.";
+    QTest::newRow("FIFO") << "fifo" << "orbek.svg" << "German" << "Hinweis"
+                          << german + "Die Datei ist eine benannte Pipe (FIFO).";
+    QTest::newRow("folder, French") << "folder" << "orbek.zvj" << "French" << "Remarque"
+                                    << "Le fichier de transfert n'a pas pu être lu.\n%1\nCe nom désigne un dossier.";
+    QTest::newRow("link to a file of ours") << "link" << "orbek.svg" << "German" << "Hinweis"
+                                            << german + "Die Datei ist eine symbolische Verknüpfung.";
+}
+
+// Something other than a transfer file of ours under a name the hand-over writes, in a temporary
+// folder shared like /tmp (sticky, open to all): cut mode says at once which file and why, in
+// the stored language, and opens no window. A transfer file of ours under the other name is
+// opened as before.
+void TestStartup::transferNameTaken()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (kind == "foreign" && ::geteuid() != 0)
+        QSKIP("changing a file's owner needs root");
+    programFolder(true);
+    QSettings().setValue("Language", language);
+    const QString folder = tempFolder();
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString path = folder + "/" + name;
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "foreign") {
+        writeFile(path, "ZVEbene\nx\n");
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        const QString mine = _dir.filePath(QStringLiteral("mine-%1.svg").arg(QTest::currentDataTag()));
+        writeFile(mine, "<svg/>");
+        QVERIFY(QFile::link(mine, path));
+    }
+
+    const int sleeps = _clock.sleeps().size();
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane", "/cut"}), -1);
+        QCOMPARE(closer.titles, QStringList());
+    }
+    QCOMPARE(_clock.sleeps().size(), sleeps);
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, title);
+    QCOMPARE(_boxes->calls().first().text, text.arg(path));
+
+    const QString ours = folder + (name == "orbek.zvj" ? "/orbek.svg" : "/orbek.zvj");
+    writeFile(ours, name == "orbek.zvj" ? QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                                     "<path d=\"M 0,0 L 10,0 L 10,10 Z\"/></svg>")
+                                        : QByteArray("ZVEbene\nx\n"));
+    {
+        WindowCloser closer;
+        QCOMPARE(startup({"zolvane", "/cut"}), 0);
+        QCOMPARE(closer.titles.size(), 1);
+    }
+    QCOMPARE(_boxes->count(), 1);
 }
 
 void TestStartup::cutModeWithRefusedTempFolder_data()

@@ -1,9 +1,11 @@
-// The temporary-folder rule as the program and the plug-in apply it: the same folder for the same
-// environment, a private folder of the user's own when no variable names one, refused private
-// folders reported with folder and reason, and two users on one computer kept apart.
+// The temporary-folder rule as the program, the plug-in, the Inkscape extension and run.sh apply
+// it: the same folder for the same environment, a private folder of the user's own when no
+// variable names one, refused private folders reported with folder and reason, and two users on
+// one computer kept apart.
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,8 +24,100 @@
 
 namespace {
 
-const char* const kRuleVariables[] = {"TMPDIR", "tmpdir", "TmpDir", "TMP", "tmp", "Tmp",
-                                      "TEMP",   "temp",   "Temp",   "XDG_RUNTIME_DIR"};
+const char* const kRuleVariables[] = {"TMPDIR", "tmpdir", "TmpDir", "TMP", "tmp", "Tmp", "TEMP",
+                                      "temp",   "Temp",   "XDG_RUNTIME_DIR", "xdg_runtime_dir"};
+
+// One environment of the agreement table: entries "NAME=value" ("@" = the scratch folder, which
+// is the working folder too) and the folder every copy of the rule finds.
+struct RuleCase
+{
+    const char* tag;
+    QStringList environment;
+    QString expected;
+};
+
+QVector<RuleCase> ruleCases()
+{
+    const QString perUser = QStringLiteral("/tmp/zolvane-%1").arg(::geteuid());
+    return {
+        {"TMPDIR", {"TMPDIR=@/a/", "TMP=@/b", "TEMP=@/c"}, "@/a"},
+        {"TMP", {"TMP=@/b", "TEMP=@/c"}, "@/b"},
+        {"TEMP", {"TEMP=@/c"}, "@/c"},
+        {"Temp and TEMP: the exact spelling", {"Temp=@/a", "TEMP=@/c"}, "@/c"},
+        {"Temp alone", {"Temp=@/a"}, "@/a"},
+        {"tmp and Tmp: the first in sorted order", {"tmp=@/b", "Tmp=@/a"}, "@/a"},
+        {"empty counts as unset", {"TMPDIR=", "TMP=@/b"}, "@/b"},
+        {"missing folder skipped", {"TMPDIR=@/missing", "TMP=@/b/file", "TEMP=@/c"}, "@/c"},
+        {"runtime folder", {"XDG_RUNTIME_DIR=@/runtime/"}, "@/runtime/zolvane"},
+        {"runtime folder missing: per-user folder in /tmp", {"XDG_RUNTIME_DIR=@/missing"}, perUser},
+        // TMPDIR and XDG_RUNTIME_DIR go by their exact names.
+        {"tmpdir is not TMPDIR", {"tmpdir=@/a", "TMP=@/c"}, "@/c"},
+        {"TmpDir alone", {"TmpDir=@/a", "XDG_RUNTIME_DIR=@/runtime"}, "@/runtime/zolvane"},
+        {"xdg_runtime_dir is not XDG_RUNTIME_DIR", {"xdg_runtime_dir=@/runtime"}, perUser},
+        // Relative values, here naming folders of the working folder, are not used.
+        {"relative TMPDIR", {"TMPDIR=a", "TMP=@/b"}, "@/b"},
+        {"relative TMP and TEMP", {"TMP=b", "TEMP=./c", "XDG_RUNTIME_DIR=@/runtime"}, "@/runtime/zolvane"},
+        {"relative XDG_RUNTIME_DIR", {"XDG_RUNTIME_DIR=runtime"}, perUser},
+    };
+}
+
+const char* const kScriptCopy = ZOLVANE_SOURCE_DIR "/platform/tempfolder/tempfolder.sh";
+
+// The copies of the rule in other languages, run once over many environments: each block of
+// stdin lines "NAME=value" ended by "--" is one environment (nothing else of the rule set); one
+// line out per block, the folder or "!" when the copy refused it. The extension's copy
+// (Zolvane.py) takes the environment as its argument; run.sh's copy (tempfolder.sh) runs in a
+// subshell that exports it.
+const char* const kExtensionBatch = "import sys\n"
+                                    "sys.path.insert(0, sys.argv[1])\n"
+                                    "import Zolvane\n"
+                                    "environment = {}\n"
+                                    "for line in sys.stdin.read().splitlines():\n"
+                                    "    if line != '--':\n"
+                                    "        name, _, value = line.partition('=')\n"
+                                    "        environment[name] = value\n"
+                                    "        continue\n"
+                                    "    try:\n"
+                                    "        print(Zolvane.temp_folder(environment))\n"
+                                    "    except Zolvane.DrawingError:\n"
+                                    "        print('!')\n"
+                                    "    environment = {}\n";
+const char* const kScriptBatch = "source \"$1\"\n"
+                                 "entries=()\n"
+                                 "while IFS= read -r line; do\n"
+                                 "  if [ \"$line\" != -- ]; then entries+=(\"$line\"); continue; fi\n"
+                                 "  (\n"
+                                 "    for entry in \"${entries[@]}\"; do export \"$entry\"; done\n"
+                                 "    folder=$(temp_folder) && printf '%s\\n' \"$folder\" || echo '!'\n"
+                                 "  )\n"
+                                 "  entries=()\n"
+                                 "done\n";
+
+// Runs program with arguments in workingFolder, without the rule's variables, input on stdin;
+// the lines it wrote, or none when it failed.
+QStringList runBatch(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                     const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : kRuleVariables)
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
 
 mode_t modeOf(const QString& path)
 {
@@ -100,6 +194,8 @@ class TestTempFolder : public QObject
 
     QTemporaryDir _dir;
     QString _root;
+    QStringList _extensionFolders; // per case of ruleCases(), in order
+    QStringList _scriptFolders;
 
     // Clears the rule's variables and sets entries ("NAME=value", "@" = the scratch folder).
     void setEnvironment(EnvironmentGuard& env, const QStringList& entries)
@@ -120,35 +216,44 @@ private slots:
         _root = QDir(_dir.path()).canonicalPath();
         for (const char* name : {"a", "b", "c", "runtime"})
             QVERIFY(QDir(_root).mkdir(name));
+
+        // The extension's and run.sh's copies of the rule over the whole table at once.
+        QByteArray input;
+        for (const RuleCase& c : ruleCases())
+            input += QString(c.environment.join('\n') + "\n--\n").replace('@', _root).toLocal8Bit();
+        const QString perUser = QStringLiteral("/tmp/zolvane-%1").arg(::geteuid());
+        const bool perUserThere = QFileInfo::exists(perUser);
+        _extensionFolders = runBatch(qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3")),
+                                     {"-B", "-c", kExtensionBatch, ZOLVANE_SOURCE_DIR "/resources/hostfiles"}, _root, input);
+        _scriptFolders = runBatch("bash", {"-c", kScriptBatch, "bash", kScriptCopy}, _root, input);
+        if (!perUserThere)
+            QDir().rmdir(perUser); // programAndPlugInAgree watches the program create it
+        QCOMPARE(_extensionFolders.size(), ruleCases().size());
+        QCOMPARE(_scriptFolders.size(), ruleCases().size());
     }
 
     void programAndPlugInAgree_data()
     {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("TMPDIR") << QStringList{"TMPDIR=@/a/", "TMP=@/b", "TEMP=@/c"} << "@/a";
-        QTest::newRow("TMP") << QStringList{"TMP=@/b", "TEMP=@/c"} << "@/b";
-        QTest::newRow("TEMP") << QStringList{"TEMP=@/c"} << "@/c";
-        QTest::newRow("Temp and TEMP: the exact spelling")
-            << QStringList{"Temp=@/a", "TEMP=@/c"} << "@/c";
-        QTest::newRow("Temp alone") << QStringList{"Temp=@/a"} << "@/a";
-        QTest::newRow("tmp and Tmp: the first in sorted order")
-            << QStringList{"tmp=@/b", "Tmp=@/a"} << "@/a";
-        QTest::newRow("empty counts as unset") << QStringList{"TMPDIR=", "TMP=@/b"} << "@/b";
-        QTest::newRow("missing folder skipped")
-            << QStringList{"TMPDIR=@/missing", "TMP=@/b/file", "TEMP=@/c"} << "@/c";
-        QTest::newRow("runtime folder") << QStringList{"XDG_RUNTIME_DIR=@/runtime/"} << "@/runtime/zolvane";
-        QTest::newRow("runtime folder missing: per-user folder in /tmp")
-            << QStringList{"XDG_RUNTIME_DIR=@/missing"} << QString("/tmp/zolvane-%1").arg(::geteuid());
+        QTest::addColumn<int>("index");
+        const QVector<RuleCase> cases = ruleCases();
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].tag) << cases[i].environment << cases[i].expected << i;
     }
 
+    // The program, the plug-in, the extension and run.sh find the same folder.
     void programAndPlugInAgree()
     {
         QFETCH(QStringList, environment);
         QFETCH(QString, expected);
+        QFETCH(int, index);
         expected.replace('@', _root);
         EnvironmentGuard env;
         setEnvironment(env, environment);
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(_root));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
         if (expected.startsWith(QLatin1String("/tmp/")) && !QFileInfo::exists(expected)) {
             // The real per-user folder: created by the rule, removed again by the test.
             QCOMPARE(::tempFolder(), expected);
@@ -162,6 +267,8 @@ private slots:
         const zvos::TempFolder plugIn = os.tempFolder();
         QVERIFY(plugIn.ok());
         QCOMPARE(QString::fromStdString(plugIn.path), expected);
+        QCOMPARE(_extensionFolders.value(index), expected);
+        QCOMPARE(_scriptFolders.value(index), expected);
     }
 
     void privateFolderIsCreatedClosed()
@@ -227,6 +334,13 @@ private slots:
         const zvos::TempFolder plugIn = os.tempFolder();
         QVERIFY(!plugIn.ok());
         QCOMPARE(QString::fromStdString(plugIn.path), expectedFolder);
+        // run.sh's copy refuses it too, naming it (the extension's: tst_inkscapehandover).
+        QProcess script;
+        script.start("bash", {"-c", "source \"$1\" && temp_folder", "bash", kScriptCopy});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 1);
+        QCOMPARE(script.readAllStandardOutput(), QByteArray());
+        QVERIFY(QString::fromLocal8Bit(script.readAllStandardError()).contains(expectedFolder));
         if (kind == QLatin1String("link"))
             QCOMPARE(modeOf(base + "/mine"), mode_t(0700));
         if (kind == QLatin1String("open"))

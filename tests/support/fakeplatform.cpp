@@ -82,9 +82,9 @@ std::string FakePlatform::perUserFolder()
     return appData;
 }
 
-std::string FakePlatform::environment(const std::string& name)
+zvos::Variables FakePlatform::environmentVariables()
 {
-    return zvos::lookupIgnoringCase(variables, name);
+    return variables;
 }
 
 std::string FakePlatform::profileString(const std::string& path, const std::string& section,

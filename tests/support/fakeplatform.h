@@ -2,7 +2,7 @@
 
 // FakePlatform: the plug-in's OS services for tests, on a virtual clock. No Qt.
 // - Registry: a map that keeps "key missing" apart from "value missing"; names ignore case.
-// - Per-user folder and environment: from maps (environment names ignore case).
+// - Per-user folder and environment: from a string and a list of name/value pairs.
 // - Profile functions and file operations: the real ones, on real files.
 // - sleepMs advances the virtual clock and fires the scheduled events that fall due, in time
 //   order; handling messages does not advance time.
@@ -79,7 +79,7 @@ public:
     zvos::RegistryResult readRegistry(const std::string& key, const std::string& value,
                                       std::string& out) override;
     std::string perUserFolder() override;
-    std::string environment(const std::string& name) override;
+    zvos::Variables environmentVariables() override;
     std::string profileString(const std::string& path, const std::string& section,
                               const std::string& key, const std::string& defaultValue) override;
     int profileInt(const std::string& path, const std::string& section, const std::string& key,
