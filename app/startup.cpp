@@ -202,12 +202,21 @@ QStringList readNormalStartData(const QString& path, int* osError, TransferLimit
     return lines;
 }
 
+namespace {
+
+// A size in whole megabytes, rounded up, for the messages on files too large.
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+} // namespace
+
 void showTransferReadFailure(const QString& path, int osError, TransferLimit limit)
 {
     const QString file = QDir::toNativeSeparators(path);
     QString text;
     if (osError == EFBIG) {
-        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
         const QString size = megabytes(QFileInfo(path).size());
         const QString maxSize = megabytes(kTransferTextMaxBytes);
         const QString millions = QString::number(kTransferTextMaxElements / 1000000);
@@ -347,18 +356,38 @@ int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& ha
 void reportSettingsDamage()
 {
     const SettingsFileState damage = takeSettingsDamage();
-    if (damage.kind == SettingsFileState::Sound)
-        return;
     const QString file = QDir::toNativeSeparators(damage.file);
-    const QString text = damage.kind == SettingsFileState::Repaired
-        ? QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" war beschädigt. Nicht lesbare "
-                                                 "Einstellungen haben wieder ihre Standardwerte. Die beschädigte "
-                                                 "Datei wurde als \"%2\" aufbewahrt.")
-              .arg(file, QDir::toNativeSeparators(damage.copy))
-        : QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist beschädigt und konnte nicht "
-                                                 "repariert werden. Bis zum nächsten Start gelten die "
-                                                 "Standardwerte, und es werden keine Einstellungen gespeichert.")
-              .arg(file);
+    const QString kept = QDir::toNativeSeparators(damage.kept);
+    QString text;
+    switch (damage.kind) {
+    case SettingsFileState::Sound:
+        return;
+    case SettingsFileState::Repaired:
+        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" war beschädigt. Nicht lesbare "
+                                                      "Einstellungen haben wieder ihre Standardwerte. Die beschädigte "
+                                                      "Datei wurde als \"%2\" aufbewahrt.")
+                   .arg(file, kept);
+        break;
+    case SettingsFileState::SetAside:
+        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden "
+                                                      "(%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen "
+                                                      "haben wieder ihre Standardwerte. Die Datei wurde als \"%4\" "
+                                                      "aufbewahrt.")
+                   .arg(file, megabytes(damage.size), megabytes(kSettingsFileMaxBytes), kept);
+        break;
+    case SettingsFileState::Unreadable:
+        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" kann nicht gelesen werden. %2 Bis "
+                                                      "zum nächsten Start gelten die Standardwerte, und es werden "
+                                                      "keine Einstellungen gespeichert.")
+                   .arg(file, fileErrorReason(damage.osError, damage.file));
+        break;
+    case SettingsFileState::Unusable:
+        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist beschädigt und konnte nicht "
+                                                      "repariert werden. %2 Bis zum nächsten Start gelten die "
+                                                      "Standardwerte, und es werden keine Einstellungen gespeichert.")
+                   .arg(file, fileErrorReason(damage.osError, damage.file));
+        break;
+    }
     Messages::show(QMessageBox::Warning, QCoreApplication::translate("Startup", "Hinweis"), text,
                    QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -1,7 +1,11 @@
 #include "platform/settingsfile.h"
 
+#include <QMap>
 #include <QStringList>
+#include <QTextCodec>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,26 +21,25 @@ bool isSpecial(char c)
     return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
 }
 
-// One logical line from dataPos on, as the framework splits them: blanks before it skipped,
-// comments (";" at its start) passed over, a quoted part or an escaped line end keeps it going.
-// False at the end of the text.
-bool readLine(const QByteArray& data, int& dataPos, int& lineStart, int& lineLength, int& equalsPos)
+// One logical line of data[0, size) from dataPos on, as the framework splits them: blanks before
+// it skipped, comments (";" at its start) passed over together with the blanks after them, a
+// quoted part or an escaped line end keeps it going. False at the end of the text.
+bool readLine(const char* data, int size, int& dataPos, int& lineStart, int& lineLength, int& equalsPos)
 {
-    const int size = data.size();
     bool inQuotes = false;
     equalsPos = -1;
     lineStart = dataPos;
-    while (lineStart < size && isSpace(data.at(lineStart)))
+    while (lineStart < size && isSpace(data[lineStart]))
         ++lineStart;
 
     int i = lineStart;
     bool ended = false;
     while (i < size && !ended) {
-        while (i < size && !isSpecial(data.at(i)))
+        while (i < size && !isSpecial(data[i]))
             ++i;
         if (i == size)
             break;
-        const char ch = data.at(i++);
+        const char ch = data[i++];
         if (ch == '=') {
             if (!inQuotes && equalsPos == -1)
                 equalsPos = i - 1;
@@ -49,9 +52,9 @@ bool readLine(const QByteArray& data, int& dataPos, int& lineStart, int& lineLen
             }
         } else if (ch == '\\') {
             if (i < size) {
-                const char escaped = data.at(i++);
+                const char escaped = data[i++];
                 if (i < size) {
-                    const char next = data.at(i);
+                    const char next = data[i];
                     if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
                         ++i;
                 }
@@ -60,7 +63,9 @@ bool readLine(const QByteArray& data, int& dataPos, int& lineStart, int& lineLen
             inQuotes = !inQuotes;
         } else {   // ';'
             if (i == lineStart + 1) {
-                while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
+                while (i < size && data[i] != '\n' && data[i] != '\r')
+                    ++i;
+                while (i < size && isSpace(data[i]))
                     ++i;
                 lineStart = i;
             } else if (!inQuotes) {
@@ -72,6 +77,42 @@ bool readLine(const QByteArray& data, int& dataPos, int& lineStart, int& lineLen
     dataPos = i;
     lineLength = i - lineStart;
     return lineLength > 0;
+}
+
+// A key or section name as the framework unescapes it ("\\" a slash, "%XX" and "%UXXXX"
+// characters), appended to result.
+void appendUnescapedKey(const char* key, int from, int to, QString& result)
+{
+    int i = from;
+    while (i < to) {
+        int ch = uchar(key[i]);
+        if (ch == '\\') {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == to - 1) {
+            result += QLatin1Char(char(ch));
+            ++i;
+            continue;
+        }
+        int digits = 2;
+        int firstDigit = i + 1;
+        if (key[i + 1] == 'U') {
+            ++firstDigit;
+            digits = 4;
+        }
+        bool ok = false;
+        if (firstDigit + digits <= to)
+            ch = QByteArray(key + firstDigit, digits).toInt(&ok, 16);
+        if (!ok) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        result += QChar(ch);
+        i = firstDigit + digits;
+    }
 }
 
 void chopTrailingBlanks(QString& text, int limit)
@@ -93,41 +134,40 @@ int hexValue(char c)
     return (c | 0x20) - 'a' + 10;
 }
 
-// The texts of a value as the framework unescapes them: one text, or the elements of a list
-// (commas outside quotes). utf8: plain runs are UTF-8 (a file with a byte-order mark), else
-// Latin-1.
-QStringList valueTexts(const QByteArray& s, int from, int to, bool utf8)
+// The texts of a value s[from, to) as the framework unescapes them: one text, or the elements of
+// a list (commas outside quotes). Plain runs are decoded by codec (the settings object that read
+// a file with a byte-order mark has UTF-8), else as Latin-1.
+SettingsValue valueTexts(const char* s, int from, int to, QTextCodec* codec)
 {
     static const char simpleEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                             {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
                                             {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
     QString current;
-    QStringList list;
-    bool isList = false;
+    SettingsValue value;
     bool inQuotes = false;
     bool quoted = false;
     int i = from;
     auto skipBlanks = [&] {
-        while (i < to && (s.at(i) == ' ' || s.at(i) == '\t'))
+        while (i < to && (s[i] == ' ' || s[i] == '\t'))
             ++i;
     };
     auto finish = [&] {
-        if (isList) {
-            list.append(current);
-            return list;
-        }
-        return QStringList{current};
+        if (value.list)
+            value.texts.append(current);
+        else
+            value.texts = QStringList{current};
+        return value;
     };
 
     skipBlanks();
     int chopLimit = 0;
     while (i < to) {
-        const char c = s.at(i);
+        const char c = s[i];
         if (c == '\\') {
             ++i;
             if (i >= to)
                 return finish();
-            const char ch = s.at(i++);
+            const char ch = s[i++];
             bool simple = false;
             for (const auto& escape : simpleEscapes) {
                 if (ch == escape[0]) {
@@ -137,15 +177,15 @@ QStringList valueTexts(const QByteArray& s, int from, int to, bool utf8)
                 }
             }
             if (!simple) {
-                if ((ch == 'x' && i < to && isHexDigit(s.at(i))) || (ch >= '0' && ch <= '7')) {
+                if ((ch == 'x' && i < to && isHexDigit(s[i])) || (ch >= '0' && ch <= '7')) {
                     // The framework keeps the low 16 bits of a long escape.
                     const bool hex = ch == 'x';
-                    quint32 value = hex ? 0 : quint32(ch - '0');
-                    while (i < to && (hex ? isHexDigit(s.at(i)) : (s.at(i) >= '0' && s.at(i) <= '7'))) {
-                        value = hex ? (value << 4) + quint32(hexValue(s.at(i))) : (value << 3) + quint32(s.at(i) - '0');
+                    quint32 code = hex ? 0 : quint32(ch - '0');
+                    while (i < to && (hex ? isHexDigit(s[i]) : (s[i] >= '0' && s[i] <= '7'))) {
+                        code = hex ? (code << 4) + quint32(hexValue(s[i])) : (code << 3) + quint32(s[i] - '0');
                         ++i;
                     }
-                    current += QChar(ushort(value & 0xffff));
+                    current += QChar(ushort(code & 0xffff));
                     if (i >= to)
                         return finish();
                 } else if (ch == 'x') {
@@ -153,7 +193,7 @@ QStringList valueTexts(const QByteArray& s, int from, int to, bool utf8)
                         return finish();
                 } else if (ch == '\n' || ch == '\r') {
                     if (i < to) {
-                        const char next = s.at(i);
+                        const char next = s[i];
                         if ((next == '\n' || next == '\r') && next != ch)
                             ++i;
                     }
@@ -172,11 +212,11 @@ QStringList valueTexts(const QByteArray& s, int from, int to, bool utf8)
         } else if (c == ',' && !inQuotes) {
             if (!quoted)
                 chopTrailingBlanks(current, chopLimit);
-            if (!isList) {
-                isList = true;
-                list.clear();
+            if (!value.list) {
+                value.list = true;
+                value.texts.clear();
             }
-            list.append(current);
+            value.texts.append(current);
             current.clear();
             quoted = false;
             ++i;
@@ -184,9 +224,9 @@ QStringList valueTexts(const QByteArray& s, int from, int to, bool utf8)
             chopLimit = 0;
         } else {
             int j = i + 1;
-            while (j < to && s.at(j) != '\\' && s.at(j) != '"' && s.at(j) != ',')
+            while (j < to && s[j] != '\\' && s[j] != '"' && s[j] != ',')
                 ++j;
-            current += utf8 ? QString::fromUtf8(s.constData() + i, j - i) : QString::fromLatin1(s.constData() + i, j - i);
+            current += codec ? codec->toUnicode(s + i, j - i) : QString::fromLatin1(s + i, j - i);
             i = j;
         }
     }
@@ -207,10 +247,9 @@ bool textReadable(const QString& text)
     return true;   // "@ByteArray(", "@String(", "@Rect(" and the like are read without counts
 }
 
-bool valueReadable(const QByteArray& data, int from, int to, bool utf8)
+bool valueReadable(const SettingsValue& value)
 {
-    const QStringList texts = valueTexts(data, from, to, utf8);
-    for (const QString& text : texts) {
+    for (const QString& text : value.texts) {
         if (!textReadable(text))
             return false;
     }
@@ -431,40 +470,116 @@ bool storedVariantReadable(const QByteArray& payload, bool dateTimeForm)
     return check.variant(0) && check.remaining() == 1 && payload.endsWith(')');
 }
 
-QList<SettingsLine> unreadableSettingsLines(const QByteArray& text)
+namespace {
+
+const char kByteOrderMark[] = "\xef\xbb\xbf";
+
+// A part of the text, [start, end).
+struct Piece
 {
-    QList<SettingsLine> result;
-    int dataPos = 0;
-    const bool byteOrderMark = text.startsWith("\xef\xbb\xbf");
-    if (byteOrderMark)
-        dataPos = 3;
+    int start = 0;
+    int end = 0;
+};
+
+// The framework's first pass: the text split at its section lines, the parts of one section
+// (named as the framework names it: "" for General, else "name/") in file order. The part
+// before the first section line starts at the very beginning, byte-order mark included.
+QMap<QString, QList<Piece>> sections(const QByteArray& text)
+{
+    QMap<QString, QList<Piece>> result;
+    const char* data = text.constData();
+    const int size = text.size();
+    QString current;
+    int currentStart = 0;
+    int dataPos = text.startsWith(kByteOrderMark) ? 3 : 0;
     int lineStart = 0;
     int lineLength = 0;
     int equalsPos = -1;
-    while (readLine(text, dataPos, lineStart, lineLength, equalsPos)) {
-        const QByteArray line = text.mid(lineStart, lineLength);
-        if (line.startsWith('['))
-            continue;   // a section
-        bool readable = true;
-        if (equalsPos < 0) {
-            // The framework cannot parse it and drops it when it writes; blanks lose nothing.
-            readable = line.trimmed().isEmpty();
-        } else {
-            const int end = lineStart + lineLength;
-            // Which decoding applies depends on which settings object reads the section first:
-            // with a byte-order mark the value must decode both ways.
-            readable = valueReadable(text, equalsPos + 1, end, false)
-                       && (!byteOrderMark || valueReadable(text, equalsPos + 1, end, true));
+    while (readLine(data, size, dataPos, lineStart, lineLength, equalsPos)) {
+        if (data[lineStart] != '[')
+            continue;
+        result[current].append({currentStart, lineStart});
+        const int close = text.indexOf(']', lineStart);
+        QByteArray name = close == -1 || close >= lineStart + lineLength
+                              ? text.mid(lineStart + 1, lineLength - 1)
+                              : text.mid(lineStart + 1, close - lineStart - 1);
+        name = name.trimmed();
+        current.clear();
+        if (name.compare("general", Qt::CaseInsensitive) != 0) {
+            if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                current = QString::fromLatin1(name.mid(1));
+            else
+                appendUnescapedKey(name.constData(), 0, name.size(), current);
+            current += QLatin1Char('/');
         }
-        if (!readable) {
-            SettingsLine fault;
-            fault.start = lineStart;
-            fault.length = lineLength;
-            fault.key = equalsPos < 0 ? line : text.mid(lineStart, equalsPos - lineStart).trimmed();
-            result.append(fault);
+        currentStart = dataPos;
+    }
+    result[current].append({currentStart, size});
+    return result;
+}
+
+} // namespace
+
+SettingsText readSettingsText(const QByteArray& text)
+{
+    SettingsText result;
+    const bool byteOrderMark = text.startsWith(kByteOrderMark);
+    // The settings object that reads the file decodes it as UTF-8 after a byte-order mark; the
+    // others sharing it decode the sections they read first as Latin-1. A value must decode
+    // safely both ways.
+    QTextCodec* const codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    const QMap<QString, QList<Piece>> parts = sections(text);
+    // The second pass, a section after the other in the framework's order: the lines of each.
+    for (auto section = parts.cbegin(); section != parts.cend(); ++section) {
+        for (const Piece& piece : section.value()) {
+            const char* data = text.constData() + piece.start;
+            const int size = piece.end - piece.start;
+            int dataPos = 0;
+            int lineStart = 0;
+            int lineLength = 0;
+            int equalsPos = -1;
+            while (readLine(data, size, dataPos, lineStart, lineLength, equalsPos)) {
+                SettingsLine line;
+                line.start = piece.start + lineStart;
+                line.length = lineLength;
+                // The byte-order mark is part of the first line here; it stays in the file.
+                if (byteOrderMark && line.start == 0) {
+                    line.start = 3;
+                    line.length -= 3;
+                }
+                const QByteArray bytes = text.mid(line.start, line.length);
+                if (equalsPos < 0) {
+                    // The framework cannot parse it and drops it when it writes; blanks lose nothing.
+                    if (!bytes.trimmed().isEmpty()) {
+                        line.key = bytes;
+                        result.unreadable.append(line);
+                    }
+                    continue;
+                }
+                int keyEnd = equalsPos;
+                while (keyEnd > lineStart && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
+                    --keyEnd;
+                const int end = lineStart + lineLength;
+                const SettingsValue value = valueTexts(data, equalsPos + 1, end, codec);
+                if (!valueReadable(value) || (codec && !valueReadable(valueTexts(data, equalsPos + 1, end, nullptr)))) {
+                    line.key = text.mid(piece.start + lineStart, equalsPos - lineStart).trimmed();
+                    result.unreadable.append(line);
+                    continue;
+                }
+                QString key = section.key();
+                appendUnescapedKey(data, lineStart, keyEnd, key);
+                result.values.insert(key, value);
+            }
         }
     }
+    std::sort(result.unreadable.begin(), result.unreadable.end(),
+              [](const SettingsLine& a, const SettingsLine& b) { return a.start < b.start; });
     return result;
+}
+
+QList<SettingsLine> unreadableSettingsLines(const QByteArray& text)
+{
+    return readSettingsText(text).unreadable;
 }
 
 QByteArray withoutSettingsLines(const QByteArray& text, const QList<SettingsLine>& lines)
@@ -476,13 +591,18 @@ QByteArray withoutSettingsLines(const QByteArray& text, const QList<SettingsLine
         if (line.start < from)
             continue;
         result.append(text.constData() + from, line.start - from);
-        int end = line.start + line.length;
-        if (end < text.size() && (text.at(end) == '\r' || text.at(end) == '\n')) {
-            const char first = text.at(end++);
-            if (end < text.size() && (text.at(end) == '\r' || text.at(end) == '\n') && text.at(end) != first)
-                ++end;
+        const int end = line.start + line.length;
+        int next = end;
+        if (next < text.size() && (text.at(next) == '\r' || text.at(next) == '\n')) {
+            const char first = text.at(next++);
+            if (next < text.size() && (text.at(next) == '\r' || text.at(next) == '\n') && text.at(next) != first)
+                ++next;
         }
-        from = end;
+        // The line end stays right after a byte-order mark (the next line would take the mark
+        // into its key), and where the text would begin with the bytes of one.
+        const bool afterMark = line.start == 3 && text.startsWith(kByteOrderMark);
+        const bool beforeMark = result.isEmpty() && text.mid(next, 3) == kByteOrderMark;
+        from = afterMark || beforeMark ? end : next;
     }
     result.append(text.constData() + from, text.size() - from);
     return result;

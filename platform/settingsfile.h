@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 struct SettingsLine
 {
@@ -18,11 +20,35 @@ struct SettingsLine
     QByteArray key;   // the stored key (up to "="), or the line itself when it has no "="
 };
 
-// The lines of an INI text that the framework cannot parse, or whose value it cannot decode
-// safely (storedVariantReadable), in file order.
+// A stored value as the framework unescapes it: the text of its line, or the texts of a list.
+struct SettingsValue
+{
+    QStringList texts;
+    bool list = false;
+};
+
+inline bool operator==(const SettingsValue& a, const SettingsValue& b)
+{
+    return a.list == b.list && a.texts == b.texts;
+}
+
+// What the framework reads from an INI text, read the way it reads it: the lines it cannot
+// parse, or whose value it cannot decode safely (storedVariantReadable), in file order; and every
+// other key ("Section/key", as the framework names it) with its value, as the settings object
+// that reads the file decodes it.
+struct SettingsText
+{
+    QList<SettingsLine> unreadable;
+    QMap<QString, SettingsValue> values;
+};
+SettingsText readSettingsText(const QByteArray& text);
+
+// The unreadable lines of readSettingsText.
 QList<SettingsLine> unreadableSettingsLines(const QByteArray& text);
 
-// text without the given lines and their line ends; every other byte stays.
+// text without the given lines and their line ends (but where the line end keeps a byte-order
+// mark apart from the next line, or the bytes of one from the beginning); every other byte stays. The framework reads from the result what it
+// read from text, and nothing it cannot read.
 QByteArray withoutSettingsLines(const QByteArray& text, const QList<SettingsLine>& lines);
 
 // True when payload, the bytes after "@Variant(" (dateTimeForm false) or "@DateTime(" (true)

@@ -988,10 +988,6 @@
         <translation>The settings file &quot;%1&quot; was damaged. Unreadable settings are back at their defaults. The damaged file was kept as &quot;%2&quot;.</translation>
     </message>
     <message>
-        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
-        <translation>The settings file &quot;%1&quot; is damaged and could not be repaired. Until the next start the defaults apply, and no settings are stored.</translation>
-    </message>
-    <message>
         <source>Hinweis</source>
         <translation>Note</translation>
     </message>
@@ -1028,6 +1024,18 @@
 %5</source>
         <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes, of them at most %4 distinct fill colours, can be read; this file has more fill colours.
 %5</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
+        <translation>The settings file &quot;%1&quot; is too large to be read (%2 MB; files of up to %3 MB are read). All settings are back at their defaults. The file was kept as &quot;%4&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>The settings file &quot;%1&quot; cannot be read. %2 Until the next start the defaults apply, and no settings are stored.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>The settings file &quot;%1&quot; is damaged and could not be repaired. %2 Until the next start the defaults apply, and no settings are stored.</translation>
     </message>
 </context>
 <context>

@@ -988,10 +988,6 @@
         <translation>Le fichier de paramètres « %1 » était endommagé. Les paramètres illisibles ont repris leurs valeurs par défaut. Le fichier endommagé a été conservé sous « %2 ».</translation>
     </message>
     <message>
-        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
-        <translation>Le fichier de paramètres « %1 » est endommagé et n&apos;a pas pu être réparé. Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
-    </message>
-    <message>
         <source>Hinweis</source>
         <translation>Remarque</translation>
     </message>
@@ -1028,6 +1024,18 @@
 %5</source>
         <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds, dont au plus %4 couleurs de remplissage distinctes, peuvent être lus ; ce fichier compte plus de couleurs de remplissage.
 %5</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
+        <translation>Le fichier de paramètres « %1 » est trop volumineux pour être lu (%2 Mo ; les fichiers d&apos;au plus %3 Mo sont lus). Tous les paramètres ont repris leurs valeurs par défaut. Le fichier a été conservé sous « %4 ».</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>Le fichier de paramètres « %1 » ne peut pas être lu. %2 Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
+        <translation>Le fichier de paramètres « %1 » est endommagé et n&apos;a pas pu être réparé. %2 Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
     </message>
 </context>
 <context>

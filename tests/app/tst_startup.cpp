@@ -168,6 +168,10 @@ private slots:
 
     void damagedSettingsFileIsToldOnce_data();
     void damagedSettingsFileIsToldOnce();
+    void settingsFileThatIsNoRegularFileIsTold_data();
+    void settingsFileThatIsNoRegularFileIsTold();
+    void settingsFileOverTheLimitIsSetAside();
+    void unreadableSettingsFileIsTold();
 
 private:
     // A program folder holding the five settings files (and, when asked, the .qm files).
@@ -1156,6 +1160,133 @@ void TestStartup::damagedSettingsFileIsToldOnce()
     QCOMPARE(_boxes->calls().at(2).text, notFound);
     QVERIFY(!QFile::exists(file + ".damaged.1"));
     QFile::remove(file + ".damaged");
+}
+
+namespace {
+
+const char* const kNotFound = "Die Übertragungsdatei konnte nicht gefunden werden.";
+
+QString unreadableSettingsText(const QString& file, const QString& reason)
+{
+    return QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht gelesen werden. %2 Bis zum nächsten Start gelten "
+                          "die Standardwerte, und es werden keine Einstellungen gespeichert.")
+        .arg(file, reason);
+}
+
+} // namespace
+
+void TestStartup::settingsFileThatIsNoRegularFileIsTold_data()
+{
+    QTest::addColumn<bool>("fifo");   // else a folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << true << "Die Datei ist eine benannte Pipe (FIFO).";
+    QTest::newRow("folder") << false << "Der Name bezeichnet einen Ordner.";
+}
+
+// A FIFO in place of the settings file hung the start for ever: the start goes on with the
+// defaults, and its first box names the file and what it is; the FIFO stays as it is.
+void TestStartup::settingsFileThatIsNoRegularFileIsTold()
+{
+    QFETCH(bool, fifo);
+    QFETCH(QString, reason);
+    programFolder(true);
+    const QString file = settingsFilePath();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(fifo ? QFileInfo(file).absolutePath() : file));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    ::alarm(30);   // a start that opens the FIFO would hang here
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    ::alarm(0);
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(0).title, QStringLiteral("Hinweis"));
+    QCOMPARE(_boxes->calls().at(0).text, unreadableSettingsText(file, reason));
+    QCOMPARE(_boxes->calls().at(1).text, QString::fromUtf8(kNotFound));
+    QCOMPARE(QFileInfo(file).isFile(), false);
+    QVERIFY(!QFileInfo::exists(file + ".damaged"));
+    if (fifo)
+        QFile::remove(file);
+    else
+        QDir(file).removeRecursively();
+}
+
+// A settings file of 1 GB (sparse) took 83 s and 3 GB to start and left a 1 GB copy behind: it
+// is renamed unread, the start goes on with the defaults (German), and the next start has
+// nothing to tell.
+void TestStartup::settingsFileOverTheLimitIsSetAside()
+{
+    programFolder(true);
+    const QString file = settingsFilePath();
+    writeFile(file, "[General]\nLanguage=English\n");
+    QVERIFY(QFile::resize(file, qint64(1) << 30));
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(0).text,
+             QStringLiteral("Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden (1024 MB; gelesen werden "
+                            "Dateien bis 1 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde "
+                            "als \"%2\" aufbewahrt.")
+                 .arg(file, file + ".damaged"));
+    QCOMPARE(_boxes->calls().at(1).text, QString::fromUtf8(kNotFound));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(file + ".damaged").size(), qint64(1) << 30);
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 3);
+    QCOMPARE(_boxes->calls().at(2).text, QString::fromUtf8(kNotFound));
+    QVERIFY(!QFileInfo::exists(file + ".damaged.1"));
+    QFile::remove(file + ".damaged");
+}
+
+// A settings file the user may not read was passed over in silence: the stored language was
+// ignored and changes were not saved. The start now says so once, naming the file and why; the
+// file stays as it is. Root reads every file, so as root the start runs in a child as the user
+// 65534.
+void TestStartup::unreadableSettingsFileIsTold()
+{
+    programFolder(true);
+    const QString file = settingsFilePath();
+    const QByteArray stored = "[General]\nLanguage=English\n";
+    writeFile(file, stored);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // The user's own folders: the settings folder, the per-user and the temporary folder.
+        QCOMPARE(::chmod(QFile::encodeName(_dir.path()).constData(), 0711), 0);
+        const QString box = QFileInfo(QString::fromLocal8Bit(qgetenv("APPDATA"))).absolutePath();
+        for (const QString& path : {QFileInfo(file).absolutePath(), file, box, box + "/appdata", box + "/tmp"})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    const QString expected = unreadableSettingsText(file, QStringLiteral("Keine Berechtigung."));
+    const auto run = [&]() -> int {
+        if (startup({"zolvane", "/cut"}) != -1)
+            return 2;
+        if (_boxes->count() != 2 || _boxes->calls().at(0).text != expected)
+            return 3;
+        return _boxes->calls().at(1).text == QString::fromUtf8(kNotFound) ? 0 : 4;
+    };
+    if (root) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(1);
+            ::_exit(run());
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else {
+        QCOMPARE(run(), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    QCOMPARE(readFile(file), stored);
+    QVERIFY(!QFileInfo::exists(file + ".damaged"));
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), 0, 0), 0);
+    QFile::remove(file);
 }
 
 void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()

@@ -1,9 +1,11 @@
 // The settings store: the INI file checked the way the framework reads it, a damaged file kept
-// as a copy and repaired before the framework decodes it, values written only when they change.
-// Real files in the test's own configuration folder, the framework's own reader behind it.
+// under a new name and repaired before the framework decodes it, files that are too large or no
+// regular files kept away from the framework, values written only when they change. Real files
+// in the test's own configuration folder, the framework's own reader behind it.
 
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+#include "support/settingsagreement.h"
 
 #include <QBitArray>
 #include <QCoreApplication>
@@ -22,6 +24,12 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +82,18 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
+ino_t inode(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t mode(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -83,19 +103,27 @@ class TestSettingsStore : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void lines_data();
     void lines();
     void valuesTheFrameworkWritesAreReadable();
     void removingLinesKeepsEveryOtherByte();
+    void agreesWithTheFramework_data();
+    void agreesWithTheFramework();
 
     void damagedFileIsKeptAndRepaired_data();
     void damagedFileIsKeptAndRepaired();
     void anEarlierCopyIsNeverReplaced();
+    void soundFileIsNeverWritten_data();
     void soundFileIsNeverWritten();
     void valuesAreWrittenOnlyWhenTheyChange();
     void sharedFallbackFilesAreNeverRead();
     void damagedFileThatCannotBeRepairedIsNeverRead();
+    void fileThatIsNoRegularFileIsNeverOpened_data();
+    void fileThatIsNoRegularFileIsNeverOpened();
+    void fileOverTheLimitIsSetAside_data();
+    void fileOverTheLimitIsSetAside();
 
 private:
     QString _file;
@@ -108,16 +136,28 @@ void TestSettingsStore::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Zolvane"));
     _file = settingsFilePath();
     QVERIFY(_file.endsWith(QStringLiteral("/ZolvaneTest/Zolvane.conf")));
+    // The framework's own name of the file, which it finds by opening the file.
+    writeFile(_file, "[General]\n");
+    QCOMPARE(QSettings().fileName(), _file);
 }
 
 void TestSettingsStore::init()
 {
-    const QDir folder = QFileInfo(_file).dir();
-    const QStringList names = folder.entryList({QStringLiteral("Zolvane.conf*")}, QDir::Files);
-    for (const QString& name : names)
-        QFile::remove(folder.filePath(name));
+    cleanup();
+    QDir().mkpath(QFileInfo(_file).absolutePath());
     checkSettingsFile();
     takeSettingsDamage();
+}
+
+void TestSettingsStore::cleanup()
+{
+    ::alarm(0);
+    const QDir folder = QFileInfo(_file).dir();
+    const QStringList names = folder.entryList({QStringLiteral("Zolvane.conf*")}, QDir::AllEntries | QDir::System);
+    for (const QString& name : names) {
+        if (!QFile::remove(folder.filePath(name)))
+            QDir(folder.filePath(name)).removeRecursively();
+    }
 }
 
 // --- the file as the framework reads it ------------------------------------------------------
@@ -242,6 +282,65 @@ void TestSettingsStore::removingLinesKeepsEveryOtherByte()
              QByteArray("\xef\xbb\xbf" "[General]\r\n; note\r\nA = \"x, y\" \r\n[S]\nB=1"));
 }
 
+void TestSettingsStore::agreesWithTheFramework_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("unreadable");   // lines the framework cannot read
+    const QByteArray nul(1, '\0');
+    QTest::newRow("indented section after a comment") << QByteArray("[General]\nLanguage=French\n; note\n  [Window]\nx=1\n") << 0;
+    QTest::newRow("comment, then NUL, tab and bracket") << "[General]\nLanguage=German\n;\n" + nul + "\t[\n" << 1;
+    QTest::newRow("comment, then NUL, then tab and bracket") << "[General]\nLanguage=German\n;\n" + nul + "\n\t[\n" << 1;
+    QTest::newRow("comment lines only") << QByteArray("; one\n;two\n   ; three\n\t;four") << 0;
+    QTest::newRow("blank and indented lines") << QByteArray("\n\n   [General]  \n\t Language = French \t\n\n  x=1\n\n") << 0;
+    QTest::newRow("comment after values") << QByteArray("a=1 ; note\nb=\"x;y\" ;note\nc=x;y\n") << 0;
+    QTest::newRow("comment ended by CR") << QByteArray("; note\rx=1\r  [S]\ry=2") << 0;
+    QTest::newRow("continuation line") << QByteArray("a=one\\\ntwo\nb=2\n") << 0;
+    QTest::newRow("continuation with CR LF") << QByteArray("a=one\\\r\n  two\r\nb=2\r\n") << 0;
+    QTest::newRow("quoted value over lines") << QByteArray("a=\"x\n[S]\ny\"\nb=2\n") << 0;
+    QTest::newRow("quotes and lists") << QByteArray("a=\"x, y\", z , \"w\"\nb= \" spaced \" \nc=,\nd=\"\"\n") << 0;
+    QTest::newRow("escapes") << QByteArray("a=\\0\\x41\\101\\t\\q\\x\nb=\\x263a\\\nc=x \\ \n") << 0;
+    QTest::newRow("NUL bytes") << "a=x" + nul + "y\n" + nul + "b=1\n[S" + nul + "]\nc" + nul + "=2\n" << 0;
+    QTest::newRow("CR LF") << QByteArray("[General]\r\nLanguage=French\r\n; note\r\n  [Window]\r\nx=1\r\n") << 0;
+    QTest::newRow("CR only") << QByteArray("[General]\rLanguage=French\r; c\r  [Window]\rx=1\r") << 0;
+    QTest::newRow("LF CR") << QByteArray("a=1\n\rb=2\n\r") << 0;
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[General]\nLanguage=Fran\xc3\xa7" "ais\n[S]\nb=\xc3\xa4, \xc3\xb6\n") << 0;
+    QTest::newRow("byte-order mark before a key") << QByteArray("\xef\xbb\xbfLanguage=French\nx=1\n") << 0;
+    QTest::newRow("byte-order mark before a comment") << QByteArray("\xef\xbb\xbf; note\nx=1\n") << 0;
+    QTest::newRow("byte-order mark before words") << QByteArray("\xef\xbb\xbfjust words\nx=1\n") << 1;
+    QTest::newRow("byte-order mark inside a value") << QByteArray("\xef\xbb\xbf[S]\nx=\xef\xbb\xbf" "a\xef\xbb\xbf\n") << 0;
+    QTest::newRow("section without bracket") << QByteArray("[Window\nx=1\n[S] junk\ny=2\n") << 0;
+    QTest::newRow("escaped names") << QByteArray("[a%20b]\nc%U00E4\\d=1\ne%4=2\nf%zz=3\n") << 0;
+    QTest::newRow("%General") << QByteArray("[%General]\nx=1\n[general]\ny=2\n") << 0;
+    QTest::newRow("section twice") << QByteArray("[S]\na=1\n[T]\nb=2\n[S]\nc=3\na=4\n") << 0;
+    QTest::newRow("key twice") << QByteArray("a=1\nA=3\na=2\n") << 0;
+    QTest::newRow("key in General and in its section") << QByteArray("S\\a=1\n[S]\na=2\n") << 0;
+    QTest::newRow("typed values") << QByteArray("a=@@x\nb=@Rect(1 2 3 4)\nc=@Invalid()\nd=@String(x)\ne=@, @@f\n") << 0;
+    QTest::newRow("stored value") << "[General]\nk=" + variant(2, be32(5)) + "\n" << 0;
+    QTest::newRow("words without equals sign") << QByteArray("a=1\njust words\nb=2\n") << 1;
+    QTest::newRow("damaged stored value") << "[General]\na=1\n" + kHugeListLine + "\r\nb=2" << 1;
+}
+
+// The check reads a hand-written file as the framework does: the same keys and texts, the same
+// lines it cannot read. A file it reads in full is never changed, and a repaired text has
+// nothing more to repair and still holds every key.
+void TestSettingsStore::agreesWithTheFramework()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, unreadable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SettingsText read = readSettingsText(text);
+    QCOMPARE(read.unreadable.size(), unreadable);
+    const QByteArray repaired = withoutSettingsLines(text, read.unreadable);
+    if (unreadable == 0)
+        QCOMPARE(repaired, text);
+    const SettingsText again = readSettingsText(repaired);
+    QVERIFY(again.unreadable.isEmpty());
+    QCOMPARE(again.values.keys(), read.values.keys());
+    QVERIFY(again.values == read.values);
+    QCOMPARE(settingsDisagreement(repaired, dir.path()), QString());
+}
+
 // --- the store --------------------------------------------------------------------------------
 
 void TestSettingsStore::damagedFileIsKeptAndRepaired_data()
@@ -259,13 +358,20 @@ void TestSettingsStore::damagedFileIsKeptAndRepaired()
     QFETCH(QByteArray, line);
     const QByteArray damaged = "[General]\nLanguage=English\n; kept as it is\n" + line + "\nSelectedMaterialID=3\n";
     writeFile(_file, damaged);
+    QCOMPARE(::chmod(QFile::encodeName(_file).constData(), 0640), 0);
+    const ino_t damagedFile = inode(_file);
 
     const SettingsFileState state = checkSettingsFile();
     QCOMPARE(int(state.kind), int(SettingsFileState::Repaired));
     QCOMPARE(state.file, _file);
-    QCOMPARE(state.copy, _file + ".damaged");
-    QCOMPARE(readFile(state.copy), damaged);
+    QCOMPARE(state.kept, _file + ".damaged");
+    QCOMPARE(readFile(state.kept), damaged);
     QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=English\n; kept as it is\nSelectedMaterialID=3\n"));
+    // The damaged file itself is kept (renamed, not copied); the repaired one is new, with the
+    // same permissions.
+    QCOMPARE(inode(state.kept), damagedFile);
+    QVERIFY(inode(_file) != damagedFile);
+    QCOMPARE(mode(_file), mode_t(0640));
 
     QCOMPARE(storedSetting(QStringLiteral("SelectedBladeID"), -1).toInt(), -1);
     QVERIFY(!hasStoredSetting(QStringLiteral("SelectedBladeID")));
@@ -283,21 +389,29 @@ void TestSettingsStore::anEarlierCopyIsNeverReplaced()
 {
     const QByteArray first = "[General]\n" + kHugeListLine + "\n";
     writeFile(_file, first);
-    QCOMPARE(checkSettingsFile().copy, _file + ".damaged");
+    QCOMPARE(checkSettingsFile().kept, _file + ".damaged");
     const QByteArray second = "[General]\nLanguage=French\nbroken line\n";
     writeFile(_file, second);
     const SettingsFileState state = checkSettingsFile();
     QCOMPARE(int(state.kind), int(SettingsFileState::Repaired));
-    QCOMPARE(state.copy, _file + ".damaged.1");
+    QCOMPARE(state.kept, _file + ".damaged.1");
     QCOMPARE(readFile(_file + ".damaged"), first);
     QCOMPARE(readFile(_file + ".damaged.1"), second);
     QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=French\n"));
 }
 
-// Reading a sound file, however often, leaves it as it is: comments and all.
+void TestSettingsStore::soundFileIsNeverWritten_data()
+{
+    QTest::addColumn<QByteArray>("sound");
+    QTest::newRow("comment") << QByteArray("[General]\n; a note\nLanguage=French\nSelectedMaterialID=2\n");
+    QTest::newRow("indented section after a comment")
+        << QByteArray("[General]\nLanguage=French\nSelectedMaterialID=2\n; note\n  [Window]\nx=1\n");
+}
+
+// Reading a sound file, however often, leaves it as it is: comments, blanks and all.
 void TestSettingsStore::soundFileIsNeverWritten()
 {
-    const QByteArray sound = "[General]\n; a note\nLanguage=French\nSelectedMaterialID=2\n";
+    QFETCH(QByteArray, sound);
     writeFile(_file, sound);
     const QDateTime modified = QFileInfo(_file).lastModified();
     QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
@@ -334,10 +448,14 @@ void TestSettingsStore::sharedFallbackFilesAreNeverRead()
     QCOMPARE(storedSetting(QStringLiteral("SelectedBladeID"), -1).toInt(), -1);
     QVERIFY(!hasStoredSetting(QStringLiteral("SelectedMaterialID")));
     QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+    // Removing a setting the own file lacks (a material in use removed) looks nowhere else.
+    removeStoredSetting(QStringLiteral("SelectedBladeID"));
+    removeStoredSetting(QStringLiteral("SelectedMaterialID"));
+    QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=French\n"));
     QFile::remove(shared);
 }
 
-// Another process holds the framework's lock of the file: no copy can be made safely, so the
+// Another process holds the framework's lock of the file: it cannot be set aside safely, so the
 // store keeps away from the file: defaults are read, nothing is written, the damage is told.
 void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
 {
@@ -348,6 +466,7 @@ void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
 
     const SettingsFileState state = checkSettingsFile();
     QCOMPARE(int(state.kind), int(SettingsFileState::Unusable));
+    QCOMPARE(state.osError, EBUSY);
     QCOMPARE(storedSetting(QStringLiteral("Language"), QStringLiteral("German")).toString(), QStringLiteral("German"));
     QCOMPARE(storedSetting(QStringLiteral("SelectedBladeID"), -1).toInt(), -1);
     QVERIFY(!hasStoredSetting(QStringLiteral("Language")));
@@ -362,6 +481,88 @@ void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
     writeFile(_file, "[General]\nLanguage=French\n");
     QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
     QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+}
+
+void TestSettingsStore::fileThatIsNoRegularFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::newRow("FIFO") << "fifo" << EINVAL;
+    QTest::newRow("folder") << "folder" << EISDIR;
+    QTest::newRow("socket") << "socket" << EINVAL;
+}
+
+// Opening a FIFO waits for a writer for ever: the store never opens the file, says once why it
+// cannot use it, gives the defaults and writes nothing.
+void TestSettingsStore::fileThatIsNoRegularFileIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    const QByteArray name = QFile::encodeName(_file);
+    int socket = -1;
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(_file));
+    } else {
+        socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socket >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        qstrcpy(address.sun_path, name.constData());
+        QCOMPARE(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ::alarm(20);   // a store that opens the FIFO would hang here
+
+    const SettingsFileState state = checkSettingsFile();
+    QCOMPARE(int(state.kind), int(SettingsFileState::Unreadable));
+    QCOMPARE(state.file, _file);
+    QCOMPARE(state.osError, error);
+    QCOMPARE(storedSetting(QStringLiteral("Language"), QStringLiteral("German")).toString(), QStringLiteral("German"));
+    QVERIFY(!hasStoredSetting(QStringLiteral("Language")));
+    storeSetting(QStringLiteral("Language"), QStringLiteral("French"));
+    removeStoredSetting(QStringLiteral("Language"));
+    QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Unreadable));
+    QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Unreadable));
+    QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Sound));
+    QCOMPARE(QFileInfo(_file).isFile(), false);
+    QVERIFY(!QFileInfo::exists(_file + ".damaged"));
+    if (socket >= 0)
+        ::close(socket);
+}
+
+void TestSettingsStore::fileOverTheLimitIsSetAside_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("one byte over the limit") << kSettingsFileMaxBytes + 1;
+    QTest::newRow("1 GB, sparse") << (qint64(1) << 30);
+}
+
+// A file far larger than the program ever writes is damaged as a whole: it is renamed (not read,
+// not copied) and every setting starts from its default; the next value stored starts a new file.
+void TestSettingsStore::fileOverTheLimitIsSetAside()
+{
+    QFETCH(qint64, size);
+    writeFile(_file, "[General]\nLanguage=French\n");
+    QVERIFY(QFile::resize(_file, size));
+    const ino_t large = inode(_file);
+
+    const SettingsFileState state = checkSettingsFile();
+    QCOMPARE(int(state.kind), int(SettingsFileState::SetAside));
+    QCOMPARE(state.kept, _file + ".damaged");
+    QCOMPARE(state.size, size);
+    QVERIFY(!QFileInfo::exists(_file));
+    QCOMPARE(inode(state.kept), large);
+    QCOMPARE(QFileInfo(state.kept).size(), size);
+
+    QCOMPARE(storedSetting(QStringLiteral("Language"), QStringLiteral("German")).toString(), QStringLiteral("German"));
+    storeSetting(QStringLiteral("Language"), QStringLiteral("English"));
+    QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=English\n"));
+    QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
+    QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::SetAside));
+    QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Sound));
+    QVERIFY(!QFileInfo::exists(_file + ".damaged.1"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -1,0 +1,1 @@
+zolvane_add_fuzz_target(NAME fuzz_settingsfile SOURCES fuzz_settingsfile.cpp LIBS zolvane_platform zolvane_test_support)
