@@ -351,6 +351,7 @@ void TestSettingsStore::damagedFileIsKeptAndRepaired_data()
     QTest::newRow("text length") << "SelectedBladeID=" + variant(10, be32(0xfffffffe));
     QTest::newRow("date-time form") << QByteArray(R"(SelectedBladeID=@DateTime(\0\0\0\t\0\x7f\xff\xff\xff))");
     QTest::newRow("lists 1000 deep") << "SelectedBladeID=" + nestedLists(1000);
+    QTest::newRow("NUL, tab and bracket after a comment") << QByteArray("\0\t[", 3);
 }
 
 void TestSettingsStore::damagedFileIsKeptAndRepaired()
@@ -367,6 +368,7 @@ void TestSettingsStore::damagedFileIsKeptAndRepaired()
     QCOMPARE(state.kept, _file + ".damaged");
     QCOMPARE(readFile(state.kept), damaged);
     QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=English\n; kept as it is\nSelectedMaterialID=3\n"));
+    QVERIFY(unreadableSettingsLines(readFile(_file)).isEmpty());   // the next start has nothing to repair
     // The damaged file itself is kept (renamed, not copied); the repaired one is new, with the
     // same permissions.
     QCOMPARE(inode(state.kept), damagedFile);
