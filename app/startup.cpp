@@ -202,21 +202,12 @@ QStringList readNormalStartData(const QString& path, int* osError, TransferLimit
     return lines;
 }
 
-namespace {
-
-// A size in whole megabytes, rounded up, for the messages on files too large.
-QString megabytes(qint64 bytes)
-{
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
-}
-
-} // namespace
-
 void showTransferReadFailure(const QString& path, int osError, TransferLimit limit)
 {
     const QString file = QDir::toNativeSeparators(path);
     QString text;
     if (osError == EFBIG) {
+        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
         const QString size = megabytes(QFileInfo(path).size());
         const QString maxSize = megabytes(kTransferTextMaxBytes);
         const QString millions = QString::number(kTransferTextMaxElements / 1000000);
@@ -368,13 +359,15 @@ void reportSettingsDamage()
                                                       "Datei wurde als \"%2\" aufbewahrt.")
                    .arg(file, kept);
         break;
-    case SettingsFileState::SetAside:
+    case SettingsFileState::SetAside: {
+        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
         text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden "
                                                       "(%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen "
                                                       "haben wieder ihre Standardwerte. Die Datei wurde als \"%4\" "
                                                       "aufbewahrt.")
                    .arg(file, megabytes(damage.size), megabytes(kSettingsFileMaxBytes), kept);
         break;
+    }
     case SettingsFileState::Unreadable:
         text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" kann nicht gelesen werden. %2 Bis "
                                                       "zum nächsten Start gelten die Standardwerte, und es werden "
