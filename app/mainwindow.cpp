@@ -110,7 +110,7 @@ MainWindow::MainWindow(QStringList&& data, bool isSvg, QWidget* parent)
     _ui->cbWerkzeugauswahl->setCurrentIndex(0);
 
     if (isSvg) {
-        _document->ReadSvg(data.isEmpty() ? QString() : data.first());
+        _importLimit = _document->ReadSvg(data.isEmpty() ? QString() : data.first());
     } else {
         _document->ReadTransferText(std::move(data));
     }

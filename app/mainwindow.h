@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "model/transferlimits.h"
+
 class Document;
 class Plotter;
 class Plotterpool;
@@ -33,6 +35,8 @@ public:
     ~MainWindow() override;
 
     Document* document() const { return _document; }
+    // The element limit the SVG data was over (its artwork then left empty), else None.
+    TransferLimit importLimit() const { return _importLimit; }
     Plotter* boundPlotter() const { return _boundPlotter; }
     Preview* preview() const { return _preview; }
     Ui_MainWindow* form() const { return _ui; }
@@ -215,6 +219,7 @@ private:
     bool _shown = false;
     bool _selectionRestored = false;   // the delayed step of the first show restored the selection
     Document* _document = nullptr;
+    TransferLimit _importLimit = TransferLimit::None;
     Plotter* _boundPlotter = nullptr;
     bool _plotterUpdateDue = false;   // a device-list update waits for the job run to end
     QPointer<Plotterpool> _pool;      // the pool whose announcements arrive here

@@ -63,7 +63,7 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
     PresetsXmlReadResult read = readPresetsXml(path);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         result.outcome = MaterialFileResult::OpenFailed;
-        result.error = fileErrorReason(read.osError, path);
+        result.error = read.openFailureReason(path);
         return result;
     }
     if (read.status == PresetsXmlReadResult::ParseFailed) {

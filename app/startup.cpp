@@ -204,37 +204,12 @@ QStringList readNormalStartData(const QString& path, int* osError, TransferLimit
 
 void showTransferReadFailure(const QString& path, int osError, TransferLimit limit)
 {
-    const QString file = QDir::toNativeSeparators(path);
-    QString text;
-    if (osError == EFBIG) {
-        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-        const QString size = megabytes(QFileInfo(path).size());
-        const QString maxSize = megabytes(kTransferTextMaxBytes);
-        const QString millions = QString::number(kTransferTextMaxElements / 1000000);
-        if (limit == TransferLimit::Layers) {
-            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
-                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
-                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens "
-                                                          "%4 Ebenen; diese Datei hat mehr Ebenen.\n%5")
-                       .arg(size, maxSize, millions, QString::number(kTransferTextMaxLayers), file);
-        } else if (limit == TransferLimit::FillColours) {
-            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
-                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
-                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens "
-                                                          "%4 verschiedenen Füllfarben; diese Datei hat mehr "
-                                                          "Füllfarben.\n%5")
-                       .arg(size, maxSize, millions, QString::number(kTransferTextMaxFillColours), file);
-        } else {
-            text = QCoreApplication::translate("Startup", "Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). "
-                                                          "Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen "
-                                                          "Ebenen, Objekten, Farben, Pfaden und Knoten.\n%4")
-                       .arg(size, maxSize, millions, file);
-        }
-    } else {
-        text = QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
-                   .arg(file, fileErrorReason(osError, path));
-    }
-    Messages::information(QCoreApplication::translate("Startup", "Hinweis"), text);
+    const QString reason = osError != EFBIG               ? fileErrorReason(osError, path)
+                           : limit == TransferLimit::None ? fileTooLargeReason(path, kTransferTextMaxBytes)
+                                                          : transferLimitReason(limit);
+    Messages::information(QCoreApplication::translate("Startup", "Hinweis"),
+                          QCoreApplication::translate("Startup", "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out)
@@ -409,8 +384,14 @@ int runCutMode(const StartupServices& services, QWidget** window)
     }
 
     if (fileName.endsWith(QLatin1String("svg")) && !svgPathDataAbsolute(fileName)) {
-        const PresetsXmlReadResult read = readPresetsXml(inkscapePreferencesPath());
-        if (read.status == PresetsXmlReadResult::OpenFailed) {
+        const QString preferences = inkscapePreferencesPath();
+        const PresetsXmlReadResult read = readPresetsXml(preferences);
+        if (read.status == PresetsXmlReadResult::OpenFailed && read.osError == EFBIG) {
+            Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
+                                  QCoreApplication::translate("Startup", "Die Inkscape-Einstellungsdatei konnte nicht "
+                                                                         "gelesen werden.\n%1\n%2")
+                                      .arg(QDir::toNativeSeparators(preferences), read.openFailureReason(preferences)));
+        } else if (read.status == PresetsXmlReadResult::OpenFailed) {
             Messages::information(QStringLiteral("Information"),
                                   QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gefunden werden"));
         } else if (read.status == PresetsXmlReadResult::ParseFailed) {
@@ -442,7 +423,13 @@ int runCutMode(const StartupServices& services, QWidget** window)
             showTransferReadFailure(fileName, transfer.osError, transfer.limit);
             return -1;
         }
-        *window = createMainWindow(std::move(transfer.data), transfer.isSvg);
+        TransferLimit limit = TransferLimit::None;
+        *window = createMainWindow(std::move(transfer.data), transfer.isSvg, &limit);
+        if (limit != TransferLimit::None) {
+            // Counted while the drawing was read: its window is never shown.
+            showTransferReadFailure(fileName, EFBIG, limit);
+            return -1;
+        }
     }
     (*window)->show();
     return QApplication::exec();

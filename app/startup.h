@@ -62,7 +62,7 @@ struct TransferData
 {
     QStringList data;
     bool isSvg = false;
-    int osError = 0;   // why the file could not be read (EFBIG: over a limit of transfertext.h)
+    int osError = 0;   // why the file could not be read (EFBIG: over a limit of transferlimits.h)
     TransferLimit limit = TransferLimit::None;   // with EFBIG, the element limit it is over
 };
 
@@ -78,9 +78,9 @@ TransferData readTransferData(const QString& fileName);
 QString normalStartDataPath();
 QStringList readNormalStartData(const QString& path, int* osError = nullptr, TransferLimit* limit = nullptr);
 
-// The box that says why a transfer file (or the normal start's data file) could not be read:
-// too large (EFBIG), with its size and the limits (naming the layer or fill colour limit when
-// that is the one), or the file and the reason.
+// The box that says why a transfer file (or the normal start's data file) could not be read: the
+// file and the reason, for EFBIG the element limit it is over or, with none, its size and the
+// size limit.
 void showTransferReadFailure(const QString& path, int osError, TransferLimit limit = TransferLimit::None);
 
 // Appends every descendant of node in pre-order; node itself is not appended.

@@ -2,7 +2,10 @@
 
 #include "app/mainwindow.h"
 
-QWidget* createMainWindow(QStringList&& data, bool isSvg)
+QWidget* createMainWindow(QStringList&& data, bool isSvg, TransferLimit* limit)
 {
-    return new MainWindow(std::move(data), isSvg, nullptr);
+    auto* window = new MainWindow(std::move(data), isSvg, nullptr);
+    if (limit)
+        *limit = window->importLimit();
+    return window;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/transferlimits.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -179,8 +181,11 @@ public:
     // --- SVG (svgreader.cpp) -----------------------------------------------------------------
 
     // Replaces the artwork with the path elements of an SVG text, grouped by fill, and moves it
-    // to the origin. Emits DataChanged() once.
-    void ReadSvg(const QString& text);
+    // to the origin. Emits DataChanged() once. A text that holds more than the element limits of
+    // transferlimits.h allow (maxElements path elements, colour entries, sub-paths and nodes
+    // together, each counted before it is made) leaves the artwork empty: the limit it is over
+    // is returned, else None.
+    TransferLimit ReadSvg(const QString& text, qint64 maxElements = kTransferTextMaxElements);
     // Appends a record for every element named "path" below node, depth first.
     void CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& records);
     // Adds one path to the last layer, in the object that carries its fill's entry.

@@ -109,8 +109,9 @@ XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }
-        if (visit && token != QXmlStreamReader::Invalid)
-            visit(reader, token, token == QXmlStreamReader::EndElement ? depth + 1 : depth);
+        if (visit && token != QXmlStreamReader::Invalid
+            && !visit(reader, token, token == QXmlStreamReader::EndElement ? depth + 1 : depth))
+            return scan;
     }
     if (reader.hasError()) {
         scan.wellFormed = false;

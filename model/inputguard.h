@@ -76,7 +76,8 @@ XmlScan scanXml(const QString& text, int maxDepth = kMaxXmlDepth);
 
 // The same scan, handing every token the parser accepts to `visit` with the depth of its element
 // (the root element is level 1), so that a reader can collect what it needs in the same pass.
-using XmlTokenVisitor = std::function<void(const QXmlStreamReader&, QXmlStreamReader::TokenType, int depth)>;
+// When visit returns false the scan ends there, its result saying nothing of the rest.
+using XmlTokenVisitor = std::function<bool(const QXmlStreamReader&, QXmlStreamReader::TokenType, int depth)>;
 XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit);
 
 } // namespace InputGuard

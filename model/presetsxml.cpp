@@ -12,6 +12,8 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <QXmlInputSource>
 QT_WARNING_POP
 
+#include <cerrno>
+
 namespace {
 
 // The text that QDomDocument::setContent(QByteArray) parses: it decodes through
@@ -33,13 +35,18 @@ PresetsXmlReadResult readPresetsXml(const QString& path)
 {
     QByteArray data;
     int osError = 0;
-    if (!readWholeFile(path, &data, &osError)) {
+    if (!readWholeFile(path, kPresetsXmlMaxBytes, &data, &osError)) {
         PresetsXmlReadResult result;
         result.status = PresetsXmlReadResult::OpenFailed;
         result.osError = osError;
         return result;
     }
     return parsePresetsXml(data);
+}
+
+QString PresetsXmlReadResult::openFailureReason(const QString& path) const
+{
+    return osError == EFBIG ? fileTooLargeReason(path, kPresetsXmlMaxBytes) : fileErrorReason(osError, path);
 }
 
 PresetsXmlReadResult parsePresetsXml(const QByteArray& data)

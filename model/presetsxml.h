@@ -8,11 +8,14 @@
 // presets file goes through these two functions, so the file keeps one form: UTF-8 without a
 // byte order mark, one blank of indentation per level, declaration and comments kept.
 
+// The largest presets or preferences file that is read: such files hold kilobytes.
+constexpr qint64 kPresetsXmlMaxBytes = qint64(64) << 20;
+
 struct PresetsXmlReadResult
 {
     enum Status {
         Ok,          // document holds the whole file
-        OpenFailed,  // the file could not be read; osError holds errno
+        OpenFailed,  // the file could not be read; osError holds errno (EFBIG: over kPresetsXmlMaxBytes)
         ParseFailed  // not well-formed or nested too deeply; line, column and message say where
     };
 
@@ -25,9 +28,14 @@ struct PresetsXmlReadResult
     int line = 0;
     int column = 0;
     QString message;
+
+    // Why the file at path could not be read (OpenFailed), as one sentence in the installed
+    // language: its size and the limit for a file too large to be read.
+    QString openFailureReason(const QString& path) const;
 };
 
-// Reads the file at path and parses it (see parsePresetsXml).
+// Reads the file at path and parses it (see parsePresetsXml); a file of more than
+// kPresetsXmlMaxBytes is not read.
 PresetsXmlReadResult readPresetsXml(const QString& path);
 
 // Parses raw bytes; the encoding comes from the XML declaration (UTF-8 without one). Input

@@ -3,6 +3,7 @@
 #include "model/colorentryindex.h"
 #include "model/document.h"
 #include "model/inputguard.h"
+#include "model/transferlimits.h"
 #include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -44,7 +45,9 @@ struct Document::SvgImport
     // Objects of the receiving layer by colour entry and selection: a selected path does not
     // join the unselected object of its fill, nor the other way round.
     QHash<QPair<QUuid, bool>, ZVObject*> objectByColorUID;
-    std::vector<QStringRef> tokens;             // of the path data being read, reused
+    // What the import builds, counted before it is built: path elements, colour entries,
+    // sub-paths and nodes.
+    TransferElementCount count;
 };
 
 namespace {
@@ -234,11 +237,16 @@ bool splitStartTag(const QString& text, int begin, int end, QStringRef* name, st
 class SvgPathCollector
 {
 public:
-    explicit SvgPathCollector(const QString& text) : _text(text) {}
+    // Each path element is counted in count before its record is made.
+    SvgPathCollector(const QString& text, TransferElementCount& count) : _text(text), _count(count) {}
     ~SvgPathCollector() { qDeleteAll(_records); }
 
-    void visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth);
+    // False once the path elements are over a limit of count: the scan need go no further.
+    bool visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth);
     bool complete() const { return !_givenUp; }
+    // The nodes the DOM parser would make of the text scanned: elements, comments, processing
+    // instructions, entity references and text other than blanks.
+    qint64 domNodes() const { return _domNodes; }
     QString version() const { return _version; }
     QList<SvgPathRecord*> takeRecords() { return std::exchange(_records, {}); }
 
@@ -259,6 +267,8 @@ private:
     }
 
     const QString& _text;
+    TransferElementCount& _count;
+    qint64 _domNodes = 0;
     bool _givenUp = false;
     QString _version;
     QList<SvgPathRecord*> _records;
@@ -289,44 +299,65 @@ bool isPlainName(const QStringRef& name)
     return true;
 }
 
-void SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth)
+bool SvgPathCollector::visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth)
 {
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+    case QXmlStreamReader::EntityReference:
+        ++_domNodes;
+        break;
+    case QXmlStreamReader::Characters:
+        _domNodes += !reader.isWhitespace();
+        break;
+    default:
+        break;
+    }
+    // Every path element is counted, also those that only the DOM walk will collect.
+    const bool path = token == QXmlStreamReader::StartElement && depth > 1
+                      && reader.qualifiedName().compare(QLatin1String("path"), Qt::CaseInsensitive) == 0;
+    if (path && !_count.addElement()) {
+        giveUp();
+        return false;
+    }
     if (_givenUp)
-        return;
+        return true;
     // The two parsers differ in what they accept in document types, processing instructions and
     // names beyond plain ASCII: such files go to the DOM.
     if (token == QXmlStreamReader::EntityReference || token == QXmlStreamReader::DTD
         || token == QXmlStreamReader::ProcessingInstruction) {
         giveUp();
-        return;
+        return true;
     }
     if (token != QXmlStreamReader::StartElement)
-        return;
+        return true;
     bool plain = isPlainName(reader.qualifiedName());
     for (const QXmlStreamAttribute& a : reader.attributes())
         plain = plain && isPlainName(a.qualifiedName());
     if (!plain) {
         giveUp();
-        return;
+        return true;
     }
     declareNamespaces(reader, depth);
     if (depth == 1) {
         if (!readTag(reader) || !attribute(reader, QLatin1String("inkscape:version"), &_version))
             giveUp();
-        return;
+        return true;
     }
-    if (reader.qualifiedName().compare(QLatin1String("path"), Qt::CaseInsensitive) != 0)
-        return;
+    if (!path)
+        return true;
     auto* record = new SvgPathRecord;
     _records.append(record);
     QString style;
     if (!readTag(reader) || !attribute(reader, QLatin1String("style"), &style)
         || !attribute(reader, QLatin1String("d"), &record->d)) {
         giveUp();
-        return;
+        return true;
     }
     record->fill = fillFromStyle(style);
     record->selected = hasSelectedMark(reader);
+    return true;
 }
 
 void SvgPathCollector::declareNamespaces(const QXmlStreamReader& reader, int depth)
@@ -379,22 +410,30 @@ bool SvgPathCollector::attribute(const QXmlStreamReader& reader, QLatin1String n
 
 } // namespace
 
-void Document::ReadSvg(const QString& text)
+TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
 {
     // One pass of the stream reader checks the depth and, for most files, collects the paths.
-    SvgPathCollector collector(text);
+    SvgImport import;
+    import.count = TransferElementCount(maxElements);
+    SvgPathCollector collector(text, import.count);
     const InputGuard::XmlScan scan = InputGuard::scanXml(
         text, InputGuard::kMaxXmlDepth,
         [&collector](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
-            collector.visit(reader, token, depth);
+            return collector.visit(reader, token, depth);
         });
     QString version;
     QList<SvgPathRecord*> records;
-    if (scan.tooDeep) {
+    TransferLimit limit = import.count.exceeded();
+    if (limit != TransferLimit::None) {
+        // Nothing more is read.
+    } else if (scan.tooDeep) {
         qCWarning(lcModel) << "SVG: file rejected:" << scan.message;
     } else if (scan.wellFormed && collector.complete()) {
         version = collector.version();
         records = collector.takeRecords();
+    } else if (collector.domNodes() > maxElements) {
+        // The DOM would hold each of them.
+        limit = TransferLimit::Elements;
     } else {
         if (!scan.wellFormed)
             qCWarning(lcModel) << "SVG: reading up to the syntax error at" << scan.message;
@@ -408,16 +447,24 @@ void Document::ReadSvg(const QString& text)
     const bool old = isOldInkscapeVersion(version);
 
     Clear();
-    SvgImport import;
     _svgImport = &import;
-    for (const SvgPathRecord* record : qAsConst(records))
+    for (const SvgPathRecord* record : qAsConst(records)) {
+        if (limit != TransferLimit::None)
+            break;
         ReadSvgPath(*record, old);
+        limit = import.count.exceeded();
+    }
     _svgImport = nullptr;
     qDeleteAll(records);
-    if (import.skippedTokens > 0)
+    if (limit != TransferLimit::None) {
+        qCWarning(lcModel) << "SVG: file rejected: more elements than are read";
+        Clear();
+    } else if (import.skippedTokens > 0) {
         qCWarning(lcModel, "SVG: %d path data tokens not understood and skipped", import.skippedTokens);
+    }
 
     NormalizeToOrigin();
+    return limit;
 }
 
 namespace {
@@ -500,13 +547,65 @@ void Document::CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& reco
 
 namespace {
 
+// The words of a path's d text split at spaces (those of WordScan::appendWords), found as they
+// are read, with a look-ahead of up to kLookAhead words.
+class PathTokens
+{
+public:
+    static constexpr int kLookAhead = 3;
+
+    explicit PathTokens(const QString& d) : _d(d) {}
+
+    // Whether there is a word k places ahead (k < kLookAhead).
+    bool has(int k)
+    {
+        while (_count <= k && findNext()) {
+        }
+        return _count > k;
+    }
+    // The word k places ahead; has(k) must be true.
+    QStringRef at(int k) const { return _words[(_first + k) % kLookAhead]; }
+    // Moves on by n words (n <= kLookAhead), reading those not looked at yet.
+    void skip(int n)
+    {
+        has(n - 1);
+        n = qMin(n, _count);
+        _first = (_first + n) % kLookAhead;
+        _count -= n;
+    }
+
+private:
+    bool findNext()
+    {
+        const QChar* data = _d.constData();
+        const int size = _d.size();
+        while (_pos < size && data[_pos] == QLatin1Char(' '))
+            ++_pos;
+        if (_pos == size)
+            return false;
+        const int start = _pos;
+        while (_pos < size && data[_pos] != QLatin1Char(' '))
+            ++_pos;
+        _words[(_first + _count) % kLookAhead] = QStringRef(&_d, start, _pos - start);
+        ++_count;
+        return true;
+    }
+
+    const QString& _d;
+    int _pos = 0;
+    QStringRef _words[kLookAhead];
+    int _first = 0;
+    int _count = 0;
+};
+
 // Reads the d text of one path into an object. Lower-case commands are relative to the current
-// point, upper-case ones absolute. Every step consumes at least one token.
+// point, upper-case ones absolute. Every step consumes at least one token. Each sub-path and
+// node is counted before it is made; reading stops once the count is over a limit.
 class PathDataReader
 {
 public:
-    PathDataReader(ZVObject* object, double divisor, std::vector<QStringRef>& tokens)
-        : _object(object), _s(divisor), _tokens(tokens)
+    PathDataReader(ZVObject* object, double divisor, TransferElementCount& count)
+        : _object(object), _s(divisor), _count(count)
     {
     }
     void read(const QString& d);
@@ -537,13 +636,20 @@ private:
         return InputGuard::clampLength(relative ? _y + y / _s : y / _s);
     }
 
+    // Counts one more sub-path or node; false (and reading ends) once over a limit.
+    bool mayAdd()
+    {
+        _over = _over || !_count.addElement();
+        return !_over;
+    }
     ZVSubPath* drawingSubPath();
     void appendLine(double x, double y);
     void close();
 
     ZVObject* _object;
     double _s;
-    std::vector<QStringRef>& _tokens;
+    TransferElementCount& _count;
+    bool _over = false;
     double _x = 0.0, _y = 0.0;            // current point
     double _startX = 0.0, _startY = 0.0;  // start of the current sub-path
     int _skipped = 0;
@@ -553,6 +659,8 @@ ZVSubPath* PathDataReader::drawingSubPath()
 {
     QList<ZVSubPath*>& subPaths = _object->subPaths();
     if (subPaths.isEmpty()) {
+        if (!mayAdd())
+            return nullptr;
         subPaths.append(new ZVSubPath);
         _startX = _x;
         _startY = _y;
@@ -563,6 +671,8 @@ ZVSubPath* PathDataReader::drawingSubPath()
 void PathDataReader::appendLine(double x, double y)
 {
     ZVSubPath* subPath = drawingSubPath();
+    if (!subPath || !mayAdd())
+        return;
     auto* node = new ZVNode;
     node->setP0X(_x);
     node->setP0Y(_y);
@@ -587,7 +697,7 @@ void PathDataReader::close()
         const QList<ZVNode*>& nodes = subPaths.last()->nodes();
         const ZVNode* first = nodes.first();
         const ZVNode* last = nodes.last();
-        if (first->p0X() != last->p3X() || first->p0Y() != last->p3Y()) {
+        if ((first->p0X() != last->p3X() || first->p0Y() != last->p3Y()) && mayAdd()) {
             auto* node = new ZVNode;
             node->setP0X(last->p3X());
             node->setP0Y(last->p3Y());
@@ -607,18 +717,14 @@ void PathDataReader::close()
 
 void PathDataReader::read(const QString& d)
 {
-    std::vector<QStringRef>& tokens = _tokens;
-    tokens.clear();
-    WordScan::appendWords(d, tokens);
-    const int count = int(tokens.size());
+    PathTokens tokens(d);
     Command command = Command::None;
     bool relative = false;
 
-    int i = 0;
-    while (i < count) {
-        const QStringRef& token = tokens.at(i);
+    while (!_over && tokens.has(0)) {
+        const QStringRef token = tokens.at(0);
         if (isLetterToken(token)) {
-            ++i;
+            tokens.skip(1);
             const QChar letter = token.at(0);
             relative = letter.isLower();
             switch (letter.toLower().unicode()) {
@@ -642,11 +748,11 @@ void PathDataReader::read(const QString& d)
         double x = 0.0, y = 0.0;
         switch (command) {
         case Command::None:
-            ++i;
+            tokens.skip(1);
             ++_skipped;
             break;
         case Command::Move:
-            ++i;
+            tokens.skip(1);
             if (!readPair(token, &x, &y)) {
                 ++_skipped;
                 break;
@@ -655,11 +761,12 @@ void PathDataReader::read(const QString& d)
             _y = absY(y, relative);
             _startX = _x;
             _startY = _y;
-            _object->subPaths().append(new ZVSubPath);
+            if (mayAdd())
+                _object->subPaths().append(new ZVSubPath);
             command = Command::Line;   // further pairs draw lines
             break;
         case Command::Line:
-            ++i;
+            tokens.skip(1);
             if (!readPair(token, &x, &y)) {
                 ++_skipped;
                 break;
@@ -667,11 +774,11 @@ void PathDataReader::read(const QString& d)
             appendLine(absX(x, relative), absY(y, relative));
             break;
         case Command::Horizontal:
-            ++i;
+            tokens.skip(1);
             appendLine(absX(WordScan::toFiniteDouble(token), relative), _y);
             break;
         case Command::Vertical:
-            ++i;
+            tokens.skip(1);
             appendLine(_x, absY(WordScan::toFiniteDouble(token), relative));
             break;
         case Command::Curve: {
@@ -681,9 +788,9 @@ void PathDataReader::read(const QString& d)
             int k = 0;
             bool badPair = false;
             for (; k < 3; ++k) {
-                if (i + k >= count || isLetterToken(tokens.at(i + k)))
+                if (!tokens.has(k) || isLetterToken(tokens.at(k)))
                     break;
-                if (!readPair(tokens.at(i + k), &p[2 * k], &p[2 * k + 1])) {
+                if (!readPair(tokens.at(k), &p[2 * k], &p[2 * k + 1])) {
                     badPair = true;
                     break;
                 }
@@ -691,12 +798,14 @@ void PathDataReader::read(const QString& d)
             if (k < 3) {
                 // Incomplete: the pairs read so far (at least the one at i) and a bad pair token
                 // are dropped.
-                i += badPair ? k + 1 : k;
+                tokens.skip(badPair ? k + 1 : k);
                 ++_skipped;
                 break;
             }
-            i += 3;
+            tokens.skip(3);
             ZVSubPath* subPath = drawingSubPath();
+            if (!subPath || !mayAdd())
+                break;
             auto* node = new ZVNode;
             node->setP0X(_x);
             node->setP0Y(_y);
@@ -741,6 +850,9 @@ void Document::ReadSvgPath(const SvgPathRecord& record, bool oldInkscape)
     ZVObject* object = entry ? import.objectByColorUID.value(qMakePair(entry->uid(), record.selected), nullptr)
                              : nullptr;
     if (!entry) {
+        import.count.addElement();
+        if (!import.count.addFillColour())
+            return;
         entry = new ZVObjectColor;
         entry->setColor(record.fill);
         entry->setCutEnabled(true);
@@ -756,7 +868,7 @@ void Document::ReadSvgPath(const SvgPathRecord& record, bool oldInkscape)
     object->setColor(entry->color());
     object->setColorUID(entry->uid());
 
-    PathDataReader reader(object, oldInkscape ? kOldUnitsPerMm : 1.0, import.tokens);
+    PathDataReader reader(object, oldInkscape ? kOldUnitsPerMm : 1.0, import.count);
     reader.read(record.d);
     import.skippedTokens += reader.skipped();
     if (&import == &standalone && import.skippedTokens > 0)

@@ -156,6 +156,7 @@ QStringList prepareTransferLines(const QByteArray& bytes)
 TransferLineCollector::TransferLineCollector(bool endAtZeroByte, qint64 maxElements)
     : _endAtZeroByte(endAtZeroByte)
     , _maxElements(maxElements)
+    , _count(maxElements)
 {
 }
 
@@ -185,25 +186,59 @@ bool TransferLineCollector::append(const char* data, int size)
     return !_ended;
 }
 
-TransferLimit TransferLineCollector::limitExceeded() const
-{
-    if (_layers > kTransferTextMaxLayers)
-        return TransferLimit::Layers;
-    if (_fills.size() > kTransferTextMaxFillColours)
-        return TransferLimit::FillColours;
-    if (_elements > _maxElements)
-        return TransferLimit::Elements;
-    return TransferLimit::None;
-}
-
 namespace {
 
-// The hash of a line that the text does not have (a fill colour at its end).
-constexpr uint kMissingLine = 0xFFFFFFFFu;
-
-quint64 fillKey(uint second, uint third)
+// A fill colour as the reader takes it from the second and third line after its keyword.
+struct FillLines
 {
-    return (quint64(second) << 32) | third;
+    QColor color = QColor::fromRgb(255, 255, 255);   // white when the lines give no colour
+    bool cmyk = false;
+    bool complete = false;   // the lines hold all the colour's values (or say "no fill")
+};
+
+// second and third are the prepared lines (null when the text has no such line). The Corel
+// dialect gives RGB values on the second line; the plug-in names the colour model there and
+// gives the values on the third.
+FillLines readFillLines(const QString* second, const QString* third, bool corel)
+{
+    FillLines fill;
+    QStringRef v[4];
+    const auto values = [&v](const QString* line) { return line ? WordScan::trimmedWords(*line, 0, v, 4) : 0; };
+    const auto component = [](const QStringRef& part) { return InputGuard::readColorComponent(part); };
+
+    if (corel) {
+        if (values(second) >= 3) {
+            fill.color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
+            fill.complete = true;
+        }
+    } else if (second) {
+        const int count = values(third);
+        if (second->startsWith(QLatin1String("RGB"))) {
+            if (count >= 3) {
+                fill.color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
+                fill.complete = true;
+            }
+        } else if (second->startsWith(QLatin1String("CMYK"))) {
+            // The writer's 0..100 values are taken as 0..255 components, unscaled: the mark ids
+            // are read back from them.
+            if (count >= 4) {
+                fill.color = QColor::fromCmyk(component(v[0]), component(v[1]), component(v[2]), component(v[3]));
+                fill.cmyk = true;
+                fill.complete = true;
+            }
+        } else {
+            fill.complete = true;   // no fill ("keine"): white
+        }
+    }
+    return fill;
+}
+
+// The line [begin, end) as the reader sees it once prepared: simplified, every "," as ".".
+QString preparedLine(const QChar* begin, const QChar* end)
+{
+    QString line = QString(begin, int(end - begin)).simplified();
+    line.replace(QLatin1Char(','), QLatin1Char('.'));
+    return line;
 }
 
 } // namespace
@@ -213,10 +248,11 @@ void TransferLineCollector::end()
     prepare();
     // Fill colours whose second or third line the text does not have.
     if (_fillAt[2])
-        _fills.insert(fillKey(_lastHash, kMissingLine));
+        addFill(&_fillSecond, nullptr);
     if (_fillAt[1] || _fillAt[0])
-        _fills.insert(fillKey(kMissingLine, kMissingLine));
+        addFill(nullptr, nullptr);
     _fillAt[0] = _fillAt[1] = _fillAt[2] = false;
+    _fillSecond.clear();
 }
 
 QStringList TransferLineCollector::finish()
@@ -227,20 +263,41 @@ QStringList TransferLineCollector::finish()
     _atStart = true;
     _ended = false;
     _inertRun = 0;
-    _elements = 0;
-    _layers = 0;
+    _count = TransferElementCount(_maxElements);
     _fills.clear();
     return lines;
 }
 
-void TransferLineCollector::takeLine(bool fill, uint hash)
+void TransferLineCollector::addFill(const QString* second, const QString* third)
 {
+    // The colour each way gives, exactly: the Corel dialect's is RGB (24 bits), the plug-in's RGB
+    // or CMYK (a flag and 32 bits).
+    const QRgb corel = readFillLines(second, third, true).color.rgb() & 0xFFFFFFu;
+    const FillLines plain = readFillLines(second, third, false);
+    const quint64 plainKey = plain.cmyk ? (quint64(1) << 32)
+                                              | quint32(plain.color.cyan() << 24 | plain.color.magenta() << 16
+                                                        | plain.color.yellow() << 8 | plain.color.black())
+                                        : quint64(plain.color.rgb() & 0xFFFFFFu);
+    const quint64 key = (quint64(corel) << 33) | plainKey;
+    if (!_fills.contains(key)) {
+        _fills.insert(key);
+        _count.addFillColour();
+    }
+}
+
+void TransferLineCollector::takeLine(bool fill, const QChar* begin, const QChar* end)
+{
+    // A kept line is the third line of the fill 3 back and the second of the fill 2 back.
+    QString line;
+    if (_fillAt[2] || _fillAt[1])
+        line = preparedLine(begin, end);
     if (_fillAt[2])
-        _fills.insert(fillKey(_lastHash, hash));
+        addFill(&_fillSecond, &line);
+    if (_fillAt[1])
+        _fillSecond = line;
     _fillAt[2] = _fillAt[1];
     _fillAt[1] = _fillAt[0];
     _fillAt[0] = fill;
-    _lastHash = hash;
 }
 
 void TransferLineCollector::prepare()
@@ -268,10 +325,11 @@ void TransferLineCollector::prepare()
             ++_inertRun;
         } else {
             _inertRun = 0;
-            ++_elements;   // each keyword line takes a line of memory at least
-            _layers += kind == LineKind::Layer;
+            _count.addElement();   // each keyword line takes a line of memory at least
+            if (kind == LineKind::Layer)
+                _count.addLayer();
         }
-        takeLine(kind == LineKind::Fill, qHash(QStringView(begin, end - begin)));
+        takeLine(kind == LineKind::Fill, begin, end);
         return true;
     });
 }
@@ -515,43 +573,12 @@ void TransferReader::readFill(int i)
         return;
     }
 
-    QColor color = QColor::fromRgb(255, 255, 255);
-    bool cmyk = false;
-    bool complete = false;
-    QStringRef v[4];
-    const auto values = [&](int at) {
-        return at < _lines.size() ? WordScan::trimmedWords(_lines.at(at), 0, v, 4) : 0;
-    };
-    const auto component = [](const QStringRef& part) { return InputGuard::readColorComponent(part); };
-
-    if (_corel) {
-        if (values(i + 2) >= 3) {
-            color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
-            complete = true;
-        }
-    } else if (i + 2 < _lines.size()) {
-        const QString& model = _lines.at(i + 2);
-        const int count = values(i + 3);
-        if (model.startsWith(QLatin1String("RGB"))) {
-            if (count >= 3) {
-                color = QColor::fromRgb(component(v[0]), component(v[1]), component(v[2]));
-                complete = true;
-            }
-        } else if (model.startsWith(QLatin1String("CMYK"))) {
-            // The writer's 0..100 values are taken as 0..255 components, unscaled: the mark ids
-            // are read back from them.
-            if (count >= 4) {
-                color = QColor::fromCmyk(component(v[0]), component(v[1]), component(v[2]),
-                                         component(v[3]));
-                cmyk = true;
-                complete = true;
-            }
-        } else {
-            complete = true;   // no fill ("keine"): white
-        }
-    }
-    if (!complete)
+    const auto line = [this](int at) { return at < _lines.size() ? &_lines.at(at) : nullptr; };
+    const FillLines fill = readFillLines(line(i + 2), line(i + 3), _corel);
+    if (!fill.complete)
         ++_incompleteFills;
+    const QColor& color = fill.color;
+    const bool cmyk = fill.cmyk;
 
     object->setColor(color);
     ZVObjectColor* entry = _entries.find(color);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/transferlimits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -14,19 +16,6 @@ class ZVLayer;
 // line end; a final line end adds no empty line). Each line is simplified and trimmed, every ","
 // becomes "." and "\n" is appended.
 QStringList prepareTransferLines(const QByteArray& bytes);
-
-// The largest transfer text that is read: 256 MiB, and at most 4 million layers, objects, fill
-// colours, sub-paths and nodes (each takes a few hundred bytes once read, a colour entry also a
-// row in the main window's list; the keyword lines that set a value of one count as well, as
-// each is kept as a line). Of these, layers and distinct fill colours, which a real drawing has
-// by the dozen and which cost the most, have limits of their own.
-constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
-constexpr qint64 kTransferTextMaxElements = 4000000;
-constexpr int kTransferTextMaxLayers = 10000;
-constexpr int kTransferTextMaxFillColours = 100000;
-
-// Which limit a transfer text is over.
-enum class TransferLimit { None, Elements, Layers, FillColours };
 
 // The line preparation of prepareTransferLines for a file that arrives in pieces, keeping only
 // the lines the import can reach: of a run of lines that start with no keyword (blank lines,
@@ -45,8 +34,8 @@ public:
     // kTransferTextMaxLayers layers or more than kTransferTextMaxFillColours distinct fill
     // colours.
     bool append(const char* data, int size);
-    bool tooManyElements() const { return limitExceeded() != TransferLimit::None; }
-    TransferLimit limitExceeded() const;
+    bool tooManyElements() const { return _count.over(); }
+    TransferLimit limitExceeded() const { return _count.exceeded(); }
     // The text has ended: the bytes after the last line end are its last line.
     void end();
     // The lines of everything taken; the collector is then empty again.
@@ -54,7 +43,11 @@ public:
 
 private:
     void prepare();
-    void takeLine(bool fill, uint hash);
+    // Takes the kept line [begin, end), a fill colour's keyword line when fill.
+    void takeLine(bool fill, const QChar* begin, const QChar* end);
+    // Counts the fill colour that reads these lines as its second and third (null: the text
+    // has no such line) when no fill colour before read the same colour.
+    void addFill(const QString* second, const QString* third);
 
     const bool _endAtZeroByte;
     const qint64 _maxElements;
@@ -63,13 +56,14 @@ private:
     bool _atStart = true;
     bool _ended = false;
     int _inertRun = 0;     // lines without a keyword since the last one with
-    qint64 _elements = 0;
-    int _layers = 0;
-    // A fill colour is read from the second and third line after its keyword: the hashes of
-    // those lines name it, so there are at least as many distinct pairs as colour entries.
+    TransferElementCount _count;
+    // A fill colour is read from the second and third line after its keyword, in one of two ways
+    // (the Corel dialect's or the plug-in's; which one can change within the file): the pair of
+    // colours the two ways give names it, so there are at least as many distinct pairs as colour
+    // entries, and as many for a file written in one way.
     QSet<quint64> _fills;
     bool _fillAt[3] = {false, false, false};   // whether the kept line 1, 2, 3 back is a fill
-    uint _lastHash = 0;                        // the hash of the last kept line
+    QString _fillSecond;                       // the second line of the fill 3 back, prepared
 };
 
 // Reads the transfer text file path into *lines through a TransferLineCollector. With ownOnly,

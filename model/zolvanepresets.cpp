@@ -165,7 +165,7 @@ void ZolvanePresets::load()
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         Messages::information(tr("Dateifehler"), tr("Die Einstellungsdatei konnte nicht geöffnet werden.")
                                                      + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
-                                                     + fileErrorReason(read.osError, path));
+                                                     + read.openFailureReason(path));
         return;
     }
     take(read, path);

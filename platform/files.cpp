@@ -88,18 +88,23 @@ int readPieces(int fd, qint64 maxBytes, const std::function<bool(const char*, in
     }
 }
 
-bool readChecked(const QString& path, bool ownOnly, QByteArray* out, int* osError)
+bool readChecked(const QString& path, bool ownOnly, qint64 maxBytes, QByteArray* out, int* osError)
 {
     struct stat st;
     int error = 0;
     const int fd = openChecked(path, ownOnly, &st, &error);
     if (fd < 0)
         return fail(error, out, osError);
+    maxBytes = qMin(maxBytes, qint64(INT_MAX) - 1);
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        return fail(EFBIG, out, osError);
+    }
 
     QByteArray data;
-    if (st.st_size > 0 && st.st_size < qint64(INT_MAX))
+    if (st.st_size > 0)
         data.reserve(int(st.st_size));
-    error = readPieces(fd, qint64(INT_MAX) - 1, [&data](const char* piece, int size) {
+    error = readPieces(fd, maxBytes, [&data](const char* piece, int size) {
         data.append(piece, size);
         return true;
     });
@@ -117,12 +122,17 @@ bool readChecked(const QString& path, bool ownOnly, QByteArray* out, int* osErro
 
 bool readWholeFile(const QString& path, QByteArray* out, int* osError)
 {
-    return readChecked(path, false, out, osError);
+    return readChecked(path, false, INT_MAX, out, osError);
+}
+
+bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray* out, int* osError)
+{
+    return readChecked(path, false, maxBytes, out, osError);
 }
 
 bool readOwnRegularFile(const QString& path, QByteArray* out, int* osError)
 {
-    return readChecked(path, true, out, osError);
+    return readChecked(path, true, INT_MAX, out, osError);
 }
 
 bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
@@ -256,6 +266,17 @@ QString fileErrorReason(int osError, const QString& path)
     return QCoreApplication::translate("FileError", "Fehler %1 des Betriebssystems: %2")
         .arg(osError)
         .arg(qt_error_string(osError));
+}
+
+QString megabytesRoundedUp(qint64 bytes)
+{
+    return QString::number((qMax<qint64>(bytes, 0) + (1 << 20) - 1) >> 20);
+}
+
+QString fileTooLargeReason(const QString& path, qint64 maxBytes)
+{
+    return QCoreApplication::translate("FileError", "Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.")
+        .arg(megabytesRoundedUp(QFileInfo(path).size()), megabytesRoundedUp(maxBytes));
 }
 
 namespace {

@@ -11,6 +11,9 @@
 // EACCES without read permission, EISDIR for a directory, EINVAL for any other kind of file
 // that is not a regular file (a FIFO or a device would block or never end).
 bool readWholeFile(const QString& path, QByteArray* out, int* osError);
+// The same for a file of at most maxBytes: a larger one is not read (EFBIG), judged by its size
+// before reading and again while it is read.
+bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray* out, int* osError);
 
 // True when path names a regular file owned by the effective user; a symbolic link (even to
 // such a file), a folder, a FIFO or someone else's file does not count. Files of the shared
@@ -47,6 +50,12 @@ int openRegularFile(const QString& path, int* osError);
 // alone does not say what stands at path (a FIFO, a device, another user's file), path is looked
 // at, without following a link. Every message about a file takes its reason from here.
 QString fileErrorReason(int osError, const QString& path = QString());
+
+// The reason for a file that is not read because it is larger than maxBytes (EFBIG): its size
+// and the limit, both in MB rounded up, in the installed language.
+QString fileTooLargeReason(const QString& path, qint64 maxBytes);
+// Bytes as whole MB (2^20 bytes), rounded up.
+QString megabytesRoundedUp(qint64 bytes);
 
 // Replaces the file at path with data in one step: the bytes go to a new file beside it, which is
 // flushed to the disk and renamed over path only when all of it was written. A symbolic link at

@@ -129,6 +129,10 @@
         <source>Fehler %1 des Betriebssystems: %2</source>
         <translation>Fehler %1 des Betriebssystems: %2</translation>
     </message>
+    <message>
+        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
+        <translation>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</translation>
+    </message>
 </context>
 <context>
     <name>InputGuard</name>
@@ -1008,22 +1012,12 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
-%4</source>
-        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
-%4</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
-%5</source>
-        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
-%5</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
-%5</source>
-        <translation>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
-%5</translation>
+        <source>Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.
+%1
+%2</source>
+        <translation>Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.
+%1
+%2</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
@@ -1106,6 +1100,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferLimits</name>
+    <message>
+        <source>Die Datei hat mehr als %1 Millionen Elemente (Ebenen, Objekte, Farben, Pfade und Knoten zusammen).</source>
+        <translation>Die Datei hat mehr als %1 Millionen Elemente (Ebenen, Objekte, Farben, Pfade und Knoten zusammen).</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 Ebenen.</source>
+        <translation>Die Datei hat mehr als %1 Ebenen.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
+        <translation>Die Datei hat mehr als %1 verschiedene Füllfarben.</translation>
     </message>
 </context>
 <context>

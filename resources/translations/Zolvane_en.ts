@@ -129,6 +129,10 @@
         <source>Fehler %1 des Betriebssystems: %2</source>
         <translation>Operating system error %1: %2</translation>
     </message>
+    <message>
+        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
+        <translation>The file is %1 MB in size; files of up to %2 MB are read.</translation>
+    </message>
 </context>
 <context>
     <name>InputGuard</name>
@@ -1008,22 +1012,12 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
-%4</source>
-        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes can be read.
-%4</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
-%5</source>
-        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes, of them at most %4 layers, can be read; this file has more layers.
-%5</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
-%5</source>
-        <translation>The transfer file is too large to be read (%1 MB). Files of up to %2 MB with at most %3 million layers, objects, colours, paths and nodes, of them at most %4 distinct fill colours, can be read; this file has more fill colours.
-%5</translation>
+        <source>Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.
+%1
+%2</source>
+        <translation>The Inkscape settings file could not be read.
+%1
+%2</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
@@ -1106,6 +1100,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>The temporary folder %1 is not used: other users have access to it.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferLimits</name>
+    <message>
+        <source>Die Datei hat mehr als %1 Millionen Elemente (Ebenen, Objekte, Farben, Pfade und Knoten zusammen).</source>
+        <translation>The file has more than %1 million elements (layers, objects, colours, paths and nodes together).</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 Ebenen.</source>
+        <translation>The file has more than %1 layers.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
+        <translation>The file has more than %1 distinct fill colours.</translation>
     </message>
 </context>
 <context>

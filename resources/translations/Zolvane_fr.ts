@@ -129,6 +129,10 @@
         <source>Fehler %1 des Betriebssystems: %2</source>
         <translation>Erreur %1 du système d&apos;exploitation : %2</translation>
     </message>
+    <message>
+        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
+        <translation>Le fichier fait %1 Mo ; seuls les fichiers d&apos;au plus %2 Mo sont lus.</translation>
+    </message>
 </context>
 <context>
     <name>InputGuard</name>
@@ -1008,22 +1012,12 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.
-%4</source>
-        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds peuvent être lus.
-%4</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 Ebenen; diese Datei hat mehr Ebenen.
-%5</source>
-        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds, dont au plus %4 calques, peuvent être lus ; ce fichier compte plus de calques.
-%5</translation>
-    </message>
-    <message>
-        <source>Die Übertragungsdatei ist zu groß, um gelesen zu werden (%1 MB). Gelesen werden Dateien bis %2 MB mit höchstens %3 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens %4 verschiedenen Füllfarben; diese Datei hat mehr Füllfarben.
-%5</source>
-        <translation>Le fichier de transfert est trop volumineux pour être lu (%1 Mo). Seuls les fichiers d&apos;au plus %2 Mo comptant au plus %3 millions de calques, objets, couleurs, chemins et nœuds, dont au plus %4 couleurs de remplissage distinctes, peuvent être lus ; ce fichier compte plus de couleurs de remplissage.
-%5</translation>
+        <source>Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.
+%1
+%2</source>
+        <translation>Le fichier de paramètres d&apos;Inkscape n&apos;a pas pu être lu.
+%1
+%2</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
@@ -1106,6 +1100,21 @@
     <message>
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Le dossier temporaire %1 n&apos;est pas utilisé : d&apos;autres utilisateurs y ont accès.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferLimits</name>
+    <message>
+        <source>Die Datei hat mehr als %1 Millionen Elemente (Ebenen, Objekte, Farben, Pfade und Knoten zusammen).</source>
+        <translation>Le fichier compte plus de %1 millions d&apos;éléments (calques, objets, couleurs, chemins et nœuds ensemble).</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 Ebenen.</source>
+        <translation>Le fichier compte plus de %1 calques.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
+        <translation>Le fichier compte plus de %1 couleurs de remplissage distinctes.</translation>
     </message>
 </context>
 <context>

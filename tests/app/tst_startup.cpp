@@ -5,6 +5,7 @@
 #include "app/passermarkendialog.h"
 #include "app/startup.h"
 #include "app/translators.h"
+#include "model/presetsxml.h"
 #include "model/transfertext.h"
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
@@ -52,6 +53,14 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A file that starts with head and is size bytes long, the rest a hole (no disk space used).
+void makeSparse(const QString& path, const QByteArray& head, qint64 size)
+{
+    writeFile(path, head);
+    QFile file(path);
+    QVERIFY(file.resize(size));
 }
 
 void setModified(const QString& path, time_t seconds)
@@ -141,6 +150,7 @@ private slots:
     void transferFileOverAKindLimit_data();
     void transferFileOverAKindLimit();
     void transferFileWithinTheKindLimits();
+    void svgTransferFileOverALimit();
 
     void inkscape_data();
     void inkscape();
@@ -574,15 +584,14 @@ void TestStartup::transferFileTooLarge_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("German") << "German" << "Hinweis"
-                            << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (257 MB). Gelesen werden "
-                               "Dateien bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.\n%1";
+                            << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 257 MB groß; "
+                               "gelesen werden Dateien bis 256 MB.";
     QTest::newRow("English") << "English" << "Note"
-                             << "The transfer file is too large to be read (257 MB). Files of up to 256 MB with at "
-                                "most 4 million layers, objects, colours, paths and nodes can be read.\n%1";
+                             << "The transfer file could not be read.\n%1\nThe file is 257 MB in size; files of up to "
+                                "256 MB are read.";
     QTest::newRow("French") << "French" << "Remarque"
-                            << "Le fichier de transfert est trop volumineux pour être lu (257 Mo). Seuls les fichiers "
-                               "d'au plus 256 Mo comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds "
-                               "peuvent être lus.\n%1";
+                            << "Le fichier de transfert n'a pas pu être lu.\n%1\nLe fichier fait 257 Mo ; seuls les "
+                               "fichiers d'au plus 256 Mo sont lus.";
 }
 
 void TestStartup::transferFileTooLarge()
@@ -621,7 +630,8 @@ void TestStartup::transferFileTooLarge()
     QCOMPARE(_boxes->calls().at(1).text, text.arg(normalStartDataPath()));
 }
 
-// Within the size limit, but more objects than the import may build: the same box, no window.
+// Within the size limit, but more objects than the import may build: the box names that limit,
+// not the size; no window.
 void TestStartup::transferFileWithTooManyElements()
 {
     programFolder();
@@ -639,8 +649,8 @@ void TestStartup::transferFileWithTooManyElements()
     QCOMPARE(closer.titles, QStringList());
     QCOMPARE(_boxes->count(), 1);
     QCOMPARE(_boxes->calls().first().text,
-             QStringLiteral("Die Übertragungsdatei ist zu groß, um gelesen zu werden (35 MB). Gelesen werden Dateien "
-                            "bis 256 MB mit höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten.\n%1")
+             QStringLiteral("Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei hat mehr als 4 Millionen "
+                            "Elemente (Ebenen, Objekte, Farben, Pfade und Knoten zusammen).")
                  .arg(zvj));
 }
 
@@ -651,36 +661,23 @@ void TestStartup::transferFileOverAKindLimit_data()
     QTest::addColumn<QString>("text");
     const QByteArray layers = transferTextOfLayers(kTransferTextMaxLayers + 1);
     const QByteArray colours = transferTextOfFillColours(kTransferTextMaxFillColours + 1);
-    QTest::newRow("layers, German")
-        << "German" << layers
-        << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (1 MB). Gelesen werden Dateien bis 256 MB mit "
-           "höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens 10000 Ebenen; diese "
-           "Datei hat mehr Ebenen.\n%1";
-    QTest::newRow("layers, English")
-        << "English" << layers
-        << "The transfer file is too large to be read (1 MB). Files of up to 256 MB with at most 4 million layers, "
-           "objects, colours, paths and nodes, of them at most 10000 layers, can be read; this file has more "
-           "layers.\n%1";
-    QTest::newRow("layers, French")
-        << "French" << layers
-        << "Le fichier de transfert est trop volumineux pour être lu (1 Mo). Seuls les fichiers d'au plus 256 Mo "
-           "comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds, dont au plus 10000 calques, "
-           "peuvent être lus ; ce fichier compte plus de calques.\n%1";
-    QTest::newRow("fill colours, German")
-        << "German" << colours
-        << "Die Übertragungsdatei ist zu groß, um gelesen zu werden (4 MB). Gelesen werden Dateien bis 256 MB mit "
-           "höchstens 4 Millionen Ebenen, Objekten, Farben, Pfaden und Knoten, davon höchstens 100000 verschiedenen "
-           "Füllfarben; diese Datei hat mehr Füllfarben.\n%1";
-    QTest::newRow("fill colours, English")
-        << "English" << colours
-        << "The transfer file is too large to be read (4 MB). Files of up to 256 MB with at most 4 million layers, "
-           "objects, colours, paths and nodes, of them at most 100000 distinct fill colours, can be read; this file "
-           "has more fill colours.\n%1";
-    QTest::newRow("fill colours, French")
-        << "French" << colours
-        << "Le fichier de transfert est trop volumineux pour être lu (4 Mo). Seuls les fichiers d'au plus 256 Mo "
-           "comptant au plus 4 millions de calques, objets, couleurs, chemins et nœuds, dont au plus 100000 couleurs "
-           "de remplissage distinctes, peuvent être lus ; ce fichier compte plus de couleurs de remplissage.\n%1";
+    QTest::newRow("layers, German") << "German" << layers
+                                    << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei hat mehr als "
+                                       "10000 Ebenen.";
+    QTest::newRow("layers, English") << "English" << layers
+                                     << "The transfer file could not be read.\n%1\nThe file has more than 10000 layers.";
+    QTest::newRow("layers, French") << "French" << layers
+                                    << "Le fichier de transfert n'a pas pu être lu.\n%1\nLe fichier compte plus de 10000 "
+                                       "calques.";
+    QTest::newRow("fill colours, German") << "German" << colours
+                                          << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei hat mehr "
+                                             "als 100000 verschiedene Füllfarben.";
+    QTest::newRow("fill colours, English") << "English" << colours
+                                           << "The transfer file could not be read.\n%1\nThe file has more than 100000 "
+                                              "distinct fill colours.";
+    QTest::newRow("fill colours, French") << "French" << colours
+                                          << "Le fichier de transfert n'a pas pu être lu.\n%1\nLe fichier compte plus de "
+                                             "100000 couleurs de remplissage distinctes.";
 }
 
 // More layers or distinct fill colours than are read: the box names that limit, in the stored
@@ -730,6 +727,26 @@ void TestStartup::transferFileWithinTheKindLimits()
     }
 }
 
+// A drawing from the other host with more distinct fill colours than are read: counted while
+// it is read, the same box, no window.
+void TestStartup::svgTransferFileOverALimit()
+{
+    programFolder();
+    QByteArray body;
+    for (int k = 0; k <= kTransferTextMaxFillColours; ++k)
+        body += "<path style=\"fill:#" + QByteArray::number(k, 16).rightJustified(6, '0') + "\" d=\"M 0,0 L 1,1\"/>";
+    const QString file = tempFolder() + "/orbek.svg";
+    writeFile(file, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>");
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(closer.titles, QStringList());
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().text,
+             QStringLiteral("Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei hat mehr als 100000 "
+                            "verschiedene Füllfarben.")
+                 .arg(file));
+}
+
 void TestStartup::inkscape_data()
 {
     QTest::addColumn<QString>("xml");
@@ -769,6 +786,10 @@ void TestStartup::inkscapeFiles_data()
     QTest::newRow("fifo") << "fifo" << relative << notFound << 0;
     QTest::newRow("not xml") << "garbage" << relative << notRead << 0;
     QTest::newRow("1001 levels") << "deep" << relative << notRead << 0;
+    // Not read at all; cut mode goes on as for a file it cannot read.
+    QTest::newRow("too large") << "large" << relative
+                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 65 MB "
+                                  "groß; gelesen werden Dateien bis 64 MB." << 0;
     QTest::newRow("no paths") << "relative" << "" << "" << 0;
     QTest::newRow("drawing not well-formed") << "relative" << absolute + "<g>" << "Hinweis" << 0;
     // A drawing of absolute path data alone reads the same whatever the preferences say.
@@ -799,6 +820,8 @@ void TestStartup::inkscapeFiles()
         writeFile(preferences, "<inkscape><group");
     else if (kind == "deep")
         writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
+    else if (kind == "large")
+        makeSparse(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>", kPresetsXmlMaxBytes + (1 << 20));
     writeFile(tempFolder() + "/orbek.svg", ("<svg xmlns=\"http://www.w3.org/2000/svg\">" + drawing + "</svg>").toUtf8());
 
     WindowCloser closer;
@@ -822,7 +845,7 @@ void TestStartup::inkscapeFiles()
     QCOMPARE(_boxes->count(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty()) {
         QCOMPARE(_boxes->calls().first().title, QStringLiteral("Information"));
-        QCOMPARE(_boxes->calls().first().text, box);
+        QCOMPARE(_boxes->calls().first().text, box.contains("%1") ? box.arg(preferences) : box);
     }
     QCOMPARE(closer.titles.size(), 1);
 }
@@ -1292,39 +1315,44 @@ void TestStartup::unreadableSettingsFileIsTold()
 void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
 {
     QTest::addColumn<QString>("language");   // empty: nothing stored
-    QTest::addColumn<bool>("folder");        // a folder at the path; else a damaged file
+    QTest::addColumn<QString>("kind");       // at the path: a damaged file, a folder, a file too large
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("reason");     // the start of the last line
     const QStringList german{"Dateifehler", "Die Einstellungsdatei konnte nicht gelesen werden.",
                              "Die Einstellungsdatei konnte nicht geöffnet werden.", "Zeile 1, Spalte ",
-                             "Der Name bezeichnet einen Ordner."};
+                             "Der Name bezeichnet einen Ordner.",
+                             "Die Datei ist 65 MB groß; gelesen werden Dateien bis 64 MB."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
-                              "The name is that of a folder."};
+                              "The name is that of a folder.", "The file is 65 MB in size; files of up to 64 MB are read."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
-                             "Ce nom désigne un dossier."};
+                             "Ce nom désigne un dossier.", "Le fichier fait 65 Mo ; seuls les fichiers d'au plus 64 Mo sont lus."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
-        QTest::newRow(qPrintable(name + ", damaged")) << language << false << t[0] << t[1] << t[3];
-        QTest::newRow(qPrintable(name + ", folder")) << language << true << t[0] << t[2] << t[4];
+        QTest::newRow(qPrintable(name + ", damaged")) << language << "damaged" << t[0] << t[1] << t[3];
+        QTest::newRow(qPrintable(name + ", folder")) << language << "folder" << t[0] << t[2] << t[4];
+        QTest::newRow(qPrintable(name + ", too large")) << language << "large" << t[0] << t[2] << t[5];
     }
 }
 
-// The presets' complaint at start comes in the stored language and names the file and why.
+// The presets' complaint at start comes in the stored language and names the file and why; a
+// file over the size limit (sparse, the real one's start) is not read, and the start goes on.
 void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
 {
     QFETCH(QString, language);
-    QFETCH(bool, folder);
+    QFETCH(QString, kind);
     QFETCH(QString, title);
     QFETCH(QString, head);
     QFETCH(QString, reason);
     programFolder(true);
     const QString path = perUserFolder() + "/ZolvanePresets.xml";
-    if (folder)
+    if (kind == "folder")
         QVERIFY(QDir().mkpath(path));
+    else if (kind == "large")
+        makeSparse(path, readFile(_programFolder + "/ZolvanePresets.xml"), kPresetsXmlMaxBytes + (1 << 20));
     else
         writeFile(path, "<ZolvanePresets><Materials");
     if (!language.isEmpty())

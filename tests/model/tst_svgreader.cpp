@@ -4,6 +4,7 @@
 #include "model/document.h"
 #include "model/inputguard.h"
 #include "model/svgreader.h"
+#include "model/transferlimits.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
 #include "model/zvobject.h"
@@ -150,6 +151,9 @@ private slots:
     void sameAsDomWalk_data();
     void sameAsDomWalk();
     void sameAsDomWalkMutated();
+    void elementLimits_data();
+    void elementLimits();
+    void fillColourLimit();
 };
 
 void TestSvgReader::pathData_data()
@@ -655,6 +659,76 @@ void TestSvgReader::sameAsDomWalkMutated()
         if (got != readThroughDom(text))
             QFAIL(qPrintable(QStringLiteral("differs for:\n") + QString::fromLatin1(text.toUtf8().toPercentEncoding(" \n<>=\"/:;,#"))));
     }
+}
+
+// What the reader builds counts towards the element limit before it is built: each path
+// element, colour entry, sub-path and node (a closing segment too). At the limit the drawing
+// reads as without one; one more and the artwork stays empty, the limit named.
+void TestSvgReader::elementLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("maxElements");
+    QTest::addColumn<int>("limit");
+    const int none = int(TransferLimit::None), elements = int(TransferLimit::Elements);
+    // A path, its colour, one sub-path and 7 nodes: 10.
+    const QString lines = svg(pathElement(QStringLiteral("M 0,0 L 1,0 2,0 3,0 4,0 5,0 6,0 7,0")));
+    QTest::newRow("nodes at the limit") << lines << qint64(10) << none;
+    QTest::newRow("nodes over the limit") << lines << qint64(9) << elements;
+    // 2 + 3 sub-paths + 2 curves and the closing line: 8.
+    const QString curves = svg(pathElement(QStringLiteral("M 0,0 C 1,1 2,2 3,3 4,4 5,5 6,0 z M 1,1 M 2,2")));
+    QTest::newRow("curves, closing line and sub-paths at the limit") << curves << qint64(8) << none;
+    QTest::newRow("curves, closing line and sub-paths over the limit") << curves << qint64(7) << elements;
+    // Path elements without data: 9 paths of one colour, 10 with the colour.
+    QString paths;
+    for (int i = 0; i < 9; ++i)
+        paths += pathElement(QString(), QStringLiteral("fill:#ff0000"));
+    QTest::newRow("path elements at the limit") << svg(paths) << qint64(10) << none;
+    QTest::newRow("path elements over the limit") << svg(paths) << qint64(9) << elements;
+    QTest::newRow("path elements over the limit while collected") << svg(paths) << qint64(8) << elements;
+    // Two colours of one shade each: 2 paths, 2 colours, 2 sub-paths, 2 nodes.
+    const QString colours = svg(pathElement(QStringLiteral("M 0,0 L 1,1"), QStringLiteral("fill:#ff0000"))
+                                + pathElement(QStringLiteral("M 0,0 L 2,2"), QStringLiteral("fill:#00ff00")));
+    QTest::newRow("colours at the limit") << colours << qint64(8) << none;
+    QTest::newRow("colours over the limit") << colours << qint64(7) << elements;
+    // A document type sends the text to the DOM, which holds every element (root, 8 groups,
+    // one path), comment and text other than blanks: 12 nodes.
+    const QString dom = QStringLiteral("<!DOCTYPE svg [<!ENTITY x \"1\">]><svg>\n<!-- c --><g><g/> <g/><g/><g/><g/><g/><g/>t</g>")
+                        + pathElement(QStringLiteral("M 0,0 L 1,1")) + QStringLiteral("</svg>");
+    QTest::newRow("document nodes at the limit") << dom << qint64(12) << none;
+    QTest::newRow("document nodes over the limit") << dom << qint64(11) << elements;
+}
+
+void TestSvgReader::elementLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, maxElements);
+    QFETCH(int, limit);
+    Document doc;
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QCOMPARE(int(doc.ReadSvg(text, maxElements)), limit);
+    QCOMPARE(changed.count(), 1);
+    if (limit == int(TransferLimit::None)) {
+        QCOMPARE(numberUids(dumpDocument(doc)), readSvg(text));
+        QVERIFY(!doc._layers.isEmpty());
+    } else {
+        QVERIFY(doc._layers.isEmpty());
+        QVERIFY(doc._colors.isEmpty());
+        QCOMPARE(doc._naturalWidth, 0);
+    }
+}
+
+// A drawing at the limit on distinct fill colours, every path a colour of its own, reads whole
+// (the start-up test reads one colour more).
+void TestSvgReader::fillColourLimit()
+{
+    QString body;
+    for (int k = 0; k < kTransferTextMaxFillColours; ++k)
+        body += QStringLiteral("<path style=\"fill:#%1\" d=\"M 0,0 L 1,1\"/>").arg(k, 6, 16, QLatin1Char('0'));
+    // A colour that repeats is no new one.
+    body += QStringLiteral("<path style=\"fill:#000000\" d=\"M 0,0 L 1,1\"/>");
+    Document doc;
+    QCOMPARE(int(doc.ReadSvg(svg(body))), int(TransferLimit::None));
+    QCOMPARE(doc._colors.size(), kTransferTextMaxFillColours);
 }
 
 QTEST_GUILESS_MAIN(TestSvgReader)

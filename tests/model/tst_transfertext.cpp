@@ -732,9 +732,24 @@ void TestTransferText::perKindLimits_data()
         << int(TransferLimit::None) << 1 << 1;
     // In the dialect of the other host the values follow the fill line's name: still counted.
     QByteArray corel = "CorelDraw\nZVEbene\nE\nZVObjekt\n";
-    for (int k = 0; k <= maxColours; ++k)
-        corel += "ZVFuellfarbe\nx\n" + QByteArray::number(k & 255) + ' ' + QByteArray::number(k >> 8) + " 0\n";
+    for (int k = 0; k <= maxColours; ++k) {
+        corel += "ZVFuellfarbe\nx\n" + QByteArray::number(k & 255) + ' ' + QByteArray::number((k >> 8) & 255) + ' '
+                 + QByteArray::number(k >> 16) + "\n";
+    }
     QTest::newRow("colours of the other dialect over the limit") << corel << int(TransferLimit::FillColours) << 0 << 0;
+    // One colour written with blanks that vary from fill to fill: 110000 spellings, one colour.
+    QByteArray spaced = "ZVEbene\nE\nZVObjekt\n";
+    for (int k = 0; k < 110000; ++k) {
+        const auto blanks = [k](int digit, int least) {
+            int d = k;
+            for (int i = 0; i < digit; ++i)
+                d /= 10;
+            return QByteArray(d % 10 + least, ' ');
+        };
+        spaced += "ZVFuellfarbe\nunbenannt\n" + blanks(4, 0) + "RGB" + blanks(5, 0) + "\n" + blanks(0, 0) + "1" + blanks(1, 1)
+                  + "2" + blanks(2, 1) + "3" + blanks(3, 0) + "\n";
+    }
+    QTest::newRow("one colour written with varying blanks") << spaced << int(TransferLimit::None) << 1 << 1;
 }
 
 // A file just within the limit on layers or distinct fill colours reads as before; one more
