@@ -1,8 +1,10 @@
 // SVG reader: DOM parse, path collection, path data and ReadSvg end to end; one long d.
+#include "benchmemory.h"
 #include "benchsizes.h"
 
 #include "model/document.h"
 #include "model/svgreader.h"
+#include "model/transferlimits.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -144,6 +146,34 @@ void BM_ManyColours(benchmark::State& state)
     readSvg(state, manyColoursSvg);
 }
 
+// One path of `nodes` straight segments in a zig-zag, the pairs after one moveto (4 to 10 bytes
+// each): over the element limit from 4 million nodes on, where the reader stops.
+QString longPathSvg(long nodes)
+{
+    QString text = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:#ff0000\" d=\"M 0,0");
+    text.reserve(int(nodes * 8 + 128));
+    for (long k = 0; k < nodes; ++k)
+        text += QLatin1Char(' ') + QString::number(k % 997) + QLatin1Char(',') + QString::number(k % 2);
+    text += QStringLiteral("\"/></svg>");
+    return text;
+}
+
+// ReadSvg on one long path, read once: time, the process's peak memory and whether the drawing
+// was refused.
+void BM_OneLongPath(benchmark::State& state)
+{
+    const QString text = longPathSvg(state.range(0));
+    resetPeakRss();
+    TransferLimit limit = TransferLimit::None;
+    for (auto _ : state) {
+        Document doc;
+        limit = doc.ReadSvg(text);
+    }
+    state.counters["MB"] = double(text.toUtf8().size()) / 1e6;
+    state.counters["peakMB"] = peakRssMb();
+    state.counters["refused"] = limit == TransferLimit::None ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,6 +190,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);
     for (long n : benchSizes(100000, {1000000}))
         benchmark::RegisterBenchmark("ReadSvgPathLongD", BM_ReadSvgPathLongD)->Arg(n)->Unit(benchmark::kMillisecond);
+    for (long n : benchSizes(20000, {1000000, 4000000, 10000000}))
+        benchmark::RegisterBenchmark("OneLongPath", BM_OneLongPath)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
