@@ -10,6 +10,7 @@ the document units applied. Text and images are not outlined; the user is told a
 """
 
 import errno
+import functools
 import math
 import mmap
 import os
@@ -151,6 +152,7 @@ REASON_NUMBER = "ung\u00fcltige Zahl"
 REASON_RANGE = "Koordinaten au\u00dferhalb von \u00b11 km"
 REASON_CLONE_MISSING = "Klon ohne Original"
 REASON_CLONE_LOOP = "Klon verweist auf sich selbst"
+REASON_HIDDEN = "ausgeblendet oder unsichtbar"
 
 
 def write_message(text):
@@ -309,11 +311,17 @@ def parse_viewbox(text):
 
 # --- styles -----------------------------------------------------------------------------------
 
-STYLE_KEYS = ("fill", "color", "display", "visibility", "opacity", "clip-path", "mask")
+STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
+              "visibility", "opacity", "clip-path", "mask")
+# "! important" at the end of a value, blanks allowed (lower case only, as Inkscape reads it).
+IMPORTANT_RE = re.compile(r"!\s*important\s*$")
 
 
+@functools.lru_cache(maxsize=4096)
 def inline_declarations(style):
-    """(name, value, important) of the style attribute's declarations of STYLE_KEYS, in order."""
+    """(name, value, important) of the declarations of STYLE_KEYS in a style attribute or a
+    style sheet's rule, in order; declarations of invalid values are dropped (CSS ignores them,
+    so the value beneath stands)."""
     declarations = []
     for declaration in (style or "").split(";"):
         name, colon, value = declaration.partition(":")
@@ -321,21 +329,23 @@ def inline_declarations(style):
         if not colon or name not in STYLE_KEYS:
             continue
         value = value.strip()
-        important = value.lower().endswith("!important")
+        important = IMPORTANT_RE.search(value)
         if important:
-            value = value[: -len("!important")].strip()
-        declarations.append((name, value, important))
-    return declarations
+            value = value[:important.start()].strip()
+        if valid_value(name, value):
+            declarations.append((name, value, bool(important)))
+    return tuple(declarations)
 
 
 def own_properties(element, rules=()):
     """STYLE_KEYS as the cascade sets them on the element itself, lowest first: presentation
     attributes, the style sheets' rules by specificity and order, the style attribute, then the
-    !important declarations of the rules and of the style attribute."""
+    !important declarations of the rules and of the style attribute. Invalid values are
+    ignored at every level."""
     properties = {}
     for key in STYLE_KEYS:
         value = element.get(key)
-        if value is not None:
+        if value is not None and valid_value(key, value.strip()):
             properties[key] = value.strip()
     important = []
     for declarations in list(rules) + [inline_declarations(element.get("style"))]:
@@ -350,26 +360,25 @@ def own_properties(element, rules=()):
 
 def style_sheet_rules(root):
     """The declarations of STYLE_KEYS that the document's style sheets give each element, as
-    {element: [declarations, ...]} in cascade order. inkex parses the sheets and turns each
-    selector into an XPath with its specificity; each selector is looked up once."""
+    {element: [declarations, ...]} in cascade order. inkex turns each selector into an XPath
+    with its specificity; each selector is looked up once. The declarations are read as those
+    of the style attribute (inkex drops values it cannot parse itself)."""
     matches = {}
     order = 0
     if not hasattr(inkex.styles.ConditionalStyle, "get_specificities"):
         return matches   # inkex before 1.2 has no cascade to build on: style sheets are ignored
     for style_element in root.iter("{%s}style" % SVG_NS):
-        sheet = inkex.styles.StyleSheet()
         text = inkex.styles.StyleSheet.comment_strip.sub("", "".join(style_element.itertext()))
         for block in text.split("}"):
-            if not block.strip():
+            selectors, brace, body = block.partition("{")
+            if not brace or selectors.strip().startswith("@"):
+                continue   # no rule, or @font-face, @import and the like
+            declarations = inline_declarations(body)
+            if not declarations:
                 continue
             try:
-                sheet.append(block)
+                rule_set = inkex.styles.ConditionalStyle(rules=selectors)
             except Exception:  # a selector inkex cannot read (its parser's own error classes)
-                continue
-        for rule_set in sheet:
-            declarations = [(key, rule_set[key], rule_set.get_importance(key))
-                            for key in STYLE_KEYS if key in rule_set]
-            if not declarations:
                 continue
             for rule, specificity in zip(rule_set.rules, rule_set.get_specificities()):
                 order += 1
@@ -386,43 +395,142 @@ def style_sheet_rules(root):
             for element, found in matches.items()}
 
 
-HEX_RE = re.compile(r"#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})$")
-ICC_RE = re.compile(r"\s+icc-(?:named-)?color\(.*$", re.IGNORECASE | re.DOTALL)
+# Colours as Inkscape reads them: the colour at the start of the value counts and whatever
+# follows it is ignored (an ICC colour after its sRGB fallback, for one). Keywords are written
+# as given (none, currentColor, inherit, url, rgb, hsl); colour names in any letter case.
+HEX_COLOUR_RE = re.compile(r"#([0-9a-fA-F]*)")
+COLOUR_NAME_RE = re.compile(r"[A-Za-z0-9_-]+")
+COMPONENT = r"\s*(" + NUMBER + r")\s*(%?)\s*"
+FUNCTION_COLOUR_RE = re.compile(r"(rgb|hsl)\(" + COMPONENT + "," + COMPONENT + "," + COMPONENT + r"(?:,[^)]*)?\)")
+URL_RE = re.compile(r"url\(\s*([\"']?)\s*#([^\"'()\s]*)\s*\1\s*\)\s*")
+OPACITY_RE = re.compile(r"\s*(" + NUMBER + r")\s*(%?)\s*$")
+# A fill or stroke that refers to a gradient or pattern of the drawing.
+PAINT_SERVER = "paint server"
+PAINT_SERVER_TAGS = tuple("{%s}%s" % (SVG_NS, name)
+                          for name in ("linearGradient", "radialGradient", "pattern", "meshgradient", "hatch"))
+HANDOVER_FILL_RE = re.compile(r"(#[0-9a-f]{6}|none)$")
 
 
-def parse_colour(value, current):
-    """'#rrggbb', 'none', or None when the value is no colour (the property is then ignored)."""
-    text = ICC_RE.sub("", value.strip())   # an ICC colour stands after its sRGB fallback
-    lower = text.lower()
-    if lower in ("inherit", ""):
-        return None
-    if lower in ("none", "transparent") or lower.startswith("url("):
-        return "none"   # gradients and patterns count as no colour
-    if lower == "currentcolor":
-        return current
-    match = HEX_RE.match(text)
+def channel(value):
+    """A colour channel of 0 to 1 as 0 to 255, rounded half up."""
+    return int(math.floor(min(1.0, max(0.0, value)) * 255.0 + 0.5))
+
+
+def hex_colour(red, green, blue):
+    """#rrggbb of channels from 0 to 1; values outside are clamped."""
+    return "#%02x%02x%02x" % (channel(red), channel(green), channel(blue))
+
+
+def hsl_colour(hue, saturation, lightness):
+    """#rrggbb of a hue in degrees and saturation and lightness from 0 to 1, by CSS's rule."""
+    hue = (hue % 360.0) / 360.0
+    saturation = min(1.0, max(0.0, saturation))
+    lightness = min(1.0, max(0.0, lightness))
+    high = lightness * (saturation + 1.0) if lightness <= 0.5 else lightness + saturation - lightness * saturation
+    low = lightness * 2.0 - high
+
+    def part(h):
+        h = h + 1.0 if h < 0.0 else h - 1.0 if h > 1.0 else h
+        if h * 6.0 < 1.0:
+            return low + (high - low) * h * 6.0
+        if h * 2.0 < 1.0:
+            return high
+        if h * 3.0 < 2.0:
+            return low + (high - low) * (2.0 / 3.0 - h) * 6.0
+        return low
+
+    return hex_colour(part(hue + 1.0 / 3.0), part(hue), part(hue - 1.0 / 3.0))
+
+
+@functools.lru_cache(maxsize=4096)
+def read_colour(text):
+    """The colour at the start of the text as #rrggbb, None when it starts with no colour: #rgb and
+    #rrggbb, rgb() of numbers or percentages (clamped to 0-255), hsl() of a hue and percentages,
+    and the SVG colour names."""
+    match = HEX_COLOUR_RE.match(text)
     if match:
         digits = match.group(1).lower()
         if len(digits) == 3:
             digits = "".join(ch * 2 for ch in digits)
-        return "#" + digits
-    if text.startswith("#"):
+        return "#" + digits if len(digits) == 6 else None
+    match = FUNCTION_COLOUR_RE.match(text)
+    if match:
+        values = [float(match.group(i)) for i in (2, 4, 6)]
+        percent = [match.group(i) == "%" for i in (3, 5, 7)]
+        if not finite(*values):
+            return None
+        if match.group(1) == "rgb":
+            return hex_colour(*(v / 100.0 if p else v / 255.0 for v, p in zip(values, percent)))
+        if percent[0] or not (percent[1] and percent[2]):
+            return None   # hsl() takes a hue without unit, then two percentages
+        return hsl_colour(values[0], values[1] / 100.0, values[2] / 100.0)
+    match = COLOUR_NAME_RE.match(text)
+    if match:
+        name = match.group(0).lower()
+        if name != "none":
+            value = inkex.colors.SVG_COLOR.get(name)
+            return value.lower() if value else None
+    return None
+
+
+@functools.lru_cache(maxsize=4096)
+def parse_paint(value, servers=frozenset()):
+    """A fill or stroke: '#rrggbb', 'none', 'currentColor', 'inherit' or PAINT_SERVER (a
+    reference to a gradient or pattern among `servers`, ids); None when the value is invalid.
+    A reference to anything else stands for the colour after it, or for none."""
+    text = value.strip()
+    if text in ("none", "currentColor", "inherit"):
+        return text
+    match = URL_RE.match(text)
+    if match:
+        if match.group(2) in servers:
+            return PAINT_SERVER
+        fallback = parse_paint(text[match.end():])
+        return fallback if fallback not in (None, "inherit") else "none"
+    return read_colour(text)
+
+
+@functools.lru_cache(maxsize=4096)
+def parse_opacity(value):
+    """An opacity from 0 to 1 (a number or a percentage, clamped), None when it is invalid."""
+    match = OPACITY_RE.match(value)
+    if not match:
         return None
+    number = float(match.group(1)) / (100.0 if match.group(2) else 1.0)
+    return min(1.0, max(0.0, number)) if math.isfinite(number) else None
+
+
+@functools.lru_cache(maxsize=4096)
+def parse_width(value):
+    """A stroke width in user units; None when it is invalid."""
     try:
-        red, green, blue = inkex.Color(lower).to_rgb()[:3]
-    except Exception:  # inkex reports unknown colours with its own error classes
+        return parse_length(value, 1.0)
+    except LeftOut:
         return None
-    return "#%02x%02x%02x" % (int(red), int(green), int(blue))
+
+
+@functools.lru_cache(maxsize=4096)
+def valid_value(name, value):
+    """Whether a declaration of one of STYLE_KEYS has a value the property takes."""
+    if value == "":
+        return False
+    if name in ("fill", "stroke"):
+        return parse_paint(value) is not None
+    if name == "color":
+        return value in ("inherit", "currentColor") or read_colour(value) is not None
+    if name in ("opacity", "fill-opacity", "stroke-opacity"):
+        return value == "inherit" or parse_opacity(value) is not None
+    if name == "stroke-width":
+        return value == "inherit" or parse_width(value) is not None
+    if name == "visibility":
+        return value.lower() in ("visible", "hidden", "collapse", "inherit")
+    return True
 
 
 def transparent(opacity):
     """Whether an opacity value makes the element and all inside it invisible."""
-    text = (opacity or "").strip()
-    try:
-        value = float(text[:-1]) / 100.0 if text.endswith("%") else float(text)
-    except ValueError:
-        return False
-    return math.isfinite(value) and value <= 0.0
+    value = parse_opacity(opacity or "")
+    return value is not None and value <= 0.0
 
 
 def has_reference(value):
@@ -432,12 +540,15 @@ def has_reference(value):
 
 class State:
     """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
-    visibility and selection; and whether the element itself is clipped or masked."""
+    whether fill and stroke are drawn, visibility and selection; and whether the element
+    itself is clipped or masked. `servers` holds the ids of the drawing's gradients and
+    patterns."""
 
-    __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped")
+    __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
+                 "fill_clear", "stroke", "stroke_clear", "stroke_thin")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
-                 selected=False):
+                 selected=False, servers=frozenset()):
         self.matrix = matrix
         self.viewport = viewport
         self.fill = fill
@@ -445,6 +556,14 @@ class State:
         self.visible = visible
         self.selected = selected
         self.clipped = False
+        self.servers = servers
+        self.fill_clear = False     # fill-opacity 0
+        self.stroke = False         # a stroke paint other than none
+        self.stroke_clear = False   # stroke-opacity 0
+        self.stroke_thin = False    # stroke-width 0
+
+    def stroke_shown(self):
+        return self.stroke and not self.stroke_clear and not self.stroke_thin
 
     def child(self, properties, matrix=None):
         """The state below this one of an element with these own properties; None when
@@ -452,16 +571,30 @@ class State:
         if properties.get("display", "").lower() == "none" or transparent(properties.get("opacity")):
             return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
-                      self.color, self.visible, self.selected)
+                      self.color, self.visible, self.selected, self.servers)
+        state.fill_clear, state.stroke = self.fill_clear, self.stroke
+        state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
         state.clipped = has_reference(properties.get("clip-path")) or has_reference(properties.get("mask"))
-        if "color" in properties:
-            color = parse_colour(properties["color"], self.color)
-            if color is not None:
-                state.color = color
+        if "color" in properties and properties["color"] not in ("inherit", "currentColor"):
+            state.color = read_colour(properties["color"])
         if "fill" in properties:
-            fill = parse_colour(properties["fill"], state.color)
-            if fill is not None:
+            fill = parse_paint(properties["fill"], self.servers)
+            if fill == "currentColor":
+                state.fill = state.color
+            elif fill == PAINT_SERVER:
+                state.fill = "none"   # gradients and patterns count as no colour
+            elif fill != "inherit":
                 state.fill = fill
+        if "stroke" in properties:
+            stroke = parse_paint(properties["stroke"], self.servers)
+            if stroke != "inherit":
+                state.stroke = stroke != "none"
+        if "fill-opacity" in properties and properties["fill-opacity"] != "inherit":
+            state.fill_clear = parse_opacity(properties["fill-opacity"]) <= 0.0
+        if "stroke-opacity" in properties and properties["stroke-opacity"] != "inherit":
+            state.stroke_clear = parse_opacity(properties["stroke-opacity"]) <= 0.0
+        if "stroke-width" in properties and properties["stroke-width"] != "inherit":
+            state.stroke_thin = parse_width(properties["stroke-width"]) <= 0.0
         visibility = properties.get("visibility", "").lower()
         if visibility in ("hidden", "collapse"):
             state.visible = False
@@ -789,6 +922,8 @@ class Handover:
         self.root = root
         self.selection = selection  # ids of the objects selected in Inkscape
         self.rules = style_sheet_rules(root)
+        self.servers = frozenset(element.get("id") for element in root.iter(*PAINT_SERVER_TAGS)
+                                 if element.get("id") is not None)
         self.paths = []            # (fill, d, selected)
         self.clipped_count = 0     # objects handed over without their clip path or mask
         self.text_count = 0
@@ -803,6 +938,18 @@ class Handover:
 
     def leave_out(self, element, reason):
         self.left_out.setdefault(reason, []).append(element.get("id") or local_name(element) or "?")
+
+    def leave_out_hidden(self, element):
+        """Counts the shapes and clones that display:none or an opacity of 0 hides: the element
+        and all inside it."""
+        stack = [element]
+        while stack:
+            node = stack.pop()
+            name = local_name(node)
+            if name in SHAPES or name == "use":
+                self.leave_out(node, REASON_HIDDEN)
+            elif name in GROUPS or node is element:
+                stack.extend(reversed(node))
 
     def walk_children(self, element, state, clones):
         for child in element:
@@ -824,6 +971,7 @@ class Handover:
                 multiply(parent_state.matrix, check_matrix(parse_transform(transform))))
             state = parent_state.child(self.properties(element), matrix)
             if state is None:
+                self.leave_out_hidden(element)
                 return
             # An object selected in Inkscape selects all inside it, and a clone what it shows;
             # inside a clone only the clone itself counts.
@@ -842,13 +990,16 @@ class Handover:
                         self.text_count += 1
                     else:
                         self.image_count += 1
-            elif state.visible:
+            elif not state.visible or (state.fill_clear and not state.stroke_shown()):
+                self.leave_out(element, REASON_HIDDEN)
+            else:
                 outline, broken = shape_outline(element, name, state)
                 d = path_data(outline)
                 if broken:
                     self.broken.append(element.get("id") or name)
                 if d:
-                    self.paths.append((state.fill, d, state.selected))
+                    # A fill drawn with an opacity of 0 is no fill; the stroke alone shows.
+                    self.paths.append(("none" if state.fill_clear else state.fill, d, state.selected))
             if state.clipped and len(self.paths) > paths_before:
                 self.clipped_count += 1
         except LeftOut as reason:
@@ -901,6 +1052,7 @@ class Handover:
         if local_name(target) == "symbol":
             symbol_state = state.child(self.properties(target))
             if symbol_state is None:
+                self.leave_out_hidden(target)
                 return
             paths_before = len(self.paths)
             viewbox = parse_viewbox(target.get("viewBox")) if target.get("viewBox") else None
@@ -1124,10 +1276,12 @@ def convert(path, selection=frozenset()):
     root = read_drawing(path)
     matrix, page, viewport = document_matrix(root)
     handover = Handover(root, selection)
-    state = State(matrix, viewport, selected=root.get("id") in selection)
+    state = State(matrix, viewport, selected=root.get("id") in selection, servers=handover.servers)
     state = state.child(handover.properties(root))
     if state is not None:
         handover.walk_children(root, state, frozenset())
+    else:
+        handover.leave_out_hidden(root)
 
     messages = []
     if handover.text_count:
@@ -1144,6 +1298,9 @@ def convert(path, selection=frozenset()):
     if not handover.paths:
         return None, messages
 
+    for fill in {fill for fill, _, _ in handover.paths}:
+        if not HANDOVER_FILL_RE.match(fill):
+            raise ValueError("fill %r in the hand-over" % fill)   # the program reads #rrggbb and none only
     width, height = format_number(page[0]), format_number(page[1])
     text = ['<?xml version=\'1.0\' encoding=\'UTF-8\'?>\n<svg xmlns="%s" xmlns:inkscape="%s" '
             'xmlns:zolvane="%s" inkscape:version=%s width="%smm" height="%smm" viewBox="0 0 %s %s">\n'

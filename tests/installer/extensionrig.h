@@ -5,6 +5,11 @@
 // launch script points to a stand-in program that only notes that it was started.
 
 #include "installer/filerewrite.h"
+#include "model/document.h"
+#include "model/zvlayer.h"
+#include "model/zvnode.h"
+#include "model/zvobject.h"
+#include "model/zvsubpath.h"
 #include "support/installerfixture.h"
 
 #include <QDir>
@@ -14,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -189,6 +196,77 @@ inline bool onlyMessages(const QByteArray& errors)
     for (const QByteArray& line : errors.split('\n')) {
         if (!line.isEmpty() && !line.startsWith("Zolvane: "))
             return false;
+    }
+    return true;
+}
+
+inline QString colourName(const QColor& colour)
+{
+    return colour.isValid() ? colour.name() : QStringLiteral("none");
+}
+
+// Every sub-path of the Document the reader builds of the hand-over as "top fill", sorted (to a
+// millionth of a mm): drawings of shapes that each have a top edge of their own.
+inline QStringList topsAndFills(const QByteArray& svg)
+{
+    Document d;
+    d.ReadSvg(QString::fromUtf8(svg));
+    QStringList lines;
+    for (const ZVLayer* layer : qAsConst(d._layers)) {
+        for (const ZVObject* object : layer->objects()) {
+            for (const ZVSubPath* subPath : object->subPaths()) {
+                double top = subPath->nodes().first()->p0Y();
+                for (const ZVNode* n : subPath->nodes())
+                    top = std::min(top, n->p3Y());
+                lines << QString::number(top, 'g', 6) + ' ' + colourName(object->color());
+            }
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+inline QString inkscapeProgram()
+{
+    return qEnvironmentVariable("ZOLVANE_INKSCAPE", QStringLiteral("inkscape"));
+}
+
+// Runs Inkscape's command line without a display, in a home of its own below `work` whose
+// preferences switch off what a drag knife needs in its HP-GL export (tool offset, overcut,
+// precut). False, with Inkscape's output in `error`, when it fails or does not end.
+inline bool runInkscape(const QStringList& arguments, const QString& work, QString* error)
+{
+    const QDir dir(work);
+    dir.mkpath("home/.config/inkscape");
+    ExtensionRig::writeFile(dir.filePath("home/.config/inkscape/preferences.xml"),
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                            "<inkscape version=\"1\">\n"
+                            "  <group id=\"extensions\" org.ekips.output.hpgl_output.toolOffset=\"0\"\n"
+                            "     org.ekips.output.hpgl_output.overcut=\"0\"\n"
+                            "     org.ekips.output.hpgl_output.precut=\"false\" />\n"
+                            "</inkscape>\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    env.insert("XDG_CACHE_HOME", dir.filePath("home/.cache"));
+    env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("home"));
+    env.insert("PYTHONDONTWRITEBYTECODE", "1");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(inkscapeProgram(), arguments);
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        *error = "inkscape did not end";
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = "inkscape failed: " + QString::fromLocal8Bit(process.readAll());
+        return false;
     }
     return true;
 }

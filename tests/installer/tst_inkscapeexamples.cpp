@@ -16,57 +16,24 @@ namespace {
 
 using Polylines = QVector<QVector<QPointF>>;
 
-QString inkscape()
-{
-    return qEnvironmentVariable("ZOLVANE_INKSCAPE", QStringLiteral("inkscape"));
-}
-
 QString example(const QString& name)
 {
     return qEnvironmentVariable("ZOLVANE_INKSCAPE_EXAMPLES", QStringLiteral("/usr/share/inkscape/examples"))
            + QLatin1Char('/') + name;
 }
 
-// Inkscape's HP-GL export on the command line, without a display, in a home of its own whose
-// preferences switch off what a drag knife needs (tool offset, overcut, precut). `actions`
-// run on the drawing first.
+// Inkscape's HP-GL export on the command line (runInkscape()); `actions` run on the drawing first.
 QByteArray inkscapeHpgl(const QString& drawing, const QString& actions, const QString& work, QString* error)
 {
-    const QDir dir(work);
-    dir.mkpath("home/.config/inkscape");
-    ExtensionRig::writeFile(dir.filePath("home/.config/inkscape/preferences.xml"),
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                            "<inkscape version=\"1\">\n"
-                            "  <group id=\"extensions\" org.ekips.output.hpgl_output.toolOffset=\"0\"\n"
-                            "     org.ekips.output.hpgl_output.overcut=\"0\"\n"
-                            "     org.ekips.output.hpgl_output.precut=\"false\" />\n"
-                            "</inkscape>\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    env.insert("XDG_CACHE_HOME", dir.filePath("home/.cache"));
-    env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("home"));
-    env.insert("PYTHONDONTWRITEBYTECODE", "1");
-    const QString out = dir.filePath("inkscape.hpgl");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(inkscape(), {"--actions=" + actions + "export-filename:" + out + ";export-type:hpgl;export-do",
-                               drawing});
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        process.waitForFinished();
-        *error = "inkscape did not end";
-        return {};
-    }
+    const QString out = QDir(work).filePath("inkscape.hpgl");
+    runInkscape({"--actions=" + actions + "export-filename:" + out + ";export-type:hpgl;export-do", drawing}, work,
+                error);
     QFile file(out);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = "inkscape wrote no HP-GL: " + QString::fromLocal8Bit(process.readAll());
+        *error = "inkscape wrote no HP-GL: " + *error;
         return {};
     }
+    error->clear();
     return file.readAll();
 }
 
@@ -239,7 +206,7 @@ private slots:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
         QProcess version;
-        version.start(inkscape(), {"--version"});
+        version.start(inkscapeProgram(), {"--version"});
         QVERIFY2(version.waitForFinished(60000) && version.exitCode() == 0,
                  "Inkscape's command line (Debian package inkscape) is needed");
     }

@@ -40,11 +40,6 @@ QString number(double v)
     return text == QLatin1String("-0.000000") ? QStringLiteral("0.000000") : text;
 }
 
-QString colourName(const QColor& colour)
-{
-    return colour.isValid() ? colour.name() : QStringLiteral("none");
-}
-
 // The Document the reader builds from the text, one line per colour entry, object, sub-path
 // and node (to a millionth of a mm).
 QStringList geometry(const QByteArray& svg)
@@ -140,27 +135,6 @@ QByteArray drawing(const QByteArray& rootAttributes, const QByteArray& content)
 QByteArray pathsInMm(const QByteArray& d)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\"><path style=\"fill:#000000\" d=\"" + d + "\"/></svg>";
-}
-
-// Every sub-path of the Document as "top fill", sorted: the drawings below give each shape a top
-// edge of its own.
-QStringList topsAndFills(const QByteArray& svg)
-{
-    Document d;
-    d.ReadSvg(QString::fromUtf8(svg));
-    QStringList lines;
-    for (const ZVLayer* layer : qAsConst(d._layers)) {
-        for (const ZVObject* object : layer->objects()) {
-            for (const ZVSubPath* subPath : object->subPaths()) {
-                double top = subPath->nodes().first()->p0Y();
-                for (const ZVNode* n : subPath->nodes())
-                    top = std::min(top, n->p3Y());
-                lines << QString::number(top, 'g', 6) + ' ' + colourName(object->color());
-            }
-        }
-    }
-    lines.sort();
-    return lines;
 }
 
 // What inkex's own cascade says of the drawing's paths and rects: "top fill" of each shown one.
