@@ -358,6 +358,89 @@ def own_properties(element, rules=()):
     return properties
 
 
+# Style sheets are read as Inkscape 1.2 reads them: comments, strings and nested blocks are
+# respected; the rules of an @media block whose media are a plain list of names (print, screen,
+# any other) apply like rules outside it, in their place in the sheet; an @media block with a
+# media query (not, only, and, parentheses) and every other at-rule apply nothing (@import loads
+# nothing). Inkscape drops a whole <style> element whose braces do not pair or whose skipped
+# blocks hold a nested @media, @page, @font-face, @import or @charset; a rule it cannot read ends
+# the @media block it stands in.
+CSS_COMMENT_RE = re.compile(r"/\*.*?(?:\*/|$)", re.S)
+CSS_TOKEN_RE = re.compile(r"\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|[{};]", re.S)
+MEDIA_LIST_RE = re.compile(r"@media\s*(-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
+                           r"(?:\s*,\s*-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*)*)\s*$", re.A)
+KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
+
+
+def css_statements(text):
+    """The statements of a style sheet's text (comments removed) as (prelude, block) in order:
+    block is the text within the braces, None for a statement ended by ";". None when the braces
+    do not pair."""
+    statements = []
+    depth = start = block_start = 0
+    for match in CSS_TOKEN_RE.finditer(text):
+        token = match.group(0)
+        if token == "{":
+            if depth == 0:
+                block_start = match.end()
+            depth += 1
+        elif token == "}":
+            if depth == 0:
+                return None
+            depth -= 1
+            if depth == 0:
+                statements.append((text[start:block_start - 1].strip(), text[block_start:match.start()]))
+                start = match.end()
+        elif token == ";" and depth == 0:
+            statements.append((text[start:match.start()].strip(), None))
+            start = match.end()
+    return None if depth else statements
+
+
+def sheet_rule_sets(text):
+    """The rule sets of one style sheet that Inkscape applies, in order: (the selectors as inkex
+    reads them, the text of the declarations)."""
+    statements = css_statements(CSS_COMMENT_RE.sub(" ", text))
+    if statements is None:
+        return []
+    rule_sets = []
+    for prelude, block in statements:
+        if block is None:
+            continue
+        if not prelude.startswith("@"):
+            rule_set = readable_selectors(prelude)
+            if rule_set is not None:
+                rule_sets.append((rule_set, block))
+            continue
+        if MEDIA_LIST_RE.match(prelude):
+            inner = css_statements(block)
+            complete = True
+            for selectors, declarations in inner:
+                rule_set = None if selectors.startswith("@") or declarations is None \
+                    else readable_selectors(selectors)
+                if rule_set is None:
+                    complete = False
+                    break
+                rule_sets.append((rule_set, declarations))
+            if complete:
+                continue
+        if KNOWN_AT_RULE_RE.search(block):
+            return []
+    return rule_sets
+
+
+def readable_selectors(selectors):
+    """The selectors as inkex reads them; None for a list Inkscape cannot read (a selector inkex
+    cannot parse, or a pseudo-element such as ::before)."""
+    try:
+        rule_set = inkex.styles.ConditionalStyle(rules=selectors)
+    except Exception:  # a selector inkex cannot read (its parser's own error classes)
+        return None
+    if any(getattr(rule.selector, "pseudo_element", None) for rule in rule_set.rules):
+        return None
+    return rule_set
+
+
 def style_sheet_rules(root):
     """The declarations of STYLE_KEYS that the document's style sheets give each element, as
     {element: [declarations, ...]} in cascade order. inkex turns each selector into an XPath
@@ -368,22 +451,12 @@ def style_sheet_rules(root):
     if not hasattr(inkex.styles.ConditionalStyle, "get_specificities"):
         return matches   # inkex before 1.2 has no cascade to build on: style sheets are ignored
     for style_element in root.iter("{%s}style" % SVG_NS):
-        text = inkex.styles.StyleSheet.comment_strip.sub("", "".join(style_element.itertext()))
-        for block in text.split("}"):
-            selectors, brace, body = block.partition("{")
-            if not brace or selectors.strip().startswith("@"):
-                continue   # no rule, or @font-face, @import and the like
+        for rule_set, body in sheet_rule_sets("".join(style_element.itertext())):
             declarations = inline_declarations(body)
             if not declarations:
                 continue
-            try:
-                rule_set = inkex.styles.ConditionalStyle(rules=selectors)
-            except Exception:  # a selector inkex cannot read (its parser's own error classes)
-                continue
             for rule, specificity in zip(rule_set.rules, rule_set.get_specificities()):
                 order += 1
-                if getattr(rule.selector, "pseudo_element", None):
-                    continue   # styles generated content (::before), not the element
                 try:
                     selected = root.xpath(rule.to_xpath(), namespaces={"svg": SVG_NS})
                 except Exception:  # pseudo-classes and the like select nothing here
@@ -601,6 +674,126 @@ class State:
         elif visibility == "visible":
             state.visible = True
         return state
+
+
+# --- conditional processing -------------------------------------------------------------------
+
+# The elements Inkscape makes objects of. A switch shows the first of them among its children
+# whose conditions hold; other children (defs, title, style, ...) are passed over.
+ITEMS = GROUPS | SHAPES | {"use", "symbol", "marker", "text", "tspan", "tref", "textPath", "image",
+                           "flowRoot", "flowPara", "flowRegion", "flowRegionExclude", "flowDiv",
+                           "flowSpan"}
+SVG11_FEATURE = "http://www.w3.org/TR/SVG11/feature#"
+SVG10_FEATURE = "org.w3c."
+# The features Inkscape 1.2 supports (compared ignoring case).
+SVG11_FEATURES = {
+    "svg", "svg-static", "coreattribute", "structure", "basicstructure", "containerattribute",
+    "conditionalprocessing", "image", "style", "viewportattribute", "shape", "text", "basictext",
+    "paintattribute", "basicpaintattribute", "opacityattribute", "graphicsattribute",
+    "basicgraphicsattribute", "marker", "colorprofile", "gradient", "pattern", "clip", "basicclip",
+    "mask", "hyperlinking", "xlinkattribute", "externalresourcesrequired", "view", "font",
+    "basicfont", "extensibility"}
+SVG10_FEATURES = {"svg.static", "dom.svg.static"}
+ASCII_BLANKS = " \t\n\v\f\r"
+LANGUAGE_CODE_RE = re.compile(r"[A-Za-z0-9_-]+")
+LOCALE_ALIASES = "/usr/share/locale/locale.alias"
+RDF_NS = "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+CC_NS = "http://creativecommons.org/ns#"
+DC_NS = "http://purl.org/dc/elements/1.1/"
+
+
+def language_code(text):
+    """A language code as Inkscape compares them, lower case with "-" for "_"; None unless it
+    consists of letters, digits, "-" and "_"."""
+    if not LANGUAGE_CODE_RE.fullmatch(text):
+        return None
+    return text.translate(ASCII_LOWER).replace("_", "-")
+
+
+def locale_aliases(path=LOCALE_ALIASES):
+    """The locale names' aliases ("german" -> "de_DE.ISO-8859-1"), read as GLib reads them."""
+    aliases = {}
+    try:
+        with open(path, "rb") as file:
+            for line in file:
+                line = line.strip(ASCII_BLANKS.encode())
+                if not line or line.startswith(b"#"):
+                    continue
+                match = re.match(rb"([^\t :]*)[\t :][\t ]*([^\t ]+)", line)
+                if match:
+                    aliases.setdefault(match.group(1).decode("latin-1"), match.group(2).decode("latin-1"))
+    except OSError:
+        pass
+    return aliases
+
+
+def locale_languages(environment):
+    """The user's languages as GLib names them for Inkscape: LANGUAGE (a list separated by ":"),
+    LC_ALL, LC_MESSAGES or LANG, the first one set; each locale with its aliases resolved, as
+    language_territory and language; then "C"."""
+    value = next((environment.get(name) for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
+                  if environment.get(name)), "C")
+    aliases = locale_aliases()
+    names = []
+    for locale in value.split(":"):
+        for _ in range(31):
+            alias = aliases.get(locale)
+            if alias is None or alias == locale:
+                break
+            locale = alias
+        underscore = locale.find("_")
+        dot = locale.find(".", max(underscore, 0))
+        at = locale.find("@", dot if dot >= 0 else max(underscore, 0))
+        at = len(locale) if at < 0 else at
+        dot = at if dot < 0 else dot
+        underscore = dot if underscore < 0 else underscore
+        names += [locale[:dot], locale[:underscore]]   # the variants with codeset or modifier never match
+    return names + ["C"]
+
+
+def document_languages(root, environment):
+    """The language codes a systemLanguage attribute is compared with: the drawing's own language
+    (its metadata's dc:language), then the user's."""
+    names = []
+    rdf = next(root.iter("{%s}RDF" % RDF_NS), None)
+    work = next(rdf.iter("{%s}Work" % CC_NS), None) if rdf is not None else None
+    language = work.find("{%s}language" % DC_NS) if work is not None else None
+    if language is not None and language.text and language.text.strip(ASCII_BLANKS):
+        names.append(language.text.strip(ASCII_BLANKS))
+    codes = (language_code(name) for name in names + locale_languages(environment))
+    return {code for code in codes if code}
+
+
+def language_matches(value, languages):
+    """Whether a systemLanguage value names one of the languages (a code with a subtag, en-US,
+    also stands for its primary code, en)."""
+    codes = set()
+    for part in value.split(","):
+        code = language_code(part.strip(ASCII_BLANKS))
+        if code:
+            codes.add(code)
+            codes.add(code.split("-", 1)[0])
+    codes.discard("")
+    return not codes.isdisjoint(languages)
+
+
+def features_supported(value):
+    """Whether Inkscape supports every feature of a requiredFeatures value (a list separated by
+    commas, as Inkscape reads it); an empty list holds none."""
+    features = [part.strip(ASCII_BLANKS) for part in value.split(",")]
+    features = [feature for feature in features if feature]
+    for feature in features:
+        if feature.startswith(SVG11_FEATURE):
+            known = SVG11_FEATURES
+            name = feature[len(SVG11_FEATURE):]
+        elif feature.startswith(SVG10_FEATURE):
+            known = SVG10_FEATURES
+            name = feature[len(SVG10_FEATURE):]
+        else:
+            return False
+        if name.translate(ASCII_LOWER) not in known:
+            return False
+    return bool(features)
 
 
 # --- geometry ---------------------------------------------------------------------------------
@@ -932,9 +1125,24 @@ class Handover:
         self.broken = []           # ids of paths drawn up to an error in their data
         self.cloned_objects = 0    # objects shown by clones
         self.ids = None            # id -> element, made when the first clone needs it
+        self.languages = None      # the languages of systemLanguage, found when first needed
 
     def properties(self, element):
         return own_properties(element, self.rules.get(element, ()))
+
+    def conditions_hold(self, element):
+        """Whether the element's conditional attributes (systemLanguage, requiredFeatures,
+        requiredExtensions) hold, as Inkscape evaluates them for every object."""
+        language = element.get("systemLanguage")
+        if language is not None:
+            if self.languages is None:
+                self.languages = document_languages(self.root, os.environ)
+            if not language_matches(language, self.languages):
+                return False
+        features = element.get("requiredFeatures")
+        if features is not None and not features_supported(features):
+            return False
+        return element.get("requiredExtensions") is None   # Inkscape supports no extension
 
     def leave_out(self, element, reason):
         self.left_out.setdefault(reason, []).append(element.get("id") or local_name(element) or "?")
@@ -946,10 +1154,21 @@ class Handover:
         while stack:
             node = stack.pop()
             name = local_name(node)
+            if node is not element and not self.conditions_hold(node):
+                continue
             if name in SHAPES or name == "use":
                 self.leave_out(node, REASON_HIDDEN)
+            elif name == "switch":
+                stack.extend(child for child in [self.switch_child(node)] if child is not None)
             elif name in GROUPS or node is element:
                 stack.extend(reversed(node))
+
+    def switch_child(self, element):
+        """The child of a switch that Inkscape shows: the first object whose conditions hold."""
+        for child in element:
+            if local_name(child) in ITEMS and self.conditions_hold(child):
+                return child
+        return None
 
     def walk_children(self, element, state, clones):
         for child in element:
@@ -961,6 +1180,8 @@ class Handover:
             return
         if name not in GROUPS and name not in SHAPES and name != "use" and name not in NOT_OUTLINED:
             return   # defs, clipPath, mask, pattern, marker, symbol, metadata and the like
+        if not self.conditions_hold(element):
+            return
         if clones:
             self.cloned_objects += 1
             if self.cloned_objects > MAX_OBJECTS:
@@ -980,6 +1201,10 @@ class Handover:
             paths_before = len(self.paths)
             if name == "svg":
                 self.enter_viewport(element, state, clones)
+            elif name == "switch":
+                child = self.switch_child(element)
+                if child is not None:
+                    self.walk(child, state, clones)
             elif name in GROUPS:
                 self.walk_children(element, state, clones)
             elif name == "use":
@@ -1050,6 +1275,8 @@ class Handover:
         state.matrix = multiply(state.matrix, translate(x, y))
         clones = clones | {target}
         if local_name(target) == "symbol":
+            if not self.conditions_hold(target):
+                return
             symbol_state = state.child(self.properties(target))
             if symbol_state is None:
                 self.leave_out_hidden(target)
@@ -1277,11 +1504,12 @@ def convert(path, selection=frozenset()):
     matrix, page, viewport = document_matrix(root)
     handover = Handover(root, selection)
     state = State(matrix, viewport, selected=root.get("id") in selection, servers=handover.servers)
-    state = state.child(handover.properties(root))
-    if state is not None:
-        handover.walk_children(root, state, frozenset())
-    else:
-        handover.leave_out_hidden(root)
+    if handover.conditions_hold(root):
+        state = state.child(handover.properties(root))
+        if state is not None:
+            handover.walk_children(root, state, frozenset())
+        else:
+            handover.leave_out_hidden(root)
 
     messages = []
     if handover.text_count:

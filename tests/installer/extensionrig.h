@@ -233,8 +233,10 @@ inline QString inkscapeProgram()
 
 // Runs Inkscape's command line without a display, in a home of its own below `work` whose
 // preferences switch off what a drag knife needs in its HP-GL export (tool offset, overcut,
-// precut). False, with Inkscape's output in `error`, when it fails or does not end.
-inline bool runInkscape(const QStringList& arguments, const QString& work, QString* error)
+// precut). `variables` ("NAME=value", "NAME=" to unset) change its environment. False, with
+// Inkscape's output in `error`, when it fails or does not end.
+inline bool runInkscape(const QStringList& arguments, const QString& work, QString* error,
+                        const QStringList& variables = {})
 {
     const QDir dir(work);
     dir.mkpath("home/.config/inkscape");
@@ -254,6 +256,13 @@ inline bool runInkscape(const QStringList& arguments, const QString& work, QStri
     env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
     env.insert("XDG_RUNTIME_DIR", dir.filePath("home"));
     env.insert("PYTHONDONTWRITEBYTECODE", "1");
+    for (const QString& variable : variables) {
+        const QString name = variable.section('=', 0, 0), value = variable.section('=', 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,6 +1,7 @@
 // Small drawings handed over as Inkscape draws them: which shapes are cut and in which colour
 // group. Each shape is a band 80 x 6 mm with a top edge of its own. The reference is Inkscape's
-// own PNG export of the drawing (1 px per mm), taken once for all rows: the colour inside a band
+// own PNG export of the drawing (1 px per mm), taken once for all rows of a user's language
+// environment (Inkscape and the extension run in the same): the colour inside a band
 // is the fill that goes over, a band not filled inside goes over unfilled, a band of which
 // nothing is drawn, inside or along its edge, is left out. Rows that Inkscape's export cannot
 // decide name their rule.
@@ -36,7 +37,63 @@ struct Drawing
     Reference reference;
     // Parts of the messages the extension gives for the drawing.
     QStringList message = {};
+    // The user's language: the variables set ("NAME=value") for Inkscape and the extension alike,
+    // the other language variables unset. Empty: the test's own environment.
+    QStringList languages = {};
 };
+
+const QStringList languageVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+// The environment of a drawing's rows: its language variables, the others unset.
+QStringList languageEnvironment(const Drawing& drawing)
+{
+    if (drawing.languages.isEmpty())
+        return {};
+    QStringList variables;
+    for (const QString& name : languageVariables)
+        variables << name + '=';
+    return variables + drawing.languages;
+}
+
+const QStringList palette{"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff",
+                          "#00ffff", "#888888", "#ff8800", "#0088ff", "#88ff00"};
+
+// Bands 0, 10, 20, ... of the palette's colours, band k of class "cK", each with its attributes.
+QByteArray paletteBands(const QList<QByteArray>& attributes)
+{
+    QByteArray bands;
+    for (int k = 0; k < attributes.size(); ++k)
+        bands += band(10 * k, "class=\"c" + QByteArray::number(k) + "\" fill=\"" + palette[k].toLatin1() + "\" "
+                                  + attributes[k]);
+    return bands;
+}
+
+QByteArray paletteBands(int count)
+{
+    QList<QByteArray> attributes;
+    for (int k = 0; k < count; ++k)
+        attributes << QByteArray();
+    return paletteBands(attributes);
+}
+
+// The bands of `shown`, one fill a band as in paletteBands(), "." for a band left out.
+QStringList bandsShown(const QString& shown)
+{
+    QStringList bands;
+    const QStringList fills = shown.split(' ');
+    for (int k = 0; k < fills.size(); ++k)
+        bands << QString::number(10 * k) + ' ' + (fills[k] == QLatin1String(".") ? QStringLiteral("-") : fills[k]);
+    return bands;
+}
+
+// systemLanguage values, a band each; the rows below evaluate them for different users.
+QByteArray languageBands()
+{
+    QList<QByteArray> attributes;
+    for (const char* language : {"de", "en", "de-AT", "DE-de", "de_DE", "fr, en", "", "c", "en-US", "fr-CA"})
+        attributes << QByteArray("systemLanguage=\"") + language + "\"";
+    return paletteBands(attributes);
+}
 
 QVector<Drawing> drawings()
 {
@@ -178,6 +235,126 @@ QVector<Drawing> drawings()
          "<g visibility=\"hidden\">" + band(0, "fill=\"#ff0000\"") + band(10, "fill=\"#00ff00\" visibility=\"visible\"")
              + "</g><text x=\"0\" y=\"25\" display=\"none\">Schild</text>" + band(20, "fill=\"#0000ff\""),
          {"0 -", "10 #00ff00", "20 #0000ff"}, Reference::Rule, {"1 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)"}},
+
+        // <switch> and the conditional attributes, as Inkscape 1.2 evaluates them.
+        {"switch: the first child that holds",
+         "<switch>" + band(0, "fill=\"#ff0000\" systemLanguage=\"zz\"") + band(10, "fill=\"#00ff00\"")
+             + band(20, "fill=\"#0000ff\"") + "</switch>",
+         {"0 -", "10 #00ff00", "20 -"}, Reference::Rendered},
+        {"switch: title, desc and defs passed over, a clone shows what it shows",
+         "<switch id=\"sw\"><title>t</title><desc>d</desc><defs>" + band(30, "id=\"kept\" fill=\"#0000ff\"")
+             + "</defs>" + band(0, "fill=\"#ff0000\"") + band(10, "fill=\"#00ff00\"") + "</switch>"
+             + "<use xlink:href=\"#kept\"/><use xlink:href=\"#sw\" y=\"40\"/>",
+         {"0 #ff0000", "10 -", "30 #0000ff", "40 #ff0000", "50 -"}, Reference::Rendered},
+        {"switch: a symbol, a hidden child, a group or switch showing nothing is the first",
+         "<switch><symbol id=\"s\">" + band(80, "fill=\"#123456\"") + "</symbol>" + band(0, "fill=\"#ff0000\"")
+             + "</switch><switch>" + band(10, "fill=\"#ff0000\" style=\"display:none\"") + band(20, "fill=\"#00ff00\"")
+             + "</switch><switch><g systemLanguage=\"c\">" + band(30, "fill=\"#ff0000\" systemLanguage=\"zz\"") + "</g>"
+             + band(40, "fill=\"#00ff00\"") + "</switch><switch><switch>"
+             + band(50, "fill=\"#ff0000\" systemLanguage=\"zz\"") + "</switch>" + band(60, "fill=\"#00ff00\"")
+             + "</switch><switch><foo xmlns=\"urn:example:other\"/><unknown/>" + band(70, "fill=\"#ff8800\"")
+             + "</switch><use xlink:href=\"#s\"/>",
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 #ff8800", "80 #123456"}, Reference::Rendered,
+         {"1 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)"}},
+        {"conditions outside a switch",
+         band(0, "fill=\"#ff0000\" systemLanguage=\"zz\"")
+             + band(10, "id=\"b1\" fill=\"#00ff00\" requiredFeatures=\"http://www.w3.org/TR/SVG11/feature#Shape\"")
+             + "<g systemLanguage=\"zz\">" + band(20, "fill=\"#0000ff\"") + "</g>"
+             + band(30, "fill=\"#ffff00\" requiredExtensions=\"\"")
+             + "<defs>" + band(40, "id=\"failing\" systemLanguage=\"zz\"")
+             + "<symbol id=\"failing-symbol\" systemLanguage=\"zz\">" + band(50) + "</symbol></defs>"
+             + "<use xlink:href=\"#failing\"/><use xlink:href=\"#failing-symbol\"/>"
+             + "<use xlink:href=\"#b1\" y=\"50\" systemLanguage=\"zz\"/>" + band(70, "fill=\"#ff00ff\""),
+         {"0 -", "10 #00ff00", "20 -", "30 -", "40 -", "50 -", "60 -", "70 #ff00ff"}, Reference::Rendered},
+        // Inkscape reads requiredFeatures as a list separated by commas.
+        {"requiredFeatures and requiredExtensions",
+         paletteBands({"requiredFeatures=\"http://www.w3.org/TR/SVG11/feature#Shape\"",
+                       "requiredFeatures=\"http://www.w3.org/TR/SVG11/feature#Filter\"",
+                       "requiredFeatures=\"http://www.w3.org/TR/SVG11/feature#shape\"",
+                       "requiredFeatures=\"http://www.w3.org/TR/SVG11/feature#Shape "
+                       "http://www.w3.org/TR/SVG11/feature#Text\"",
+                       "requiredFeatures=\" http://www.w3.org/TR/SVG11/feature#Shape, "
+                       "http://www.w3.org/TR/SVG11/feature#Text\"",
+                       "requiredFeatures=\"\"", "requiredFeatures=\"org.w3c.svg.static\"",
+                       "requiredFeatures=\"org.w3c.dom.svg.static\"",
+                       "requiredFeatures=\"http://www.w3.org/TR/SVG12/feature#Shape\"",
+                       "requiredExtensions=\"http://example.org/x\""}),
+         bandsShown("#ff0000 . #0000ff . #ff00ff . #888888 #ff8800 . ."), Reference::Rendered},
+        {"systemLanguage: LANG", languageBands(), bandsShown("#ff0000 . #0000ff #ffff00 #ff00ff . . #ff8800 . ."),
+         Reference::Rendered, {}, {"LANG=de_DE.UTF-8"}},
+        {"systemLanguage: LANGUAGE before LANG", languageBands(),
+         bandsShown(". #00ff00 . . . #00ffff . #ff8800 #0088ff #88ff00"), Reference::Rendered, {},
+         {"LANGUAGE=fr_CA:en", "LANG=de_DE.UTF-8"}},
+        {"systemLanguage: LC_ALL before LANG", languageBands(),
+         bandsShown(". #00ff00 . . . #00ffff . #ff8800 #0088ff ."), Reference::Rendered, {},
+         {"LC_ALL=en_US.UTF-8", "LANG=de_DE.UTF-8"}},
+        {"systemLanguage: LC_MESSAGES before LANG", languageBands(),
+         bandsShown(". . . . . #00ffff . #ff8800 . #88ff00"), Reference::Rendered, {},
+         {"LC_MESSAGES=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}},
+        {"systemLanguage: the C locale", languageBands(), bandsShown(". . . . . . . #ff8800 . ."),
+         Reference::Rendered, {}, {"LANG=C"}},
+        {"systemLanguage: a locale alias", languageBands(),
+         bandsShown("#ff0000 . #0000ff #ffff00 #ff00ff . . #ff8800 . ."), Reference::Rendered, {}, {"LANG=german"}},
+        {"systemLanguage: a user language with a subtag only", languageBands(),
+         bandsShown(". . . . . . . #ff8800 #0088ff ."), Reference::Rendered, {}, {"LANGUAGE=en-US"}},
+        {"systemLanguage: the drawing's language",
+         "<metadata><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns:cc=\"http://creativecommons.org/ns#\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+         "<cc:Work rdf:about=\"\"><dc:language> fr </dc:language></cc:Work></rdf:RDF></metadata>"
+             + languageBands(),
+         bandsShown(". . . . . #00ffff . #ff8800 . #88ff00"), Reference::Rendered, {}, {"LANG=C"}},
+
+        // Style sheets with @media and other at-rules, as Inkscape 1.2 reads them.
+        {"@media print hides, the first rule of a block applies",
+         "<style>@media print { .c0 { display:none } .c1 { fill:#123456 } }</style>" + paletteBands(2),
+         {"0 -", "10 #123456"}, Reference::Rendered, {"1 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)"}},
+        {"@media of any media names",
+         "<style>@media screen { .c0 { fill:#000001 } } @media speech { .c1 { fill:#000002 } } "
+         "@media tv, foo { .c2 { fill:#000003 } } @media all { .c3 { fill:#000004 } } "
+         "@media PRINT { .c4 { fill:#000005 } } @media -x, a_b { .c5 { fill:#000006 } }</style>"
+             + paletteBands(6),
+         bandsShown("#000001 #000002 #000003 #000004 #000005 #000006"), Reference::Rendered},
+        {"@media queries apply nothing",
+         "<style>@media not print { .c0 { fill:#000001 } } @media only screen { .c1 { fill:#000001 } } "
+         "@media screen and (min-width: 1px) { .c2 { fill:#000001 } } "
+         "@media (prefers-color-scheme: dark) { .c3 { fill:#000001 } } @media { .c4 { fill:#000001 } } "
+         "@media print, not screen { .c5 { fill:#000001 } } @media _x { .c6 { fill:#000001 } } "
+         ".c7 { fill:#000002 }</style>" + paletteBands(8),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #00ffff #888888 #000002"), Reference::Rendered},
+        {"@media rules in the cascade",
+         "<style>@media print { .c0 { fill:#000001 } } .c0 { fill:#000002 } .c1 { fill:#000003 } "
+         "@media print { .c1 { fill:#000004 } .c2 { fill:#000005 !important } #b3 { fill:#000006 } "
+         "rect.c4, .c5 { fill:#000007 } } .c2 { fill:#000008 } .c3 { fill:#000009 }</style>"
+             + paletteBands({"", "", "", "id=\"b3\"", "", ""}),
+         bandsShown("#000002 #000004 #000005 #000006 #000007 #000007"), Reference::Rendered},
+        {"nested @media: the whole style element is ignored",
+         "<style>.c0 { fill:#000001 } @media print { @media screen { .c1 { fill:#000002 } } .c2 { fill:#000003 } } "
+         ".c3 { fill:#000004 }</style>"
+         "<style>@media print { .c4 { fill:#000005 } @font-face { font-family: x } } .c5 { fill:#000006 }</style>"
+         "<style>.c6 { fill:#000007 }</style>" + paletteBands(7),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #00ffff #000007"), Reference::Rendered},
+        {"a rule Inkscape cannot read ends its @media block",
+         "<style>@media print { .c0 { fill:#000001 } .c1::before { fill:#000002 } .c2 { fill:#000003 } } "
+         "@media print { .c3 { fill:#000004 } path!x { fill:#000005 } .c4 { fill:#000006 } } "
+         "@media print { .c5 { fill:#000007 } @supports (display: grid) { .c6 { fill:#000008 } } "
+         ".c7 { fill:#000009 } } .c8 { fill:#000010 } .c9::before, .c9 { fill:#000011 }</style>"
+             + paletteBands(10),
+         bandsShown("#000001 #00ff00 #0000ff #000004 #ff00ff #000007 #888888 #ff8800 #000010 #88ff00"),
+         Reference::Rendered},
+        {"@import loads nothing, other at-rules are passed over",
+         "<style>@import url(missing.css); .c0 { fill:#000001 } @font-face { font-family: x } "
+         "@page { margin: 1cm } @keyframes k { from { opacity: 0 } to { opacity: 1 } } "
+         "@supports (display: grid) { .c1 { fill:#000002 } } @charset \"utf-8\"; .c2 { fill:#000003 }</style>"
+             + paletteBands(3),
+         bandsShown("#000001 #00ff00 #000003"), Reference::Rendered},
+        {"braces that do not pair: the whole style element is ignored",
+         "<style>.c0 { fill:#000001 } } .c1 { fill:#000002 }</style><style>@media print { .c2 { fill:#000003 }</style>"
+         "<style>.c3 { fill:#000004 }</style>" + paletteBands(4),
+         bandsShown("#ff0000 #00ff00 #0000ff #000004"), Reference::Rendered},
+        {"comments and strings in a style sheet",
+         "<style>/* } */ @media /* { */ print { .c0 { fill:#000001 } /* } */ .c1 { font-family: \"}\"; fill:#000002 } } "
+         ".c2 { font-family: '{'; fill:#000003 }</style>" + paletteBands(3),
+         bandsShown("#000001 #000002 #000003"), Reference::Rendered},
     };
 }
 
@@ -227,18 +404,22 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
-        QStringList arguments{"--export-type=png", "--export-area-page", "--export-dpi=25.4",
-                              "--export-background-opacity=0"};
+        const QStringList options{"--export-type=png", "--export-area-page", "--export-dpi=25.4",
+                                  "--export-background-opacity=0"};
         const QVector<Drawing> all = drawings();
+        QMap<QStringList, QStringList> files;   // per language environment, one run of Inkscape
         for (int i = 0; i < all.size(); ++i) {
             if (all[i].reference == Reference::Rule)
                 continue;
             const QString file = _dir.filePath(QString("drawing%1.svg").arg(i));
             QVERIFY(ExtensionRig::writeFile(file, drawingText(all[i])));
-            arguments << file;
+            files[languageEnvironment(all[i])] << file;
         }
-        QString error;
-        QVERIFY2(runInkscape(arguments, _dir.filePath("inkscape"), &error), qPrintable(error));
+        for (auto run = files.constBegin(); run != files.constEnd(); ++run) {
+            QString error;
+            QVERIFY2(runInkscape(options + run.value(), _dir.filePath("inkscape"), &error, run.key()),
+                     qPrintable(error));
+        }
         for (int i = 0; i < all.size(); ++i) {
             if (all[i].reference == Reference::Rule)
                 continue;
@@ -286,6 +467,8 @@ private slots:
         }
 
         ExtensionRig rig;
+        for (const QString& variable : languageEnvironment(drawing))
+            rig.setEnvironment(variable.section('=', 0, 0), variable.section('=', 1));
         const HandoverResult result = rig.runText(drawingText(drawing));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QVERIFY(result.out.isEmpty());

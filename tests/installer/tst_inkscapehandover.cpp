@@ -616,6 +616,10 @@ private slots:
         deep += good;
         for (int i = 0; i < 5000; ++i)
             deep += "</g>";
+        // Inkscape 1.2 draws nothing of a drawing whose own conditions fail.
+        QTest::newRow("condition on the drawing that fails")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" systemLanguage=\"zz\" " + mm + ">" + good + "</svg>")
+            << 1 << QByteArray("nichts zum Schneiden") << QByteArray();
         QTest::newRow("nested 5000 deep") << drawing(mm, deep) << 1 << QByteArray("kann nicht gelesen werden")
                                           << QByteArray();
         QTest::newRow("entity expansion")
