@@ -204,6 +204,21 @@ private:
     // After a material was removed: applies the entry now at position (the last one when
     // position is past the end), or shows that no material is left; stores the selection.
     void selectAfterRemoval(int position);
+    // No material in use: an empty material box, the parameter group titled without one, the
+    // remove and store buttons off. The values set stay.
+    void leaveMaterial();
+    // A material of the list by id, with the name the box shows for it.
+    struct MaterialInUse
+    {
+        bool known = false;
+        int id = 0;
+        QString name;
+    };
+    MaterialInUse materialInUse() const;
+    // Reloads the presets and refills the material and tool boxes from them, so that what other
+    // windows changed shows. When material is no longer among them, says so (after head, when
+    // given), naming it, and leaves it (leaveMaterial).
+    void refreshMaterialList(const MaterialInUse& material, const QString& head);
 
     QTimer _deviceListTimer;
     QMutex _plotterListMutex;

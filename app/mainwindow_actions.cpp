@@ -56,7 +56,14 @@ bool currentMaterialId(const QComboBox* box, int* id)
 bool failed(const MaterialFileResult& result)
 {
     return result.outcome == MaterialFileResult::OpenFailed || result.outcome == MaterialFileResult::ParseFailed
-           || result.outcome == MaterialFileResult::WriteFailed || result.outcome == MaterialFileResult::Busy;
+           || result.outcome == MaterialFileResult::WriteFailed || result.outcome == MaterialFileResult::Busy
+           || result.outcome == MaterialFileResult::FolderFailed;
+}
+
+// A remove or store found no material with its id in the file.
+bool gone(const MaterialFileResult& result)
+{
+    return result.outcome == MaterialFileResult::Missing || result.outcome == MaterialFileResult::NoMaterials;
 }
 
 void reloadPresets()
@@ -150,19 +157,21 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
     else
         values.languages = QStringList{QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr")};
 
+    const MaterialInUse inUse = materialInUse();
     const QString path = PresetsFilePath();
     const MaterialFileResult result = addMaterialToFile(path, values);
     switch (result.outcome) {
     case MaterialFileResult::OpenFailed:
         Messages::information(tr("Hinweis"),
                               tr("Das Material konnte nicht hinzugefügt werden, da die "
-                                 "Einstellungsdatei nicht geöffnet werden konnte.Pfad: \r\n%1")
+                                 "Einstellungsdatei nicht geöffnet werden konnte. Pfad: \r\n%1")
                                       .arg(path)
                                   + QStringLiteral("\r\n") + result.error,
                               this);
         break;
     case MaterialFileResult::ParseFailed:
     case MaterialFileResult::NoMaterials:
+    case MaterialFileResult::Missing:
         Messages::information(QStringLiteral("Hinweis"),
                               QStringLiteral("Das Material konnte nicht hinzugefügt werden."), this);
         // The file was left as it was; the presets in use still hold, and a reload would only
@@ -173,16 +182,18 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
     case MaterialFileResult::WriteFailed:
         Messages::information(tr("Hinweis"),
                               tr("Das Material konnte nicht hinzugefügt werden, da die "
-                                 "Einstellungsdatei nicht zum schreiben geöffnet werden "
-                                 "konnte.Pfad: \r\n%1")
+                                 "Einstellungsdatei nicht zum Schreiben geöffnet werden "
+                                 "konnte. Pfad: \r\n%1")
                                       .arg(path)
                                   + QStringLiteral("\r\n") + result.error,
                               this);
         break;
     case MaterialFileResult::Busy:
+    case MaterialFileResult::FolderFailed:
         // Nothing was read or written; the list in use is the file's.
         Messages::information(tr("Hinweis"),
-                              tr("Das Material konnte nicht hinzugefügt werden.\n%1\n%2").arg(path, result.error),
+                              tr("Das Material konnte nicht hinzugefügt werden.\n%1\n%2")
+                                  .arg(result.errorPath, result.error),
                               this);
         return;
     case MaterialFileResult::Ok:
@@ -190,8 +201,7 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
     }
 
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
-    reloadPresets();
-    onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+    refreshMaterialList(inUse, QString());
     if (result.outcome != MaterialFileResult::Ok || !result.added)
         return;
     for (int i = 0; i < _ui->cbMaterial->count(); ++i) {
@@ -216,18 +226,23 @@ void MainWindow::onBtnMaterialEntfernenClicked()
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, answers, this)
         != QMessageBox::Yes)
         return;
+    const MaterialInUse entry{true, id, _ui->cbMaterial->currentText()};
     const int position = _ui->cbMaterial->currentIndex();
     const QString path = PresetsFilePath();
     const MaterialFileResult result = removeMaterialFromFile(path, id);
     if (failed(result)) {
         Messages::information(tr("Hinweis"),
-                              tr("Das Material konnte nicht entfernt werden.\n%1\n%2").arg(path, result.error),
+                              tr("Das Material konnte nicht entfernt werden.\n%1\n%2").arg(result.errorPath, result.error),
                               this);
         return;
     }
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
-    reloadPresets();
-    onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+    if (gone(result)) {
+        // Removed meanwhile: the values in use stay.
+        refreshMaterialList(entry, QString());
+        return;
+    }
+    refreshMaterialList(MaterialInUse(), QString());
     selectAfterRemoval(position);
 }
 
@@ -239,6 +254,14 @@ void MainWindow::selectAfterRemoval(int position)
         _document->SaveSelection();
         return;
     }
+    leaveMaterial();
+    _document->SaveSelection();
+    removeStoredSetting(QStringLiteral("SelectedMaterialID"));
+    _document->notifyDataChanged();
+}
+
+void MainWindow::leaveMaterial()
+{
     {
         ReadyGuard guard(_ready);
         _ui->cbMaterial->setCurrentIndex(-1);
@@ -247,9 +270,37 @@ void MainWindow::selectAfterRemoval(int position)
     _ui->gbParameter->setTitle(parameterGroupTitleWithoutMaterial());
     _ui->btnMaterialEntfernen->setEnabled(false);
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
-    _document->SaveSelection();
-    removeStoredSetting(QStringLiteral("SelectedMaterialID"));
+}
+
+MainWindow::MaterialInUse MainWindow::materialInUse() const
+{
+    const Material* material = _document->_currentMaterial;
+    if (!material)
+        return MaterialInUse();
+    const bool shown = _ui->cbMaterial->currentIndex() >= 0;
+    return MaterialInUse{true, material->id(), shown ? _ui->cbMaterial->currentText() : material->name()};
+}
+
+void MainWindow::refreshMaterialList(const MaterialInUse& inUse, const QString& head)
+{
+    reloadPresets();
+    onCbSpracheIndexChanged(_ui->cbSprache->currentIndex());
+    if (!inUse.known)
+        return;
+    const QList<Material*>* materials = ZolvanePresets::instance() ? ZolvanePresets::instance()->materials() : nullptr;
+    if (materials) {
+        for (const Material* material : *materials) {
+            if (material->id() == inUse.id)
+                return;
+        }
+    }
+    // Removed meanwhile (by another window): what is set stays set, with no material in use.
+    leaveMaterial();
     _document->notifyDataChanged();
+    const QString gone = tr("Das Material \"%1\" ist nicht mehr in der Einstellungsdatei, es wurde "
+                            "inzwischen entfernt (etwa in einem anderen Fenster).")
+                             .arg(elidedName(inUse.name, this));
+    Messages::information(tr("Hinweis"), head.isEmpty() ? gone : head + QLatin1Char('\n') + gone, this);
 }
 
 void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
@@ -265,16 +316,21 @@ void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
     values.passes = _document->_passes;
     values.hasBlade = _document->_currentBlade != nullptr;
     values.bladeId = values.hasBlade ? _document->_currentBlade->id() : 0;
+    const MaterialInUse entry{true, id, _ui->cbMaterial->currentText()};
     const QString path = PresetsFilePath();
     const MaterialFileResult result = storeMaterialInFile(path, id, values);
     if (failed(result)) {
         // Nothing was stored: the values stay unstored, and the button stays on for another try.
         Messages::information(tr("Hinweis"),
-                              tr("Die Parameter konnten nicht gespeichert werden.\n%1\n%2").arg(path, result.error),
+                              tr("Die Parameter konnten nicht gespeichert werden.\n%1\n%2").arg(result.errorPath, result.error),
                               this);
         return;
     }
-    reloadPresets();
+    if (gone(result)) {
+        refreshMaterialList(entry, tr("Die Parameter konnten nicht gespeichert werden; die eingestellten "
+                                      "Werte bleiben erhalten."));
+        return;
+    }
     // The Document's own records are those of the first load; the last one with the id.
     for (int i = _document->_materials.size() - 1; i >= 0; --i) {
         Material* material = _document->_materials.at(i);
@@ -287,5 +343,7 @@ void MainWindow::onBtnParameterSpeichernAktuelleEinstellungenClicked()
             break;
         }
     }
+    // What other windows stored shows too.
+    refreshMaterialList(entry, QString());
     _ui->btnParameterSpeichernAktuelleEinstellungen->setEnabled(false);
 }

@@ -622,6 +622,9 @@ void MainWindow::applyPlotButtonStates()
     if (d->_objectChoice == 1 && !hasSelectedObject(*d))
         plotReasons << tr("Nur in Editor markierte Objekte: Die Zeichnung enthält keine, der Job ist leer.");
     u->btnPlotten->setEnabled(plotReasons.isEmpty());
+    // Roll material can be longer than set: a warning beside the reasons, not one of them.
+    if (d->CopiesExceedMaterialLength())
+        plotReasons << tr("Der Job ist länger als das Material.");
     u->btnPlotten->setToolTip(plotReasons.join(QLatin1Char('\n')));
 
     QStringList testCutReasons;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QUuid>
 
@@ -39,11 +40,13 @@ int creationError(const QString& path)
 }
 
 // Takes the lock, reads the file, hands every Materials element under every ZolvanePresets root
-// to edit and writes the tree back. A file that could not be read or parsed is left alone.
+// to edit and writes the tree back. A file that could not be read or parsed is left alone, and
+// so is one that edit did not change (it returns whether it did).
 MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
-                                 const std::function<void(QDomDocument&, QDomElement&)>& edit)
+                                 const std::function<bool(QDomDocument&, QDomElement&)>& edit)
 {
     MaterialFileResult result;
+    result.errorPath = path;
     const QString lockPath = materialFileLockPath(path);
     QLockFile lock(lockPath);
     if (!lock.tryLock(qMax(0, lockWaitMs))) {
@@ -53,9 +56,11 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
                 "MaterialFile", "Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.");
         } else {
             // The lock file cannot be made: the folder takes no new file (full, no permission),
-            // so neither would the presets file be written.
-            result.outcome = MaterialFileResult::WriteFailed;
-            result.error = fileErrorReason(creationError(lockPath), lockPath);
+            // so neither would the presets file be replaced.
+            result.outcome = MaterialFileResult::FolderFailed;
+            result.errorPath = QFileInfo(path).absolutePath();
+            result.error = QCoreApplication::translate("MaterialFile", "In diesem Ordner kann keine Datei angelegt werden: %1")
+                               .arg(fileErrorReason(creationError(lockPath), lockPath));
         }
         return result;
     }
@@ -72,21 +77,24 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
         return result;
     }
     bool found = false;
+    bool changed = false;
     for (QDomElement root = read.document.firstChildElement(QStringLiteral("ZolvanePresets")); !root.isNull();
          root = root.nextSiblingElement(QStringLiteral("ZolvanePresets"))) {
         for (QDomElement materials = root.firstChildElement(QStringLiteral("Materials")); !materials.isNull();
              materials = materials.nextSiblingElement(QStringLiteral("Materials"))) {
             found = true;
-            edit(read.document, materials);
+            changed = edit(read.document, materials) || changed;
         }
+    }
+    if (!changed) {
+        result.outcome = found ? MaterialFileResult::Missing : MaterialFileResult::NoMaterials;
+        return result;
     }
     int osError = 0;
     if (!writePresetsXml(read.document, path, &osError)) {
         result.outcome = MaterialFileResult::WriteFailed;
         result.error = fileErrorReason(osError, path);
     }
-    else if (!found)
-        result.outcome = MaterialFileResult::NoMaterials;
     return result;
 }
 
@@ -137,6 +145,7 @@ MaterialFileResult addMaterialToFile(const QString& path, const NewMaterialValue
         materials.appendChild(material);
         added = true;
         lastId = id;
+        return true;
     });
     result.added = added && (result.outcome == MaterialFileResult::Ok || result.outcome == MaterialFileResult::WriteFailed);
     result.newId = int(qBound<qint64>(0, lastId, INT_MAX));
@@ -151,8 +160,10 @@ MaterialFileResult removeMaterialFromFile(const QString& path, int id, int lockW
             if (materialElementId(m) == id)
                 last = m;
         }
-        if (!last.isNull())
-            materials.removeChild(last);
+        if (last.isNull())
+            return false;
+        materials.removeChild(last);
+        return true;
     });
 }
 
@@ -160,6 +171,7 @@ MaterialFileResult storeMaterialInFile(const QString& path, int id, const Stored
                                        int lockWaitMs)
 {
     return editMaterials(path, lockWaitMs, [id, &values](QDomDocument&, QDomElement& materials) {
+        bool matched = false;
         for (QDomElement m = materials.firstChildElement(kMaterial); !m.isNull(); m = m.nextSiblingElement(kMaterial)) {
             if (materialElementId(m) != id)
                 continue;
@@ -168,6 +180,8 @@ MaterialFileResult storeMaterialInFile(const QString& path, int id, const Stored
             m.setAttribute(QStringLiteral("Passages"), QString::number(values.passes));
             if (values.hasBlade)
                 m.setAttribute(QStringLiteral("Blade"), QString::number(values.bladeId));
+            matched = true;
         }
+        return matched;
     });
 }

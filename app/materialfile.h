@@ -2,9 +2,9 @@
 
 // Edits of the material list in a presets file: the file is read whole, changed in its tree and
 // replaced whole (atomically), so blades, plotter models, comments and unknown attributes stay.
-// A file that does not parse is never written back. Each edit holds a lock file beside the
-// presets file ("<file>.lock") from the reading to the writing, so that edits of several copies
-// of the program follow one another and none is lost.
+// A file that does not parse, or that an edit does not change, is never written back. Each edit
+// holds a lock file beside the presets file ("<file>.lock") from the reading to the writing, so
+// that edits of several copies of the program follow one another and none is lost.
 
 #include <QString>
 #include <QStringList>
@@ -17,16 +17,20 @@ struct MaterialFileResult
         Ok,           // changed and written
         OpenFailed,   // the file could not be read; nothing written
         ParseFailed,  // not well-formed (or too deep); nothing written
-        NoMaterials,  // no Materials under a ZolvanePresets root; written back unchanged
+        NoMaterials,  // no Materials under a ZolvanePresets root; nothing written
         WriteFailed,  // the new file could not be written; the old one is intact
-        Busy          // another program held the lock all the time; nothing read or written
+        Busy,         // another program held the lock all the time; nothing read or written
+        FolderFailed, // no file can be made in the file's folder (the lock goes there); nothing
+                      // read or written
+        Missing       // remove, store: no Material with the id (removed meanwhile); nothing written
     };
 
     Outcome outcome = Ok;
     bool added = false;   // add: a material was appended (Ok or WriteFailed)
     int newId = 0;        // add: the id given to it (the last one with several Materials)
-    QString error;        // OpenFailed, ParseFailed, WriteFailed, Busy: why, for the user, in the
-                          // installed language
+    QString error;        // OpenFailed, ParseFailed, WriteFailed, Busy, FolderFailed: why, for the
+                          // user, in the installed language
+    QString errorPath;    // what error is about: the file, or its folder (FolderFailed)
 };
 
 // How long an edit waits for the lock before it gives up with Busy.

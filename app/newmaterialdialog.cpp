@@ -74,9 +74,10 @@ void NewMaterialDialog::accept()
 
 void NewMaterialDialog::onValueChanged()
 {
-    _name = _ui->leName->text();
+    // Blanks around the name would indent it in lists and titles.
+    _name = _ui->leName->text().trimmed();
     if (QPushButton* ok = _ui->buttonBox->button(QDialogButtonBox::Ok))
-        ok->setEnabled(!isBlank(_name));
+        ok->setEnabled(!_name.isEmpty());
     _speed = _ui->sbGeschwindigkeit->value();
     _force = _ui->sbAndruck->value();
     _passes = _ui->sbDurchgaenge->value();

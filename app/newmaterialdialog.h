@@ -8,8 +8,9 @@ class NewMaterialDialog;
 }
 
 // Name, speed, force, passes and blade of a new material. The public values follow the form at
-// every change, so after acceptance they hold what the user saw. A blank name cannot be
-// accepted: OK stays unavailable until the name holds more than blanks.
+// every change, so after acceptance they hold what the user saw; the name without the blanks
+// around it. A blank name cannot be accepted: OK stays unavailable until the name holds more
+// than blanks.
 class NewMaterialDialog : public QDialog
 {
     Q_OBJECT

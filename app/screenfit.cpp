@@ -1,5 +1,6 @@
 #include "app/screenfit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScopedValueRollback>
@@ -36,6 +37,34 @@ ColumnScrollArea::ColumnScrollArea(QWidget* column)
     column->setMinimumHeight(column->sizeHint().height());
     // The bar sits in a container of its own, which the area shows and hides as needed.
     verticalScrollBar()->parentWidget()->installEventFilter(this);
+}
+
+bool ColumnScrollArea::focusNextPrevChild(bool next)
+{
+    QWidget* column = widget();
+    QWidget* leaving = QApplication::focusWidget();
+    if (!column || !leaving || leaving->isEnabled() || !column->isAncestorOf(leaving))
+        return QScrollArea::focusNextPrevChild(next);
+    const auto takesFocus = [&](QWidget* w) {
+        if (!w->isEnabled() || !w->isVisibleTo(column) || w->focusProxy()
+            || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            return false;
+        const QRect inView(w->mapTo(viewport(), QPoint(0, 0)), w->size());
+        return viewport()->rect().contains(inView);
+    };
+    // The nearest control of the column in that direction of the focus chain.
+    for (bool forward : {next, !next}) {
+        for (QWidget* w = forward ? leaving->nextInFocusChain() : leaving->previousInFocusChain();
+             w && w != leaving && column->isAncestorOf(w);
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (takesFocus(w)) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    // Nothing in view takes it: on, without scrolling.
+    return QWidget::focusNextPrevChild(next);
 }
 
 int ColumnScrollArea::barWidth() const

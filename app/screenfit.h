@@ -19,6 +19,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab brings the control it reaches into view. A control of the column that turns itself
+    // off hands its focus to the next control in view (else the previous one) and the column
+    // stays where it is.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int barWidth() const;

@@ -747,18 +747,6 @@
         <translation>Schneidedateien (*.lvx)</translation>
     </message>
     <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
         <source>Ja</source>
         <translation>Ja</translation>
     </message>
@@ -838,12 +826,40 @@
         <source>Zolvane Dateien (*.zvf)</source>
         <translation>Zolvane Dateien (*.zvf)</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum Schreiben geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum Schreiben geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material &quot;%1&quot; ist nicht mehr in der Einstellungsdatei, es wurde inzwischen entfernt (etwa in einem anderen Fenster).</source>
+        <translation>Das Material &quot;%1&quot; ist nicht mehr in der Einstellungsdatei, es wurde inzwischen entfernt (etwa in einem anderen Fenster).</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden; die eingestellten Werte bleiben erhalten.</source>
+        <translation>Die Parameter konnten nicht gespeichert werden; die eingestellten Werte bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Der Job ist länger als das Material.</source>
+        <translation>Der Job ist länger als das Material.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
     <message>
         <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
         <translation>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</translation>
+    </message>
+    <message>
+        <source>In diesem Ordner kann keine Datei angelegt werden: %1</source>
+        <translation>In diesem Ordner kann keine Datei angelegt werden: %1</translation>
     </message>
 </context>
 <context>

@@ -747,18 +747,6 @@
         <translation>Cut files (*.lvx)</translation>
     </message>
     <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>The material could not be added because the settings file could not be opened. Path: <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>The material could not be added because the settings file could not be opened for writing. Path: <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
         <source>Ja</source>
         <translation>Yes</translation>
     </message>
@@ -838,12 +826,40 @@
         <source>Zolvane Dateien (*.zvf)</source>
         <translation>Zolvane files (*.zvf)</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>The material could not be added because the settings file could not be opened. Path: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum Schreiben geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>The material could not be added because the settings file could not be opened for writing. Path: <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material &quot;%1&quot; ist nicht mehr in der Einstellungsdatei, es wurde inzwischen entfernt (etwa in einem anderen Fenster).</source>
+        <translation>The material &quot;%1&quot; is no longer in the settings file; it has been removed meanwhile (perhaps in another window).</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden; die eingestellten Werte bleiben erhalten.</source>
+        <translation>The parameters could not be saved; the values set are kept.</translation>
+    </message>
+    <message>
+        <source>Der Job ist länger als das Material.</source>
+        <translation>The job is longer than the material.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
     <message>
         <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
         <translation>Another Zolvane window is changing the file right now. Please try again.</translation>
+    </message>
+    <message>
+        <source>In diesem Ordner kann keine Datei angelegt werden: %1</source>
+        <translation>No file can be created in this folder: %1</translation>
     </message>
 </context>
 <context>

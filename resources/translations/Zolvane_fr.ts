@@ -747,18 +747,6 @@
         <translation>Fichiers de découpe (*.lvx)</translation>
     </message>
     <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert. Chemin : <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben geöffnet werden konnte.Pfad: <byte value="xd"/>
-%1</source>
-        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert en écriture. Chemin : <byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
         <source>Ja</source>
         <translation>Oui</translation>
     </message>
@@ -838,12 +826,40 @@
         <source>Zolvane Dateien (*.zvf)</source>
         <translation>Fichiers Zolvane (*.zvf)</translation>
     </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert. Chemin : <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum Schreiben geöffnet werden konnte. Pfad: <byte value="xd"/>
+%1</source>
+        <translation>Le matériau n&apos;a pas pu être ajouté, car le fichier de paramètres n&apos;a pas pu être ouvert en écriture. Chemin : <byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Das Material &quot;%1&quot; ist nicht mehr in der Einstellungsdatei, es wurde inzwischen entfernt (etwa in einem anderen Fenster).</source>
+        <translation>Le matériau &quot;%1&quot; ne figure plus dans le fichier de paramètres ; il a été supprimé entre-temps (peut-être dans une autre fenêtre).</translation>
+    </message>
+    <message>
+        <source>Die Parameter konnten nicht gespeichert werden; die eingestellten Werte bleiben erhalten.</source>
+        <translation>Les paramètres n&apos;ont pas pu être enregistrés ; les valeurs réglées sont conservées.</translation>
+    </message>
+    <message>
+        <source>Der Job ist länger als das Material.</source>
+        <translation>Le travail est plus long que le matériau.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
     <message>
         <source>Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.</source>
         <translation>Une autre fenêtre Zolvane modifie le fichier en ce moment. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>In diesem Ordner kann keine Datei angelegt werden: %1</source>
+        <translation>Aucun fichier ne peut être créé dans ce dossier : %1</translation>
     </message>
 </context>
 <context>

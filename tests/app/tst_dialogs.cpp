@@ -467,13 +467,13 @@ void TestDialogs::newMaterialRefusesBlankName()
     dialog.accept();
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
-    // A name with blanks around it is a name.
-    name->setText(typed + QStringLiteral("b"));
+    // A name with blanks around it is a name, taken without them.
+    name->setText(typed + QStringLiteral("b") + typed);
     QVERIFY(ok->isEnabled());
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(dialog.isHidden());
-    QCOMPARE(dialog._name, typed + QStringLiteral("b"));
+    QCOMPARE(dialog._name, QStringLiteral("b"));
 }
 
 QTEST_MAIN(TestDialogs)

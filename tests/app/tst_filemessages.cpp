@@ -53,7 +53,7 @@ struct Texts {
     QString lineColumn;     // how a parse error starts
     QString fifo;
     QString diskFull;
-    QString addNotWritten;  // message C, with %1 path
+    QString noNewFile;      // with %1 reason
     QString notStored;      // with %1 path, %2 reason
     QString notAdded;       // with %1 path, %2 reason
     QString busy;
@@ -64,25 +64,21 @@ Texts texts(const QString& language)
     if (language == QLatin1String("English"))
         return {"Choose", "Zolvane files (*.zvf)", "The job file could not be loaded.\n%1\n%2",
                 "The job file could not be saved.\n%1\n%2", "Line ", "The file is a named pipe (FIFO).",
-                "The disk is full.",
-                "The material could not be added because the settings file could not be opened for writing. "
-                "Path: \r\n%1",
+                "The disk is full.", "No file can be created in this folder: %1",
                 "The parameters could not be saved.\n%1\n%2", "The material could not be added.\n%1\n%2",
                 "Another Zolvane window is changing the file right now. Please try again."};
     if (language == QLatin1String("French"))
         return {"Choisir", "Fichiers Zolvane (*.zvf)", "Le fichier de travail n'a pas pu être chargé.\n%1\n%2",
                 "Le fichier de travail n'a pas pu être enregistré.\n%1\n%2", "Ligne ",
                 "Le fichier est un tube nommé (FIFO).", "Le disque est plein.",
-                "Le matériau n'a pas pu être ajouté, car le fichier de paramètres n'a pas pu être ouvert en "
-                "écriture. Chemin : \r\n%1",
+                "Aucun fichier ne peut être créé dans ce dossier : %1",
                 "Les paramètres n'ont pas pu être enregistrés.\n%1\n%2",
                 "Le matériau n'a pas pu être ajouté.\n%1\n%2",
                 "Une autre fenêtre Zolvane modifie le fichier en ce moment. Veuillez réessayer."};
     return {"Waehlen", "Zolvane Dateien (*.zvf)", "Die Jobdatei konnte nicht geladen werden.\n%1\n%2",
             "Die Jobdatei konnte nicht gespeichert werden.\n%1\n%2", "Zeile ",
             "Die Datei ist eine benannte Pipe (FIFO).", "Der Datenträger ist voll.",
-            "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben "
-            "geöffnet werden konnte.Pfad: \r\n%1",
+            "In diesem Ordner kann keine Datei angelegt werden: %1",
             "Die Parameter konnten nicht gespeichert werden.\n%1\n%2",
             "Das Material konnte nicht hinzugefügt werden.\n%1\n%2",
             "Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen."};
@@ -289,7 +285,8 @@ void TestFileMessages::materialListOnAFullDisk_data()
     addRows({"add", "store"});
 }
 
-// Adding or storing on a full disk names the file and says the disk is full; the file stays.
+// Adding or storing on a full disk names the folder, where no file can be made, and says the disk
+// is full; the file stays.
 void TestFileMessages::materialListOnAFullDisk()
 {
     QFETCH(QString, language);
@@ -312,7 +309,6 @@ void TestFileMessages::materialListOnAFullDisk()
     u->sbParameterGeschwindigkeit->setValue(33);
     QVERIFY(disk.fill());
 
-    const QString path = presetsFilePath();
     if (edit == QLatin1String("add")) {
         ModalCatcher catcher;
         expectNewMaterial(catcher);
@@ -326,10 +322,8 @@ void TestFileMessages::materialListOnAFullDisk()
     const QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].title, hint(language));
-    if (edit == QLatin1String("add"))
-        QCOMPARE(calls[0].text, t.addNotWritten.arg(path) + QStringLiteral("\r\n") + t.diskFull);
-    else
-        QCOMPARE(calls[0].text, t.notStored.arg(path, t.diskFull));
+    const QString reason = t.noNewFile.arg(t.diskFull);
+    QCOMPARE(calls[0].text, (edit == QLatin1String("add") ? t.notAdded : t.notStored).arg(folder, reason));
     QCOMPARE(appData.readPresets(), shippedPresetsBytes());
 }
 

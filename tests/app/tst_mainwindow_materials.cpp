@@ -14,11 +14,13 @@
 #include "support/markingtranslator.h"
 #include "support/modalcatcher.h"
 #include "support/presetsfixtures.h"
+#include "support/readonlyfolder.h"
 #include "support/warningguard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -31,11 +33,17 @@ namespace {
 
 const QString kMessageA = QStringLiteral(
     "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht geöffnet werden "
-    "konnte.Pfad: \r\n%1");
+    "konnte. Pfad: \r\n%1");
 const QString kMessageB = QStringLiteral("Das Material konnte nicht hinzugefügt werden.");
 const QString kMessageC = QStringLiteral(
-    "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum schreiben "
-    "geöffnet werden konnte.Pfad: \r\n%1");
+    "Das Material konnte nicht hinzugefügt werden, da die Einstellungsdatei nicht zum Schreiben "
+    "geöffnet werden konnte. Pfad: \r\n%1");
+// A material that another window removed meanwhile.
+const QString kGone = QStringLiteral(
+    "Das Material \"%1\" ist nicht mehr in der Einstellungsdatei, es wurde inzwischen entfernt "
+    "(etwa in einem anderen Fenster).");
+const QString kNotStored =
+    QStringLiteral("Die Parameter konnten nicht gespeichert werden; die eingestellten Werte bleiben erhalten.");
 
 // The shipped file with the inside of its Materials element (and its start tag) replaced.
 QByteArray withMaterials(const QByteArray& startTag, const QByteArray& inner)
@@ -151,6 +159,7 @@ private slots:
     void init() { _warnings.reset(new WarningGuard); }
     void cleanup()
     {
+        _second.reset();
         _appData.reset();
         mainwindowrig::reloadFixturePresets();
         const QStringList faults = mainwindowrig::faultWarnings(*_warnings);
@@ -184,6 +193,12 @@ private slots:
     void titleNamesTheMaterialInUse();
     void longNameKeepsTheWindowWidth_data();
     void longNameKeepsTheWindowWidth();
+    void materialRemovedInAnotherWindow_data();
+    void materialRemovedInAnotherWindow();
+    void editsShowAnotherWindowsMaterials_data();
+    void editsShowAnotherWindowsMaterials();
+    void readOnlyFolderIsNamed_data();
+    void readOnlyFolderIsNamed();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -192,11 +207,16 @@ private:
     // Clicks the add button with the dialog answered from input; false when the dialog did not
     // come or was not the new-material dialog with the window as parent.
     bool add(MainWindowRig& rig, const DialogInput& input);
+    // Clicks the remove button of window and answers the question with yes.
+    void removeIn(MainWindowRig& rig, MainWindow* window);
+    // A second window on the same profile, shown, its selection restored.
+    MainWindow* secondWindow();
     // The file as it is now.
     QByteArray file() const { return _appData->readPresets(); }
 
     QScopedPointer<ScopedAppData> _appData;
     QScopedPointer<WarningGuard> _warnings;
+    QScopedPointer<MainWindow> _second;
 };
 
 void TestMainWindowMaterials::start(MainWindowRig& rig, const QByteArray& bytes)
@@ -338,6 +358,7 @@ void TestMainWindowMaterials::typedNames_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("name") << "Testfolie" << "Testfolie";
+    QTest::newRow("blanks around") << "   Folie \t" << "Folie";
     QTest::newRow("control character") << QString::fromUtf8("Test\x01" "folie")
                                        << QString::fromUtf8("Test\xEF\xBF\xBD" "folie");
 }
@@ -359,6 +380,7 @@ void TestMainWindowMaterials::typedNames()
     QCOMPARE(rig.ui()->cbMaterial->count(), 4);
     QCOMPARE(rig.ui()->cbMaterial->currentIndex(), 3);
     QCOMPARE(rig.ui()->cbMaterial->currentText(), stored);
+    QCOMPARE(rig.ui()->gbParameter->title(), QStringLiteral("Parameter für ") + stored);
 }
 
 void TestMainWindowMaterials::cancelChangesNothing()
@@ -506,6 +528,7 @@ void TestMainWindowMaterials::storeChangesEveryMatch()
     QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
     QSignalSpy removed(u->cbMaterial->model(), &QAbstractItemModel::rowsRemoved);
     const QList<Material*> records = *mainwindowrig::presets()->materials();
+    const QStringList listed = itemTexts(u->cbMaterial);
     const QString blade = withBlade ? QStringLiteral("2") : QStringLiteral("1");
 
     u->btnParameterSpeichernAktuelleEinstellungen->click();
@@ -518,10 +541,13 @@ void TestMainWindowMaterials::storeChangesEveryMatch()
         QCOMPARE(m.attribute("Blade"), blade);
     }
     QCOMPARE(list[2].attribute("Speed"), QStringLiteral("5"));
-    // Reloaded without a refill; the Document's own record (of the first load) follows.
+    // Reloaded and refilled from the file, the entry still selected; the Document's own record
+    // (of the first load) follows.
     QVERIFY(*mainwindowrig::presets()->materials() != records);
-    QCOMPARE(removed.count(), 0);
+    QVERIFY(removed.count() > 0);
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
     QCOMPARE(u->cbMaterial->currentIndex(), 3);
+    QCOMPARE(d->_currentMaterial->id(), 4);
     Material* own = nullptr;
     for (Material* m : d->_materials) {
         if (m->id() == 4)
@@ -651,11 +677,16 @@ void TestMainWindowMaterials::addMessages()
         QCOMPARE(itemTexts(u->cbMaterial), listed);
         QCOMPARE(u->cbMaterial->currentIndex(), 1);
     } else if (kind == QLatin1String("no Materials")) {
-        QCOMPARE(calls.size(), 1);
+        // Then that the material in use is gone from the file too.
+        QCOMPARE(calls.size(), 2);
         QCOMPARE(box.title, QStringLiteral("Hinweis"));
         QCOMPARE(box.text, kMessageB);
-        QCOMPARE(materialElements(file()).size(), 0);
+        // The refresh's language switch leaves only the window's translation installed.
+        QCOMPARE(calls[1].title, QStringLiteral("Hinweis"));
+        QCOMPARE(calls[1].text, kGone.arg(listed.at(1)));
+        QCOMPARE(file(), bytes);
         QCOMPARE(u->cbMaterial->count(), 0);
+        QVERIFY(!rig.document()->_currentMaterial);
     } else {
         QCOMPARE(calls.size(), 1);
         QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
@@ -931,6 +962,215 @@ void TestMainWindowMaterials::longNameKeepsTheWindowWidth()
     QVERIFY(question.contains(QChar(0x2026)));
     QVERIFY(question.size() < 120);
     QCOMPARE(windowWidths(rig), usual);
+}
+
+void TestMainWindowMaterials::removeIn(MainWindowRig& rig, MainWindow* window)
+{
+    rig.usb().messages.enqueueAnswer(QMessageBox::Yes);
+    window->form()->btnMaterialEntfernen->click();
+}
+
+MainWindow* TestMainWindowMaterials::secondWindow()
+{
+    _second.reset(new MainWindow(mainwindowrig::rectangleTransferText(), false, nullptr));
+    _second->show();
+    QTest::qWait(150);
+    return _second.data();
+}
+
+void TestMainWindowMaterials::materialRemovedInAnotherWindow_data()
+{
+    QTest::addColumn<QString>("action");   // what window B does: store, remove, add
+    QTest::newRow("store") << "store";
+    QTest::newRow("remove") << "remove";
+    QTest::newRow("add") << "add";
+}
+
+// Window B has "Folie B" in use with edited values; window A, on the same profile, adds "Folie C"
+// and removes "Folie B". Whatever B then does with its list says that "Folie B" is gone, lists
+// what the file holds and keeps B's values set.
+void TestMainWindowMaterials::materialRemovedInAnotherWindow()
+{
+    QFETCH(QString, action);
+    MainWindowRig rig;
+    start(rig, twoOwn());
+    MainWindow* b = secondWindow();
+    Ui_MainWindow* ub = b->form();
+    Ui_MainWindow* ua = rig.ui();
+    ub->cbMaterial->setCurrentIndex(ub->cbMaterial->findText(QStringLiteral("Folie B")));
+    ub->sbParameterGeschwindigkeit->setValue(33);
+    ub->sbParameterAndruck->setValue(77);
+    QVERIFY(ub->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+
+    DialogInput folieC;
+    folieC.name = QStringLiteral("Folie C");
+    QVERIFY(add(rig, folieC));
+    ua->cbMaterial->setCurrentIndex(ua->cbMaterial->findText(QStringLiteral("Folie B")));
+    removeIn(rig, rig.window());
+    const QStringList listed{"Flock-Folie", "Vinyl-Folie", "Papier", "Folie A", "Folie C"};
+    QCOMPARE(itemTexts(ua->cbMaterial), listed);
+    // B knows nothing of it yet.
+    QCOMPARE(itemTexts(ub->cbMaterial), (QStringList{"Flock-Folie", "Vinyl-Folie", "Papier", "Folie A", "Folie B"}));
+    const QByteArray before = file();
+    rig.usb().messages.clear();
+
+    QString expected = kGone.arg(QStringLiteral("Folie B"));
+    QStringList listedAfter = listed;
+    if (action == QLatin1String("store")) {
+        ub->btnParameterSpeichernAktuelleEinstellungen->click();
+        expected = kNotStored + QLatin1Char('\n') + expected;
+    } else if (action == QLatin1String("remove")) {
+        removeIn(rig, b);
+    } else {
+        bool seen = false;
+        ModalCatcher catcher;
+        catcher.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<NewMaterialDialog*>(widget);
+            QVERIFY(dialog);
+            seen = dialog->parentWidget() == b;
+            dialog->findChild<QLineEdit*>("leName")->setText(QStringLiteral("Folie D"));
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        ub->btnMaterialHinzufuegen->click();
+        QVERIFY(seen);
+        listedAfter << QStringLiteral("Folie D");
+    }
+
+    QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    if (action == QLatin1String("remove")) {
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.takeFirst().icon, QMessageBox::Question);
+    }
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].icon, QMessageBox::Information);
+    QCOMPARE(calls[0].title, QStringLiteral("Hinweis"));
+    QCOMPARE(calls[0].text, expected);
+    QCOMPARE(itemTexts(ub->cbMaterial), listedAfter);
+    if (action == QLatin1String("add")) {
+        // The new material is the one in use.
+        QCOMPARE(materialElements(file()).size(), 6);
+        QCOMPARE(ub->cbMaterial->currentText(), QStringLiteral("Folie D"));
+        QCOMPARE(b->document()->_currentMaterial->name(), QStringLiteral("Folie D"));
+        QCOMPARE(ub->sbParameterGeschwindigkeit->value(), 20);
+        return;
+    }
+    // Nothing written; no material in use, its values still set.
+    QCOMPARE(file(), before);
+    QCOMPARE(ub->cbMaterial->currentIndex(), -1);
+    QVERIFY(!b->document()->_currentMaterial);
+    QCOMPARE(ub->gbParameter->title(), QStringLiteral("Parameter"));
+    QCOMPARE(ub->sbParameterGeschwindigkeit->value(), 33);
+    QCOMPARE(ub->sbParameterAndruck->value(), 77);
+    QCOMPARE(b->document()->_speed, 33);
+    QCOMPARE(b->document()->_force, 77);
+    QVERIFY(!ub->btnMaterialEntfernen->isEnabled());
+    QVERIFY(!ub->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    // A refresh keeps it so; choosing a material applies it.
+    b->document()->notifyDataChanged();
+    QCOMPARE(ub->cbMaterial->currentIndex(), -1);
+    QCOMPARE(ub->sbParameterGeschwindigkeit->value(), 33);
+    ub->cbMaterial->setCurrentIndex(ub->cbMaterial->findText(QStringLiteral("Folie C")));
+    QCOMPARE(b->document()->_currentMaterial->name(), QStringLiteral("Folie C"));
+    QCOMPARE(ub->sbParameterGeschwindigkeit->value(), 20);
+}
+
+void TestMainWindowMaterials::editsShowAnotherWindowsMaterials_data()
+{
+    materialRemovedInAnotherWindow_data();
+}
+
+// Window A adds "Folie C"; any edit of window B's list shows it there, without a message.
+void TestMainWindowMaterials::editsShowAnotherWindowsMaterials()
+{
+    QFETCH(QString, action);
+    MainWindowRig rig;
+    start(rig, twoOwn());
+    MainWindow* b = secondWindow();
+    Ui_MainWindow* ub = b->form();
+    ub->cbMaterial->setCurrentIndex(ub->cbMaterial->findText(QStringLiteral("Folie B")));
+    ub->sbParameterGeschwindigkeit->setValue(33);
+    DialogInput folieC;
+    folieC.name = QStringLiteral("Folie C");
+    QVERIFY(add(rig, folieC));
+    QCOMPARE(ub->cbMaterial->findText(QStringLiteral("Folie C")), -1);
+    rig.usb().messages.clear();
+
+    QStringList listed{"Flock-Folie", "Vinyl-Folie", "Papier", "Folie A", "Folie B", "Folie C"};
+    if (action == QLatin1String("store")) {
+        ub->btnParameterSpeichernAktuelleEinstellungen->click();
+        QCOMPARE(materialElements(file()).at(4).attribute("Speed"), QStringLiteral("33"));
+        QCOMPARE(ub->cbMaterial->currentText(), QStringLiteral("Folie B"));
+        QVERIFY(!ub->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    } else if (action == QLatin1String("remove")) {
+        removeIn(rig, b);
+        rig.usb().messages.clear();
+        listed.removeAll(QStringLiteral("Folie B"));
+        QCOMPARE(ub->cbMaterial->currentText(), QStringLiteral("Folie C"));
+    } else {
+        ModalCatcher catcher;
+        catcher.expect([&](QWidget* widget) {
+            widget->findChild<QLineEdit*>("leName")->setText(QStringLiteral("Folie D"));
+            widget->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        ub->btnMaterialHinzufuegen->click();
+        listed << QStringLiteral("Folie D");
+        QCOMPARE(ub->cbMaterial->currentText(), QStringLiteral("Folie D"));
+    }
+    QCOMPARE(itemTexts(ub->cbMaterial), listed);
+    QCOMPARE(rig.usb().messages.count(), 0);
+}
+
+void TestMainWindowMaterials::readOnlyFolderIsNamed_data()
+{
+    materialRemovedInAnotherWindow_data();
+}
+
+// In a folder that takes no new file (a read-only disk or share), each edit names the folder,
+// which is what cannot be written, and why, in the window's language; file, list and values stay.
+void TestMainWindowMaterials::readOnlyFolderIsNamed()
+{
+    QFETCH(QString, action);
+    MainWindowRig rig;
+    start(rig, twoOwn());
+    Ui_MainWindow* u = rig.ui();
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(QStringLiteral("English")));
+    u->cbMaterial->setCurrentIndex(u->cbMaterial->findText(QStringLiteral("Folie B")));
+    u->sbParameterGeschwindigkeit->setValue(33);
+    const QStringList listed = itemTexts(u->cbMaterial);
+    const QString folder = QFileInfo(presetsFilePath()).absolutePath();
+    rig.usb().messages.clear();
+    QString head;
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ok())
+            QSKIP(qPrintable(readOnly.reason()));
+        if (action == QLatin1String("store")) {
+            u->btnParameterSpeichernAktuelleEinstellungen->click();
+            head = QStringLiteral("The parameters could not be saved.");
+        } else if (action == QLatin1String("remove")) {
+            removeIn(rig, rig.window());
+            head = QStringLiteral("The material could not be removed.");
+        } else {
+            DialogInput input;
+            input.name = QStringLiteral("Folie D");
+            QVERIFY(add(rig, input));
+            head = QStringLiteral("The material could not be added.");
+        }
+    }
+    QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    if (action == QLatin1String("remove")) {
+        QVERIFY(!calls.isEmpty());
+        QCOMPARE(calls.takeFirst().icon, QMessageBox::Question);
+    }
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].title, QStringLiteral("Note"));
+    QCOMPARE(calls[0].text, head + QLatin1Char('\n') + folder + QLatin1Char('\n')
+                                + QStringLiteral("No file can be created in this folder: The disk is read-only."));
+    QCOMPARE(file(), twoOwn());
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
+    QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Folie B"));
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), 33);
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindowMaterials)

@@ -13,9 +13,12 @@
 #include "model/transfertext.h"
 #include "model/zolvanepresets.h"
 #include "support/clippedtexts.h"
+#include "support/presetsfixtures.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,6 +84,12 @@ QStringList unreachableButtons(MainWindow* window)
     return out;
 }
 
+// Whether w is wholly in the visible part of the scroll area.
+bool wholeInView(const QScrollArea* area, QWidget* w)
+{
+    return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+}
+
 // Shows the window of rig (where it has none, a new one with a small job and the shipped
 // translations) and waits until the window system has framed and placed it.
 void showFramed(MainWindowRig& rig)
@@ -109,6 +118,7 @@ private slots:
     void initTestCase() { mainwindowrig::initProcess("tst_mainwindow_screenfit"); }
     void fitsTheScreen();
     void tabScrollsTheColumnToTheFocus();
+    void storeKeepsTheColumnWhereItIs();
     void pictures_data();
     void pictures();
     void longNamePicture();
@@ -186,9 +196,7 @@ void TestMainWindowScreenFit::tabScrollsTheColumnToTheFocus()
     area->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     QWidget* column = area->widget();
-    const auto shown = [&](QWidget* w) {
-        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
-    };
+    const auto shown = [area](QWidget* w) { return wholeInView(area, w); };
     QWidget* before = nullptr;
     QWidget* target = nullptr;
     for (QWidget* w = u->cbAusgabegeraet; w && column->isAncestorOf(w) && !target; w = w->nextInFocusChain()) {
@@ -209,6 +217,59 @@ void TestMainWindowScreenFit::tabScrollsTheColumnToTheFocus()
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY(shown(target));
     QVERIFY(area->verticalScrollBar()->value() > 0);
+}
+
+// "Parameter speichern" turns itself off once the values are stored; its focus goes to a control
+// in view, and the column does not move.
+void TestMainWindowScreenFit::storeKeepsTheColumnWhereItIs()
+{
+    ScopedAppData appData;
+    QFile fixture(QStringLiteral(ZOLVANE_TEST_DATA_DIR "/presets.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QVERIFY(appData.writePresets(fixture.readAll()));
+    const auto restore = qScopeGuard([] { mainwindowrig::reloadFixturePresets(); });
+    MainWindowRig rig;
+    showFramed(rig);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow* window = rig.window();
+    Ui_MainWindow* u = rig.ui();
+    ColumnScrollArea* area = window->findChild<ScreenFit*>()->area();
+    QScrollBar* bar = area->verticalScrollBar();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    u->twMain->setCurrentWidget(u->tabOptionen);
+    QPushButton* store = u->btnParameterSpeichernAktuelleEinstellungen;
+    const auto shown = [area](QWidget* w) { return wholeInView(area, w); };
+    // Once with the column at its top (or as far down as the button needs), once scrolled as far
+    // as the button stays in view.
+    for (bool scrolled : {false, true}) {
+        u->sbParameterGeschwindigkeit->setValue(u->sbParameterGeschwindigkeit->value() + 1);
+        QVERIFY(store->isEnabled());
+        bar->setValue(0);
+        if (!shown(store))
+            area->ensureWidgetVisible(store);
+        if (scrolled) {
+            while (bar->value() < bar->maximum()) {
+                bar->setValue(bar->value() + 1);
+                if (!shown(store)) {
+                    bar->setValue(bar->value() - 1);
+                    break;
+                }
+            }
+        }
+        QApplication::processEvents();
+        QVERIFY(shown(store));
+        const int before = bar->value();
+        QTest::mouseClick(store, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!store->isEnabled());
+        QCOMPARE(rig.usb().messages.count(), 0);
+        QCOMPARE(bar->value(), before);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(shown(focus), qPrintable(focus->objectName()));
+    }
 }
 
 void TestMainWindowScreenFit::pictures_data()

@@ -588,9 +588,9 @@ void TestMainWindowStates::tooLongWarns()
     QCOMPARE(d->CopiesExceedMaterialLength(), warns);
     const int red = redPixels(rig.window()->preview());
     QVERIFY2(warns ? red >= 50 : red == 0, qPrintable(QString::number(red)));
-    // A warning, not a stop: roll material can be longer than set.
+    // A warning, not a stop: roll material can be longer than set. The tooltip says so too.
     QVERIFY(u->btnPlotten->isEnabled());
-    QVERIFY(u->btnPlotten->toolTip().isEmpty());
+    QCOMPARE(u->btnPlotten->toolTip(), warns ? QStringLiteral("Der Job ist länger als das Material.") : QString());
 }
 
 void TestMainWindowStates::disabledButtonsSayWhy_data()
@@ -598,24 +598,32 @@ void TestMainWindowStates::disabledButtonsSayWhy_data()
     QTest::addColumn<bool>("bound");
     QTest::addColumn<bool>("testCut");
     QTest::addColumn<bool>("tooWide");
+    QTest::addColumn<bool>("tooLong");
     QTest::addColumn<QStringList>("plotReasons");
     QTest::addColumn<QStringList>("testCutReasons");
     const QString noPlotter = QStringLiteral("Es ist kein Plotter verbunden.");
     const QString testCutOn = QStringLiteral("Der Testschnitt-Modus ist eingeschaltet.");
     const QString testCutOff = QStringLiteral("Der Testschnitt-Modus ist ausgeschaltet.");
     const QString tooWide = QStringLiteral("Der Job ist breiter als das Material.");
-    QTest::newRow("ready") << true << false << false << QStringList() << QStringList{testCutOff};
-    QTest::newRow("no plotter") << false << false << false << QStringList{noPlotter}
+    const QString tooLong = QStringLiteral("Der Job ist länger als das Material.");
+    QTest::newRow("ready") << true << false << false << false << QStringList() << QStringList{testCutOff};
+    QTest::newRow("no plotter") << false << false << false << false << QStringList{noPlotter}
                                 << QStringList{testCutOff, noPlotter};
-    QTest::newRow("test-cut mode") << true << true << false << QStringList{testCutOn}
+    QTest::newRow("test-cut mode") << true << true << false << false << QStringList{testCutOn}
                                    << QStringList();
     QTest::newRow("test-cut mode, no plotter")
-        << false << true << false << QStringList{testCutOn, noPlotter} << QStringList{noPlotter};
-    QTest::newRow("too wide") << true << false << true << QStringList{tooWide}
+        << false << true << false << false << QStringList{testCutOn, noPlotter} << QStringList{noPlotter};
+    QTest::newRow("too wide") << true << false << true << false << QStringList{tooWide}
                               << QStringList{testCutOff};
-    QTest::newRow("everything") << false << true << true
+    QTest::newRow("everything") << false << true << true << false
                                 << QStringList{testCutOn, noPlotter, tooWide}
                                 << QStringList{noPlotter};
+    // Too long is said after the reasons, and is none: it alone leaves the button on.
+    QTest::newRow("too long") << true << false << false << true << QStringList() << QStringList{testCutOff};
+    QTest::newRow("too long, no plotter") << false << false << false << true << QStringList{noPlotter}
+                                          << QStringList{testCutOff, noPlotter};
+    QTest::newRow("too wide and too long") << true << false << true << true << QStringList{tooWide}
+                                           << QStringList{testCutOff};
 }
 
 void TestMainWindowStates::disabledButtonsSayWhy()
@@ -623,6 +631,7 @@ void TestMainWindowStates::disabledButtonsSayWhy()
     QFETCH(bool, bound);
     QFETCH(bool, testCut);
     QFETCH(bool, tooWide);
+    QFETCH(bool, tooLong);
     QFETCH(QStringList, plotReasons);
     QFETCH(QStringList, testCutReasons);
     MainWindowRig rig;
@@ -633,10 +642,14 @@ void TestMainWindowStates::disabledButtonsSayWhy()
     QCOMPARE(rig.window()->boundPlotter() != nullptr, bound);
     Ui_MainWindow* u = rig.ui();
     u->sbMaterialgroesseBreite->setValue(tooWide ? 200 : 500);
+    u->sbMaterialgroesseHoehe->setValue(tooLong ? 99 : 500);
     u->cbParameterTestschnittEinAus->setChecked(testCut);
+    QCOMPARE(rig.document()->CopiesExceedMaterialLength(), tooLong);
 
     QCOMPARE(u->btnPlotten->isEnabled(), plotReasons.isEmpty());
-    QCOMPARE(u->btnPlotten->toolTip(), plotReasons.join(QLatin1Char('\n')));
+    const QStringList tip = tooLong ? plotReasons + QStringList{QStringLiteral("Der Job ist länger als das Material.")}
+                                    : plotReasons;
+    QCOMPARE(u->btnPlotten->toolTip(), tip.join(QLatin1Char('\n')));
     QCOMPARE(u->btnParameterTestschnitt->isEnabled(), testCutReasons.isEmpty());
     QCOMPARE(u->btnParameterTestschnitt->toolTip(), testCutReasons.join(QLatin1Char('\n')));
 
@@ -660,6 +673,11 @@ void TestMainWindowStates::reasonsFollowTheLanguage()
              QStringLiteral("Test-cut mode is off.\nNo plotter is connected."));
     switchLanguage(u, "French");
     QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("Aucun traceur n'est connecté."));
+    u->sbMaterialgroesseHoehe->setValue(99);
+    QCOMPARE(u->btnPlotten->toolTip(),
+             QStringLiteral("Aucun traceur n'est connecté.\nLe travail est plus long que le matériau."));
+    switchLanguage(u, "English");
+    QCOMPARE(u->btnPlotten->toolTip(), QStringLiteral("No plotter is connected.\nThe job is longer than the material."));
 }
 
 // "Nur in Editor markierte Objekte" of a drawing without selected objects would be an empty

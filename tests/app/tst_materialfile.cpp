@@ -5,6 +5,7 @@
 #include "model/presetsxml.h"
 #include "support/filesizelimit.h"
 #include "support/presetsfixtures.h"
+#include "support/readonlyfolder.h"
 #include "support/smalldisk.h"
 #include "platform/files.h"
 
@@ -97,8 +98,10 @@ private slots:
     void fileWithoutMaterials();
     void failingWriteKeepsTheFile_data();
     void failingWriteKeepsTheFile();
-    void fullDiskSaysSo_data();
-    void fullDiskSaysSo();
+    void folderTakesNoFile_data();
+    void folderTakesNoFile();
+    void missingIdChangesNothing_data();
+    void missingIdChangesNothing();
     void twoProgramsAddAtOnce();
     void lockOfAnotherProgram();
 
@@ -367,30 +370,82 @@ void TestMaterialFile::failingWriteKeepsTheFile()
     QCOMPARE(QDir(_dir.path()).entryList({"*" + QString(QTest::currentTestFunction()) + "*"}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void TestMaterialFile::fullDiskSaysSo_data()
+void TestMaterialFile::folderTakesNoFile_data()
 {
-    failingWriteKeepsTheFile_data();
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("readOnly");   // else full
+    QTest::addColumn<QString>("reason");
+    for (const char* edit : {"add", "remove", "store"}) {
+        QTest::addRow("%s, full disk", edit) << edit << false << "Der Datenträger ist voll.";
+        QTest::addRow("%s, read-only folder", edit) << edit << true << "Der Datenträger ist schreibgeschützt.";
+    }
 }
 
-void TestMaterialFile::fullDiskSaysSo()
+// A folder that takes no new file (where the lock and the new file go): the folder is named
+// with why, and nothing is read or written.
+void TestMaterialFile::folderTakesNoFile()
 {
     QFETCH(QString, edit);
-    const QString folder = _dir.filePath(QStringLiteral("disk-") + edit);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    const QString folder = _dir.filePath(QStringLiteral("folder-%1-%2").arg(edit).arg(int(readOnly)));
     QVERIFY(QDir().mkpath(folder));
-    SmallDisk disk(folder, 256);
-    if (!disk.ok())
-        QSKIP(qPrintable(disk.reason()));
     _path = folder + QStringLiteral("/ZolvanePresets.xml");
+    QScopedPointer<SmallDisk> disk;
+    if (!readOnly) {
+        disk.reset(new SmallDisk(folder, 256));
+        if (!disk->ok())
+            QSKIP(qPrintable(disk->reason()));
+    }
     write(shippedPresetsBytes());
     const QByteArray before = read();
-    QVERIFY(disk.fill());
-    const MaterialFileResult result = runEdit(edit, _path);
-    QCOMPARE(int(result.outcome), int(MaterialFileResult::WriteFailed));
-    QCOMPARE(result.error, QStringLiteral("Der Datenträger ist voll."));
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    MaterialFileResult result;
+    if (readOnly) {
+        ReadOnlyFolder bind(folder);
+        if (!bind.ok())
+            QSKIP(qPrintable(bind.reason()));
+        result = runEdit(edit, _path);
+    } else {
+        QVERIFY(disk->fill());
+        result = runEdit(edit, _path);
+    }
+    QCOMPARE(int(result.outcome), int(MaterialFileResult::FolderFailed));
+    QCOMPARE(result.errorPath, folder);
+    QCOMPARE(result.error, QStringLiteral("In diesem Ordner kann keine Datei angelegt werden: ") + reason);
+    QVERIFY(!result.added);
     QCOMPARE(read(), before);
     // Neither the new file nor the lock is left behind.
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral(".filler"), QStringLiteral("ZolvanePresets.xml")}));
+    QStringList after = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    after.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(after, entries);
+}
+
+void TestMaterialFile::missingIdChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("outcome");
+    const QByteArray shipped = shippedPresetsBytes();
+    QTest::newRow("no such id") << shipped << int(MaterialFileResult::Missing);
+    QTest::newRow("no Materials")
+        << shipped.left(shipped.indexOf(" <Materials")) + shipped.mid(shipped.indexOf("</Materials>") + 13)
+        << int(MaterialFileResult::NoMaterials);
+}
+
+// Remove and store of an id that is not (or no longer) in the file say so and leave the file
+// byte for byte.
+void TestMaterialFile::missingIdChangesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, outcome);
+    write(file);
+    StoredMaterialValues v;
+    v.speed = 33;
+    QCOMPARE(int(storeMaterialInFile(_path, 9, v).outcome), outcome);
+    QCOMPARE(read(), file);
+    QCOMPARE(int(removeMaterialFromFile(_path, 9).outcome), outcome);
+    QCOMPARE(read(), file);
+    QVERIFY(!QFile::exists(materialFileLockPath(_path)));
 }
 
 // Two programs add 40 materials each at the same time: all 80 are in the file, each with an id
