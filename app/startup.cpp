@@ -334,15 +334,13 @@ void reportSettingsDamage()
                                                       "Datei wurde als \"%2\" aufbewahrt.")
                    .arg(file, kept);
         break;
-    case SettingsFileState::SetAside: {
-        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    case SettingsFileState::SetAside:
         text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden "
                                                       "(%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen "
                                                       "haben wieder ihre Standardwerte. Die Datei wurde als \"%4\" "
                                                       "aufbewahrt.")
-                   .arg(file, megabytes(damage.size), megabytes(kSettingsFileMaxBytes), kept);
+                   .arg(file, megabytesRoundedUp(damage.size), megabytesRoundedUp(kSettingsFileMaxBytes), kept);
         break;
-    }
     case SettingsFileState::Unreadable:
         text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" kann nicht gelesen werden. %2 Bis "
                                                       "zum nächsten Start gelten die Standardwerte, und es werden "
