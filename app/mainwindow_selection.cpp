@@ -12,6 +12,7 @@
 #include "model/zvlayer.h"
 #include "model/zvobjectcolor.h"
 #include "output/plotter.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/settingsstore.h"
 
@@ -54,8 +55,18 @@ QString withJobSuffix(const QString& path)
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
 }
 
+// The information box of a job file that could not be saved; error says why.
+void showSaveFailure(const QString& path, const QString& error, QWidget* parent)
+{
+    Messages::information(
+        QCoreApplication::translate("MainWindow", "Hinweis"),
+        QCoreApplication::translate("MainWindow", "Die Jobdatei konnte nicht gespeichert werden.\n%1\n%2").arg(path, error),
+        parent);
+}
+
 // Saving, the dialog gives the typed name its suffix before it accepts, so that its overwrite
-// question asks about the file that will be written.
+// question asks about the file that will be written. A name whose way leads through another
+// user's link is refused before that question, and the dialog stays open for another name.
 class JobFileDialog : public QFileDialog
 {
 public:
@@ -68,6 +79,11 @@ public:
         if (acceptMode() == AcceptSave && name && files.size() == 1
             && !QFileInfo(files.first()).isDir()) {
             const QString path = withJobSuffix(files.first());
+            const QString planted = untrustedLinkOnPath(path);
+            if (!planted.isEmpty()) {
+                showSaveFailure(path, untrustedLinkReason(path, planted), this);
+                return;
+            }
             if (path != files.first())
                 name->setText(path);
         }
@@ -250,7 +266,7 @@ void MainWindow::onBtnSaveClicked()
         return;
     QString error;
     if (!_document->SaveToFile(path, &error))
-        showFileFailure(tr("Die Jobdatei konnte nicht gespeichert werden.\n%1\n%2"), path, error);
+        showSaveFailure(path, error, this);
 }
 
 void MainWindow::onCbMaterialIndexChanged(int index)

@@ -118,11 +118,10 @@ QUuid uuidOrNew(const SettingsElement& e, const QString& name)
 
 bool Document::SaveToFile(const QString& fileName, QString* error) const
 {
-    // The save would write to the link's target: never one that another user chose for us.
-    if (isProtectedForeignLink(fileName)) {
-        setFailure(error, Document::tr("Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers "
-                                       "in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. "
-                                       "Bitte einen anderen Namen oder Ordner wählen."));
+    // The save would write where the links on the way lead: never where another user chose.
+    const QString planted = untrustedLinkOnPath(fileName);
+    if (!planted.isEmpty()) {
+        setFailure(error, untrustedLinkReason(fileName, planted));
         return false;
     }
     // A failed write leaves the old file as it was: the text goes to a new file that replaces

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 #include <fcntl.h>
@@ -170,18 +171,93 @@ int ownRegularFileError(const QString& path)
     return st.st_uid == ::geteuid() ? 0 : EPERM;
 }
 
-bool isProtectedForeignLink(const QString& path)
+namespace {
+
+// A link (as lstat saw it) lying in folder that another user may have planted: the folder is open
+// to writes of its group or of everyone, and the link is not the user's, the folder owner's or
+// root's.
+bool plantedLink(const struct stat& link, const struct stat& folder)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat link;
-    if (name.isEmpty() || ::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return false;
-    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat folder;
-    if (::stat(folderName.constData(), &folder) != 0)
-        return true; // the folder cannot be judged: the link is not trusted
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+    const uid_t owner = link.st_uid;
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) && owner != ::geteuid() && owner != folder.st_uid
+        && owner != 0;
+}
+
+// Adds the components of a path, first one first, in front of the ones still to walk.
+void pushComponents(QList<QByteArray>* pending, const QByteArray& path)
+{
+    const QList<QByteArray> parts = path.split('/');
+    for (int i = parts.size() - 1; i >= 0; --i) {
+        if (!parts.at(i).isEmpty() && parts.at(i) != ".")
+            pending->prepend(parts.at(i));
+    }
+}
+
+} // namespace
+
+QString untrustedLinkOnPath(const QString& path)
+{
+    QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return QString();
+    QList<QByteArray> pending;
+    QByteArray resolved;   // the real folder reached so far, without links; empty for "/"
+    if (!name.startsWith('/')) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return QString();
+        resolved = cwd;
+        ::free(cwd);
+        if (resolved == "/")
+            resolved.clear();
+    }
+    pushComponents(&pending, name);
+    // As the kernel walks the path: a link is read where it is met and its target takes its place;
+    // ".." leaves the real folder reached, not the link's. The walk ends where the path names
+    // nothing (the save then creates the file, or reports why it cannot).
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QByteArray part = pending.takeFirst();
+        if (part == "..") {
+            resolved.truncate(qMax(0, resolved.lastIndexOf('/')));
+            continue;
+        }
+        const QByteArray candidate = resolved + '/' + part;
+        struct stat st;
+        if (::lstat(candidate.constData(), &st) != 0)
+            return QString();
+        if (!S_ISLNK(st.st_mode)) {
+            resolved = candidate;
+            continue;
+        }
+        struct stat folder;
+        if (::stat(resolved.isEmpty() ? "/" : resolved.constData(), &folder) != 0 || plantedLink(st, folder))
+            return QFile::decodeName(candidate);
+        if (++links > 40)
+            return QString();   // the save reports the loop
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(candidate.constData(), target.data(), size_t(target.size()));
+        if (length <= 0)
+            return QString();
+        target.truncate(int(length));
+        if (target.startsWith('/'))
+            resolved.clear();
+        pushComponents(&pending, target);
+    }
+    return QString();
+}
+
+QString untrustedLinkReason(const QString& path, const QString& link)
+{
+    if (QFileInfo(path).absoluteFilePath() == link)
+        return QCoreApplication::translate("FileError",
+                                           "Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in "
+                                           "einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.");
+    return QCoreApplication::translate("FileError",
+                                       "Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines "
+                                       "anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie "
+                                       "wird nicht verfolgt.")
+        .arg(link);
 }
 
 int openRegularFile(const QString& path, int* osError)
@@ -358,6 +434,25 @@ private:
     QByteArray _pending;
 };
 
+// Flushes a folder's entries to the disk, so that a rename in it lasts. 0, or the errno of a
+// failed flush; a folder that cannot be opened for it (no read permission) or a file system
+// that cannot flush folders (EINVAL) is left as it is.
+int syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int error = 0;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            error = errno == EINVAL ? 0 : errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError)
@@ -425,6 +520,9 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
         ::unlink(temporary.constData());
         return fail(error);
     }
+    error = syncFolder(QFile::encodeName(info.absolutePath()));
+    if (error != 0)
+        return fail(error);
     if (osError)
         *osError = 0;
     return true;

@@ -24,11 +24,17 @@ bool isOwnRegularFile(const QString& path);
 // file (a FIFO, a device), EPERM for another user's file. For fileErrorReason.
 int ownRegularFileError(const QString& path);
 
-// True when path is a symbolic link that the kernel's protected-symlinks rule keeps this user
-// from following: it lies in a sticky folder that everyone may write to, and neither the
-// effective user nor the folder's owner owns the link. Writing "through" such a link would
-// change a file of the link owner's choosing.
-bool isProtectedForeignLink(const QString& path);
+// The first symbolic link met on the way to the file path names (a link standing for a folder of
+// the path, or one of the chain of links at its end) that another user may have planted to steer
+// a write: it lies in a folder that others may write to (everyone or the folder's group, sticky
+// or not), and neither the effective user, the folder's owner nor root owns it. Writing "through"
+// such a link would change a file of the link owner's choosing. The link is named by the real
+// folder it lies in; empty when every link on the way is trusted or there is none.
+QString untrustedLinkOnPath(const QString& path);
+
+// Why a write to path is refused for the untrusted link on its way, as one sentence in the
+// installed language, naming the link when it is not path itself.
+QString untrustedLinkReason(const QString& path, const QString& link);
 
 // As readWholeFile, for a file that must be our own: opens without following a symbolic link
 // (ELOOP) and refuses a file owned by another user (EPERM) or one that is no regular file.
@@ -58,12 +64,15 @@ QString fileTooLargeReason(const QString& path, qint64 maxBytes);
 QString megabytesRoundedUp(qint64 bytes);
 
 // Replaces the file at path with data in one step: the bytes go to a new file beside it, which is
-// flushed to the disk and renamed over path only when all of it was written. A symbolic link at
-// path is followed (its target is replaced, the link stays). The file keeps the old one's
-// permissions (0666 less the umask for a new file). A folder (EISDIR) or any other file that is
-// not a regular file (EINVAL) is not replaced, nor an existing file without write permission
-// (EACCES). On failure the old file is as it was, nothing is left beside it and *osError holds
-// the errno.
+// flushed to the disk and renamed over path only when all of it was written; then the folder is
+// flushed too, so that after a power loss path holds either the old or the new contents. A
+// symbolic link at path is followed (its target is replaced, the link stays). The file keeps the
+// old one's permissions (0666 less the umask for a new file). A folder (EISDIR) or any other file
+// that is not a regular file (EINVAL) is not replaced, nor an existing file without write
+// permission (EACCES). On failure *osError holds the errno, and the old file is as it was with
+// nothing left beside it; except when the disk fails to flush the folder after the rename: the
+// new contents are then in place, but not known to last, and the errno of that flush is given.
+// (A folder the user may not read, or a file system that cannot flush folders, is not flushed.)
 bool replaceFileContents(const QString& path, const QByteArray& data, int* osError);
 
 // The same, with the content written by write into the device it is given (the writes are

@@ -50,10 +50,6 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>keine Zolvane-Jobdatei</translation>
     </message>
-    <message>
-        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
-        <translation>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</translation>
-    </message>
 </context>
 <context>
     <name>FileError</name>
@@ -132,6 +128,14 @@
     <message>
         <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
         <translation>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</translation>
+    </message>
+    <message>
+        <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</translation>
     </message>
 </context>
 <context>

@@ -50,10 +50,6 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>not a Zolvane job file</translation>
     </message>
-    <message>
-        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
-        <translation>The file is a symbolic link of another user in a shared folder; it is not followed. Please choose another name or folder.</translation>
-    </message>
 </context>
 <context>
     <name>FileError</name>
@@ -132,6 +128,14 @@
     <message>
         <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
         <translation>The file is %1 MB in size; files of up to %2 MB are read.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>The file is a symbolic link of another user in a folder that others may write to; it is not followed.</translation>
+    </message>
+    <message>
+        <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>The way to the file leads through %1, a symbolic link of another user in a folder that others may write to; it is not followed.</translation>
     </message>
 </context>
 <context>

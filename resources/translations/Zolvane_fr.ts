@@ -50,10 +50,6 @@
         <source>keine Zolvane-Jobdatei</source>
         <translation>pas un fichier de travail Zolvane</translation>
     </message>
-    <message>
-        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem gemeinsam genutzten Ordner; sie wird nicht verfolgt. Bitte einen anderen Namen oder Ordner wählen.</source>
-        <translation>Le fichier est un lien symbolique d&apos;un autre utilisateur dans un dossier partagé ; il n&apos;est pas suivi. Veuillez choisir un autre nom ou un autre dossier.</translation>
-    </message>
 </context>
 <context>
     <name>FileError</name>
@@ -132,6 +128,14 @@
     <message>
         <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
         <translation>Le fichier fait %1 Mo ; seuls les fichiers d&apos;au plus %2 Mo sont lus.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>Le fichier est un lien symbolique d&apos;un autre utilisateur dans un dossier où d&apos;autres peuvent écrire ; il n&apos;est pas suivi.</translation>
+    </message>
+    <message>
+        <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
+        <translation>Le chemin du fichier passe par %1, un lien symbolique d&apos;un autre utilisateur dans un dossier où d&apos;autres peuvent écrire ; il n&apos;est pas suivi.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +136,8 @@ private slots:
     void dialogTexts();
     void jobFileFailures_data();
     void jobFileFailures();
+    void anotherUsersLink_data();
+    void anotherUsersLink();
     void materialListOnAFullDisk_data();
     void materialListOnAFullDisk();
     void materialListLockedElsewhere();
@@ -278,6 +281,88 @@ void TestFileMessages::jobFileFailures()
                  qPrintable(lines[2]));
     else
         QCOMPARE(lines[2], kind == QLatin1String("fifo") ? t.fifo : t.diskFull);
+}
+
+void TestFileMessages::anotherUsersLink_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("German, own link to another user's link in a shared sticky folder") << "German" << "chain";
+    QTest::newRow("English, another user's link in the user's open folder") << "English" << "open folder";
+    QTest::newRow("French, another user's link in a shared sticky folder") << "French" << "sticky folder";
+}
+
+// The save dialog refuses a name whose way leads through a link another user may have planted,
+// before it asks whether to overwrite the file the link leads to: the message names the file
+// and the link, in the window's language.
+void TestFileMessages::anotherUsersLink()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, kind);
+    if (::geteuid() != 0)
+        QSKIP("A link of another user can only be made by root.");
+    const Texts t = texts(language);
+    MainWindowRig rig;
+    start(rig, language);
+
+    // Another user's folder holds the file their link leads to, or the user's own important job.
+    const QString theirs = _folder->filePath(QStringLiteral("theirs"));
+    const QString shared = _folder->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(theirs) && QDir().mkdir(shared));
+    QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), kind == QLatin1String("open folder") ? 0777 : 01777), 0);
+    const QString target = kind == QLatin1String("open folder") ? _folder->filePath(QStringLiteral("important.zvf"))
+                                                                 : theirs + QStringLiteral("/e.zvf");
+    QVERIFY(writeAll(target, "old"));
+    const QString link = shared + QStringLiteral("/e.zvf");
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    QString path = link;
+    if (kind == QLatin1String("chain")) {
+        QVERIFY(QDir().mkdir(_folder->filePath(QStringLiteral("jobs"))));
+        path = _folder->filePath(QStringLiteral("jobs/e.zvf"));
+        QVERIFY(QFile::link(link, path));
+    }
+
+    ModalCatcher catcher;
+    bool stayedOpen = false;
+    catcher.expect([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(dialog)->accept();   // a question would be caught as unexpected
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    rig.ui()->btnSave->click();
+    QTRY_COMPARE(catcher.pendingCount(), 0);
+    QCOMPARE(catcher.failures(), QStringList());
+    QVERIFY(stayedOpen);
+    QCOMPARE(readAll(target), QByteArray("old"));
+
+    const QString reason = language == QLatin1String("English")
+        ? QStringLiteral("a symbolic link of another user in a folder that others may write to; it is not followed.")
+        : language == QLatin1String("French")
+        ? QStringLiteral("un lien symbolique d'un autre utilisateur dans un dossier où d'autres peuvent écrire ; "
+                         "il n'est pas suivi.")
+        : QStringLiteral("eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere "
+                         "schreiben dürfen; sie wird nicht verfolgt.");
+    QString expected;
+    if (path != link)
+        expected = (language == QLatin1String("English") ? QStringLiteral("The way to the file leads through %1, ")
+                    : language == QLatin1String("French") ? QStringLiteral("Le chemin du fichier passe par %1, ")
+                                                          : QStringLiteral("Der Weg zur Datei führt über %1, "))
+                       .arg(link)
+                   + reason;
+    else
+        expected = (language == QLatin1String("English") ? QStringLiteral("The file is ")
+                    : language == QLatin1String("French") ? QStringLiteral("Le fichier est ")
+                                                          : QStringLiteral("Die Datei ist "))
+                   + reason;
+    const QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].title, hint(language));
+    QCOMPARE(calls[0].text, t.notSaved.arg(path, expected));
 }
 
 void TestFileMessages::materialListOnAFullDisk_data()

@@ -529,8 +529,8 @@ void TestMainWindowSelection::saveIntoMissingFolder()
     QVERIFY(!QFile::exists(target + QStringLiteral(".zvf")));
 }
 
-// In a shared sticky folder another user's link named like the job: the answer "overwrite" to
-// the dialog's question never reaches the link's target.
+// In a shared sticky folder another user's link named like the job: the dialog says so before it
+// asks whether to overwrite, stays open, and saves under the next name chosen.
 void TestMainWindowSelection::saveThroughAnotherUsersLink()
 {
     if (::geteuid() != 0)
@@ -545,33 +545,36 @@ void TestMainWindowSelection::saveThroughAnotherUsersLink()
     const QString link = shared + QStringLiteral("/job.zvf");
     QVERIFY(QFile::link(target, link));
     QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    const QString other = _folder->filePath(QStringLiteral("job.zvf"));
 
     ModalCatcher catcher;
+    bool stayedOpen = false;
     catcher.expect([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         QVERIFY(dialog);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        name->setText(link);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-    catcher.expect([&](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        QVERIFY(box);
-        box->button(QMessageBox::Yes)->click();
+        // The name as typed, without its suffix: the suffixed name is judged.
+        name->setText(shared + QStringLiteral("/job"));
+        static_cast<QDialog*>(dialog)->accept();   // a question would be caught as unexpected
+        stayedOpen = dialog->isVisible();
+        QCOMPARE(rig.usb().messages.count(), 1);
+        name->setText(other);
+        static_cast<QDialog*>(dialog)->accept();
     });
     rig.ui()->btnSave->click();
     QTRY_COMPARE(catcher.pendingCount(), 0);
     QCOMPARE(catcher.failures(), QStringList());
+    QVERIFY(stayedOpen);
     QCOMPARE(readAll(target), QByteArray("precious"));
     QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readAll(other).startsWith("<?xml"));
     QCOMPARE(rig.usb().messages.count(), 1);
     const auto call = rig.usb().messages.calls().first();
-    QVERIFY2(call.text.startsWith(QStringLiteral("Die Jobdatei konnte nicht gespeichert werden.\n") + link
-                                  + QLatin1Char('\n')),
-             qPrintable(call.text));
-    QVERIFY2(call.text.contains(QStringLiteral("symbolische Verknüpfung eines anderen Benutzers")),
-             qPrintable(call.text));
+    QCOMPARE(call.title, QStringLiteral("Hinweis"));
+    QCOMPARE(call.text, QStringLiteral("Die Jobdatei konnte nicht gespeichert werden.\n") + link
+                            + QStringLiteral("\nDie Datei ist eine symbolische Verknüpfung eines anderen Benutzers in "
+                                             "einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt."));
 }
 
 QTEST_MAIN(TestMainWindowSelection)

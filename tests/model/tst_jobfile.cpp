@@ -736,22 +736,27 @@ void TestJobFile::saveThroughLink_data()
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("folderMine");
     QTest::addColumn<bool>("linkMine");
+    QTest::addColumn<bool>("chained");   // saved through the user's own link to the link
     QTest::addColumn<bool>("refused");
-    QTest::newRow("another user's link, shared sticky folder") << 01777 << true << false << true;
-    QTest::newRow("another user's link, shared sticky folder of another user") << 01777 << false << false << false;
-    QTest::newRow("own link, shared sticky folder") << 01777 << true << true << false;
-    QTest::newRow("another user's link, folder without sticky bit") << 0777 << true << false << false;
-    QTest::newRow("another user's link, sticky folder closed to others") << 01755 << true << false << false;
+    QTest::newRow("another user's link, shared sticky folder") << 01777 << true << false << false << true;
+    QTest::newRow("another user's link, shared sticky folder of another user") << 01777 << false << false << false << false;
+    QTest::newRow("own link, shared sticky folder") << 01777 << true << true << false << false;
+    QTest::newRow("another user's link, folder without sticky bit") << 0777 << true << false << false << true;
+    QTest::newRow("another user's link, folder open to its group") << 0770 << true << false << false << true;
+    QTest::newRow("another user's link, sticky folder closed to others") << 01755 << true << false << false << false;
+    QTest::newRow("own link to another user's link, shared sticky folder") << 01777 << true << false << true << true;
+    QTest::newRow("own link to an own link, shared sticky folder") << 01777 << true << true << true << false;
 }
 
-// The kernel's protected-symlinks rule, applied by the save itself: in a sticky folder that
-// everyone may write to, a link is followed only when it belongs to the user or to the folder's
-// owner. ("Another user's sticky folder" holds a link of that same user.)
+// In a folder that others may write to (sticky or not), a link is followed only when it belongs
+// to the user, the folder's owner or root, also where the user's own link leads to it. ("Another
+// user's sticky folder" holds a link of that same user.)
 void TestJobFile::saveThroughLink()
 {
     QFETCH(int, folderMode);
     QFETCH(bool, folderMine);
     QFETCH(bool, linkMine);
+    QFETCH(bool, chained);
     QFETCH(bool, refused);
     if (::geteuid() != 0 && !(folderMine && linkMine))
         QSKIP("Files of another user can only be made by root.");
@@ -772,18 +777,27 @@ void TestJobFile::saveThroughLink()
     QVERIFY(QFile::link(target, link));
     if (!linkMine)
         QCOMPARE(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+    QString path = link;
+    if (chained) {
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("jobs"))));
+        path = dir.filePath(QStringLiteral("jobs/job.zvf"));
+        QVERIFY(QFile::link(link, path));
+    }
 
     Document doc;
     fillDocument(doc);
     QString error;
-    QCOMPARE(doc.SaveToFile(link, &error), !refused);
+    QCOMPARE(doc.SaveToFile(path, &error), !refused);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(QFileInfo(link).isSymLink());
     if (refused) {
         QCOMPARE(bytes, QByteArray("precious"));
-        QVERIFY2(error.contains(QStringLiteral("symbolische Verknüpfung eines anderen Benutzers")), qPrintable(error));
+        const QString reason = QStringLiteral("eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, "
+                                              "in den andere schreiben dürfen; sie wird nicht verfolgt.");
+        QCOMPARE(error, chained ? QStringLiteral("Der Weg zur Datei führt über %1, ").arg(link) + reason
+                                : QStringLiteral("Die Datei ist ") + reason);
     } else {
         QVERIFY(bytes.startsWith("<?xml"));
     }
