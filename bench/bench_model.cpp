@@ -139,6 +139,36 @@ void BM_UpdateJobSize(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateJobSize)->Unit(benchmark::kMillisecond);
 
+// Cut lines of straight nodes across 500 mm, all at one height (a drawing of zero height), or
+// the same lines zig-zagged by 1 mm: every node touches the box on some side.
+enum class Lines { Flat, ZigZag };
+
+void buildLines(Document& doc, Lines shape)
+{
+    TreeBuilder builder(doc);
+    builder.layer(QStringLiteral("Ebene 1"));
+    const double step = kArea / kNodesPerObject;
+    for (int o = 0; o < kObjects; ++o) {
+        builder.object(QColor::fromHsv(o % 360, 200, 200)).subPath(false);
+        const auto y = [shape](int n) { return shape == Lines::ZigZag && n % 2 ? 101.0 : 100.0; };
+        for (int n = 0; n < kNodesPerObject; ++n)
+            builder.straight({n * step, y(n)}, {(n + 1) * step, y(n + 1)});
+    }
+}
+
+void BM_UpdateJobSizeLines(benchmark::State& state, Lines shape)
+{
+    Document doc;
+    buildLines(doc, shape);
+    for (auto _ : state) {
+        doc.UpdateJobSize();
+        benchmark::DoNotOptimize(doc._artworkWidth);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kObjects) * kNodesPerObject);
+}
+BENCHMARK_CAPTURE(BM_UpdateJobSizeLines, flat, Lines::Flat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UpdateJobSizeLines, zigzag, Lines::ZigZag)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -12,6 +12,8 @@ reps=${3:-3}
 
 cases=(
   "bench_model ^BM_UpdateJobSize$"
+  "bench_model ^BM_UpdateJobSizeLines/flat$"
+  "bench_model ^BM_UpdateJobSizeLines/zigzag$"
   "bench_transfertext ^PrepareLines/100000$"
   "bench_transfertext ^ReadTransferText/100000$"
   "bench_transfertext ^BlankLinesFile/200/"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,11 +79,23 @@ void forEachCountedNode(const QList<ZVLayer*>& layers, const QList<ZVObjectColor
     }
 }
 
-// True when all four values lie inside [lo, hi] shrunk by 1e-6 mm plus a relative part for very
-// large coordinates.
-bool insideWithMargin(double a, double b, double c, double d, double lo, double hi)
+// Whether the samples of a node cannot move the bounds [lo, hi] of one axis, given its four
+// coordinates on that axis. A cubic lies in the convex hull of its points, and a sample of points
+// within the bounds passes them by its rounding at most (weights summing to 1 within a few units
+// in the last place, four products and three sums): below 16 * DBL_EPSILON times the largest
+// magnitude. While that stays below half of kTolerance, points on the bounds, or up to kEdge
+// beyond them, never move a bound; for larger coordinates the points must lie inside the bounds
+// by 1e-6 mm plus a relative part. NaN fails every comparison.
+constexpr double kEdge = kTolerance / 4;
+
+bool axisStaysInside(double a, double b, double c, double d, double lo, double hi)
 {
-    const double margin = 1e-6 + 1e-12 * std::fmax(std::fabs(lo), std::fabs(hi));
+    const double reach = std::fmax(std::fabs(lo), std::fabs(hi));
+    double margin;
+    if (16 * std::numeric_limits<double>::epsilon() * (reach + 1.0) <= kTolerance / 2)
+        margin = -kEdge;
+    else
+        margin = 1e-6 + 1e-12 * reach;
     const double low = lo + margin;
     const double high = hi - margin;
     return a >= low && a <= high && b >= low && b <= high && c >= low && c <= high && d >= low
@@ -137,48 +150,38 @@ void Document::GetExtremes(double& minX, double& minY, double& maxX, double& max
     });
 }
 
-// Widens the box by the 1000 samples of one node (the step of RefineBoundingBox that runs for
-// every node the box does not already contain with a safe margin).
-static void refineBoxBySamples(const ZVNode* n, double& minX, double& minY, double& maxX,
-                               double& maxY)
+// Widens the bounds [lo, hi] of one axis by the 1000 samples of one node, given its four
+// coordinates on that axis (the step of RefineBoundingBox that runs for every node and axis
+// whose bounds the node may pass). The axes are independent: a sample on one never reads or
+// moves the bounds of the other.
+static void refineAxisBySamples(double p0, double p1, double p2, double p3, double& lo, double& hi)
 {
     // B(t) in Bernstein form, so that B(0) = P0 and B(1) = P3 exactly. A bound passed by a
     // sample moves one sampling step beyond it.
     const BernsteinTable& table = bernstein();
-    const double p0X = n->p0X(), p1X = n->p1X(), p2X = n->p2X(), p3X = n->p3X();
-    const double p0Y = n->p0Y(), p1Y = n->p1Y(), p2Y = n->p2Y(), p3Y = n->p3Y();
-    double prevX = p0X;
-    double prevY = p0Y;
+    double prev = p0;
     for (int k = 1; k <= kRefineSamples; ++k) {
         const double* w = table.b[k];
-        const double x = w[0] * p0X + w[1] * p1X + w[2] * p2X + w[3] * p3X;
-        const double y = w[0] * p0Y + w[1] * p1Y + w[2] * p2Y + w[3] * p3Y;
-        const double dx = x - prevX;
-        const double dy = y - prevY;
-        if (x < minX - kTolerance)
-            minX = x + dx;
-        if (x > maxX + kTolerance)
-            maxX = x + dx;
-        if (y < minY - kTolerance)
-            minY = y + dy;
-        if (y > maxY + kTolerance)
-            maxY = y + dy;
-        prevX = x;
-        prevY = y;
+        const double v = w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3;
+        const double step = v - prev;
+        if (v < lo - kTolerance)
+            lo = v + step;
+        if (v > hi + kTolerance)
+            hi = v + step;
+        prev = v;
     }
 }
 
 void Document::RefineBoundingBox(double& minX, double& minY, double& maxX, double& maxY) const
 {
-    // Every node, the mark layer included. A cubic lies in the convex hull of its four points:
-    // a node whose points all lie inside the box shrunk by a margin cannot widen it. The margin
-    // is far above the rounding of a sample (a few units in the last place of the coordinates),
-    // so the skip never changes a result; NaN fails every comparison and is sampled.
+    // Every node, the mark layer included; each axis is sampled only where the node may pass
+    // its bounds. Straight nodes inside the box, and the nodes of a drawing whose box is flat
+    // on one axis, are thus not sampled on that axis.
     forEachNode(_layers, [&](const ZVNode* n) {
-        if (insideWithMargin(n->p0X(), n->p1X(), n->p2X(), n->p3X(), minX, maxX)
-            && insideWithMargin(n->p0Y(), n->p1Y(), n->p2Y(), n->p3Y(), minY, maxY))
-            return;
-        refineBoxBySamples(n, minX, minY, maxX, maxY);
+        if (!axisStaysInside(n->p0X(), n->p1X(), n->p2X(), n->p3X(), minX, maxX))
+            refineAxisBySamples(n->p0X(), n->p1X(), n->p2X(), n->p3X(), minX, maxX);
+        if (!axisStaysInside(n->p0Y(), n->p1Y(), n->p2Y(), n->p3Y(), minY, maxY))
+            refineAxisBySamples(n->p0Y(), n->p1Y(), n->p2Y(), n->p3Y(), minY, maxY);
     });
 }
 
