@@ -16,8 +16,13 @@
 #include <QStringView>
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Line preparation
@@ -45,6 +50,20 @@ int lengthWhenSimplified(const QChar* data, int size)
 
 namespace {
 
+// The index of the first line end in text from `from` on, -1 when there is none. The first
+// characters are looked at here: a call of the vectorised search costs more than a short line
+// (a blank one, say).
+int lineEndFrom(const QString& text, int from)
+{
+    const QChar* data = text.constData();
+    const int near = std::min(text.size(), from + 8);
+    for (int i = from; i < near; ++i) {
+        if (data[i] == QLatin1Char('\n'))
+            return i;
+    }
+    return near < text.size() ? text.indexOf(QLatin1Char('\n'), near) : -1;
+}
+
 // Splits text into lines like QTextStream::readLine (LF or CR LF; the last line needs no line
 // end) and appends the prepared form of each line that keep(line begin, line end) accepts:
 // simplified, trimmed, every "," as "." and "\n" appended. text is used up: a last line that
@@ -55,7 +74,7 @@ void appendPreparedLines(QString& text, int from, QStringList& lines, Keep keep)
     const QChar* data = text.constData();
     const int size = text.size();
     while (from < size) {
-        int end = text.indexOf(QLatin1Char('\n'), from);
+        int end = lineEndFrom(text, from);
         int next = end + 1;
         if (end < 0) {
             end = size;
@@ -140,6 +159,52 @@ LineKind lineKind(const QChar* begin, const QChar* end)
 
 } // namespace
 
+void decodeUtf8(const char* data, int size, QString& out)
+{
+    // Runs of ASCII are widened here; a line holding other bytes is decoded by fromUtf8 from the
+    // line end before it, which decodes as itself (so no byte-order mark is dropped there), or
+    // from the start of the text. fromUtf8 decodes a line end as itself whatever comes before
+    // it, and never gives more UTF-16 units than bytes.
+    out.resize(size);
+    QChar* const dst = out.data();
+    int written = 0;
+    int at = 0;
+    int decodedTo = 0;   // the end of the last line decoded by fromUtf8
+    while (at < size) {
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        while (size - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + written), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + written + 8), _mm_unpackhi_epi8(bytes, zero));
+            written += 16;
+            at += 16;
+        }
+        if (at == size)
+            break;
+#endif
+        if (uchar(data[at]) < 0x80) {
+            dst[written++] = QChar(ushort(uchar(data[at++])));
+            continue;
+        }
+        int from = at;
+        while (from > decodedTo && data[from - 1] != '\n')
+            --from;
+        if (from > 0)
+            --from;
+        const void* lineEnd = std::memchr(data + at, '\n', size_t(size - at));
+        const int to = lineEnd ? int(static_cast<const char*>(lineEnd) - data) + 1 : size;
+        const QString line = QString::fromUtf8(data + from, to - from);
+        written -= at - from;
+        std::memcpy(static_cast<void*>(dst + written), line.constData(), size_t(line.size()) * sizeof(QChar));
+        written += line.size();
+        at = decodedTo = to;
+    }
+    out.resize(written);
+}
+
 QStringList prepareTransferLines(const QByteArray& bytes)
 {
     int start = 0;
@@ -172,15 +237,21 @@ bool TransferLineCollector::append(const char* data, int size)
     }
     const char* lastEnd = size > 0 ? static_cast<const char*>(::memrchr(data, '\n', size_t(size))) : nullptr;
     if (!lastEnd) {
-        _pending.append(data, size);   // no line ends yet
+        _pending.insert(_pending.end(), data, data + size);   // no line ends yet
         return !_ended;
     }
     // A line end never lies inside a UTF-8 sequence: decoding up to it gives the same text as
-    // decoding the whole file.
+    // decoding the whole file. The line begun in the pieces before is completed in _pending;
+    // the lines after it are prepared from the piece itself.
+    int from = 0;
+    if (!_pending.empty()) {
+        from = int(static_cast<const char*>(std::memchr(data, '\n', size_t(size))) - data) + 1;
+        _pending.insert(_pending.end(), data, data + from);
+        prepare();
+    }
     const int complete = int(lastEnd - data) + 1;
-    _pending.append(data, complete);
-    prepare();
-    _pending.append(lastEnd + 1, size - complete);
+    prepare(data + from, complete - from);
+    _pending.insert(_pending.end(), lastEnd + 1, data + size);
     if (tooManyElements())
         _ended = true;
     return !_ended;
@@ -302,17 +373,24 @@ void TransferLineCollector::takeLine(bool fill, const QChar* begin, const QChar*
 
 void TransferLineCollector::prepare()
 {
-    if (_pending.isEmpty())
+    prepare(_pending.data(), int(_pending.size()));
+    _pending.clear();   // keeps its storage
+}
+
+void TransferLineCollector::prepare(const char* bytes, int size)
+{
+    if (size == 0)
         return;
-    const bool byteOrderMark = _pending.startsWith("\xEF\xBB\xBF");
+    const bool byteOrderMark = size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
     const int start = _atStart && byteOrderMark ? 3 : 0;
-    QString text = QString::fromUtf8(_pending.constData() + start, _pending.size() - start);
+    // Decoded into the storage of the pieces before: reading allocates nothing per piece.
+    QString& text = _text;
+    decodeUtf8(bytes + start, size - start, text);
     // fromUtf8 drops a byte-order mark at the start of what it decodes; inside the file it is a
     // character of its line.
     if (!_atStart && byteOrderMark)
         text.prepend(QChar(0xFEFF));
     _atStart = false;
-    _pending.clear();
     // A keyword reads at most the three lines after it, so of a run of lines without a keyword
     // only the first three can matter; the first line of the file is always the first of its run.
     // The three lines after a keyword are always kept, so the lines a fill colour reads are the

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class ZVLayer;
 
 // Line preparation of a transfer text file, as cut mode hands it to Document::ReadTransferText:
@@ -16,6 +18,10 @@ class ZVLayer;
 // line end; a final line end adds no empty line). Each line is simplified and trimmed, every ","
 // becomes "." and "\n" is appended.
 QStringList prepareTransferLines(const QByteArray& bytes);
+
+// QString::fromUtf8(data, size) written into out, in the storage out has when it is large
+// enough.
+void decodeUtf8(const char* data, int size, QString& out);
 
 // The line preparation of prepareTransferLines for a file that arrives in pieces, keeping only
 // the lines the import can reach: of a run of lines that start with no keyword (blank lines,
@@ -42,6 +48,9 @@ public:
     QStringList finish();
 
 private:
+    // Prepares the lines of [bytes, bytes + size), whole lines of the text; without arguments
+    // those of _pending, which is emptied (its storage is kept for the next piece).
+    void prepare(const char* bytes, int size);
     void prepare();
     // Takes the kept line [begin, end), a fill colour's keyword line when fill.
     void takeLine(bool fill, const QChar* begin, const QChar* end);
@@ -51,7 +60,8 @@ private:
 
     const bool _endAtZeroByte;
     const qint64 _maxElements;
-    QByteArray _pending;   // the bytes after the last line end taken
+    std::vector<char> _pending;   // the bytes after the last line end taken
+    QString _text;                // the decoded lines of the piece being prepared
     QStringList _lines;
     bool _atStart = true;
     bool _ended = false;

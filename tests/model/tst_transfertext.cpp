@@ -113,6 +113,10 @@ private slots:
     void readTransferFileMissing();
     void collectorKeepsTheDocument();
     void collectorDropsUnreachableLines();
+    void decodeUtf8_data();
+    void decodeUtf8();
+    void decodeUtf8Random();
+    void collectorKeepsEveryKeywordLine();
     void transferFileOverTheLimit();
     void collectorCountsElements();
     void collectorCountsKeywordLines();
@@ -664,6 +668,98 @@ void TestTransferText::collectorDropsUnreachableLines()
     collector.append(tail.constData(), tail.size());
     const QStringList expected{"ZVEbene\n", "\n", "\n", "\n", "ZVEbene\n", "Ebene 2\n", "free text\n", "ZVObjekt\n"};
     QCOMPARE(collector.finish(), expected);
+}
+
+// The decoding of each piece into the storage of the pieces before gives what fromUtf8 gives:
+// runs of ASCII of every length around the 16-byte steps, byte-order marks at the start and
+// after a line end, multi-byte, four-byte and broken sequences, also just before a line end.
+void TestTransferText::decodeUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray ascii = "ZVKoordinaten 0,5 10 10,25 0";
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("ASCII") << ascii;
+    QTest::newRow("ASCII lines") << ascii + "\r\n" + ascii + "\n\n" + ascii;
+    QTest::newRow("umlauts") << QByteArray("Ebene \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F\r\nGr\xC3\xBCn\n");
+    QTest::newRow("umlaut after 15, 16, 17 bytes") << ascii.left(15) + "\xC3\xA4\n" + ascii.left(16) + "\xC3\xA4\n"
+                                                   + ascii.left(17) + "\xC3\xA4" + ascii;
+    QTest::newRow("four-byte sequence") << "a\n\xF0\x9F\x98\x80" + ascii + "\n";
+    QTest::newRow("byte-order mark at the start") << "\xEF\xBB\xBF" + ascii + "\n";
+    QTest::newRow("two byte-order marks at the start") << "\xEF\xBB\xBF\xEF\xBB\xBF" + ascii;
+    QTest::newRow("byte-order mark after a line end") << ascii + "\n\xEF\xBB\xBF" + ascii + "\n\xEF\xBB\xBF";
+    QTest::newRow("Latin-1 byte") << "Ebene \xE4\r\n" + ascii;
+    QTest::newRow("lone continuation byte") << ascii + "\x80\x80\n";
+    QTest::newRow("sequence cut by a line end") << ascii + "\xE2\x82\n\xC3" + "\n\xA4" + ascii;
+    QTest::newRow("sequence cut at the end") << ascii + "\n" + ascii + "\xF0\x9F\x98";
+    QTest::newRow("overlong and surrogate") << "\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80\n" + ascii;
+    QTest::newRow("zero bytes") << ascii + QByteArray(3, '\0') + "\xC3\xA4" + QByteArray(20, '\0');
+}
+
+void TestTransferText::decodeUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    const QString expected = QString::fromUtf8(bytes.constData(), bytes.size());
+
+    QString fresh;
+    ::decodeUtf8(bytes.constData(), bytes.size(), fresh);
+    QCOMPARE(fresh, expected);
+
+    // Into the storage of a larger text decoded before: the same text, in the same storage.
+    QString reused = QString(bytes.size() + 100, QLatin1Char('x'));
+    const QChar* storage = reused.constData();
+    ::decodeUtf8(bytes.constData(), bytes.size(), reused);
+    QCOMPARE(reused, expected);
+    QCOMPARE(reused.constData(), storage);
+}
+
+void TestTransferText::decodeUtf8Random()
+{
+    const QByteArray pieces[] = {"a", "ZVEbene 12,5", "\n", "\r\n", " ", "0123456789abcdef", "\xC3\xA4", "\xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\xE4", "\x80", "\xE2\x82", "\xF0", "\xC2\xA0",
+                                 QByteArray(1, '\0')};
+    std::mt19937 random(11);
+    QString out;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes;
+        const int count = int(random() % 24);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        ::decodeUtf8(bytes.constData(), bytes.size(), out);
+        QVERIFY2(out == QString::fromUtf8(bytes.constData(), bytes.size()), bytes.toPercentEncoding().constData());
+    }
+}
+
+// A text whose lines all start with a keyword, or whose other lines come one at a time, keeps
+// every line: the collector gives the lines of prepareTransferLines, read in pieces of every
+// size, small or larger than the lines.
+void TestTransferText::collectorKeepsEveryKeywordLine()
+{
+    const char* keywords[] = {"Layer: ", "ZVAuswahl", " ZVKoordinaten 1,5 2", "C 1 2 3 4 5 6"};
+    const char* junk[] = {" ", "\t", ",", "7", "x", "\xC3\xA4", "\xE4", "\xE2\x82", "\xEF\xBB\xBF", "\xC2\xA0",
+                          "\r", "0123456789abcdef0123"};
+    const char* ends[] = {"\n", "\r\n"};
+    std::mt19937 random(13);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = int(random() % 12);
+        for (int l = 0; l < lines; ++l) {
+            if (l % 2 == 0 || random() % 2 == 0)
+                bytes += keywords[random() % (sizeof keywords / sizeof keywords[0])];
+            for (int k = int(random() % 6); k > 0; --k)
+                bytes += junk[random() % (sizeof junk / sizeof junk[0])];
+            if (l + 1 < lines || random() % 2 == 0)
+                bytes += ends[random() % 2];
+        }
+
+        TransferLineCollector collector;
+        const int largest = random() % 2 == 0 ? 8 : 200;
+        for (int at = 0; at < bytes.size();) {
+            const int size = qMin(int(random() % largest), bytes.size() - at);
+            collector.append(bytes.constData() + at, size);
+            at += size;
+        }
+        QVERIFY2(collector.finish() == prepareTransferLines(bytes), bytes.toPercentEncoding().constData());
+    }
 }
 
 // Larger than the limit: not read (the file is sparse: it takes no room on the disk).
