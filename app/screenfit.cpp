@@ -58,7 +58,7 @@ bool ColumnScrollArea::focusNextPrevChild(bool next)
              w && w != leaving && column->isAncestorOf(w);
              w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
             if (takesFocus(w)) {
-                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                w->setFocus(Qt::OtherFocusReason);
                 return true;
             }
         }
