@@ -54,9 +54,11 @@ GROUPS = {"svg", "g", "a", "switch"}
 SHAPES = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"}
 NOT_OUTLINED = {"text": "text", "flowRoot": "text", "image": "image"}
 
-NUMBER = r"[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?"
+# Each written number matches in one way only, so that text that is no number is refused in
+# linear time (a pattern of several ways backtracks through all of them).
+NUMBER = r"[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?"
 NUMBER_RE = re.compile(NUMBER)
-LENGTH_RE = re.compile(r"\s*(" + NUMBER + r")\s*([a-zA-Z]*|%)\s*$")
+LENGTH_RE = re.compile(r"\s*(" + NUMBER + r")(?:\s*([a-zA-Z]+|%))?\s*$")
 # Blanks, then a command letter if one follows.
 COMMAND_START_RE = re.compile(r"\s*([MmZzLlHhVvCcSsQqTtAa])?")
 ARGUMENTS = {"m": 2, "z": 0, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7}
@@ -195,7 +197,7 @@ def parse_length(text, reference, default=None):
     if not match:
         raise LeftOut(REASON_NUMBER)
     value = parse_number(match.group(1))
-    unit = match.group(2).lower()
+    unit = (match.group(2) or "").lower()
     if unit == "%":
         return value * reference / 100.0
     if unit not in UNIT_PX:
@@ -473,10 +475,10 @@ def style_sheet_rules(root):
 # as given (none, currentColor, inherit, url, rgb, hsl); colour names in any letter case.
 HEX_COLOUR_RE = re.compile(r"#([0-9a-fA-F]*)")
 COLOUR_NAME_RE = re.compile(r"[A-Za-z0-9_-]+")
-COMPONENT = r"\s*(" + NUMBER + r")\s*(%?)\s*"
+COMPONENT = r"\s*(" + NUMBER + r")(?:\s*(%))?\s*"
 FUNCTION_COLOUR_RE = re.compile(r"(rgb|hsl)\(" + COMPONENT + "," + COMPONENT + "," + COMPONENT + r"(?:,[^)]*)?\)")
-URL_RE = re.compile(r"url\(\s*([\"']?)\s*#([^\"'()\s]*)\s*\1\s*\)\s*")
-OPACITY_RE = re.compile(r"\s*(" + NUMBER + r")\s*(%?)\s*$")
+URL_RE = re.compile(r"url\(([^()]*)\)\s*")
+OPACITY_RE = re.compile(r"\s*(" + NUMBER + r")(?:\s*(%))?\s*$")
 # A fill or stroke that refers to a gradient or pattern of the drawing.
 PAINT_SERVER = "paint server"
 PAINT_SERVER_TAGS = tuple("{%s}%s" % (SVG_NS, name)
@@ -556,7 +558,10 @@ def parse_paint(value, servers=frozenset()):
         return text
     match = URL_RE.match(text)
     if match:
-        if match.group(2) in servers:
+        reference = match.group(1).strip()
+        if reference[:1] in ("'", '"') and reference[-1:] == reference[:1] and len(reference) > 1:
+            reference = reference[1:-1].strip()
+        if reference.startswith("#") and reference[1:] in servers:
             return PAINT_SERVER
         fallback = parse_paint(text[match.end():])
         return fallback if fallback not in (None, "inherit") else "none"

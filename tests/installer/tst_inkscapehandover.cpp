@@ -589,6 +589,13 @@ private slots:
         QTest::newRow("broken d, drawn up to the error")
             << drawing(mm, "<path id=\"broken\" d=\"M 0,0 L 10,0 L 10,x L 20,20\"/>") << 0
             << QByteArray("fehlerhaften Pfaddaten nur bis zum Fehler") << goodMm;
+        const QByteArray digits(20000, '1'), blanks(20000, ' ');
+        QTest::newRow("style values of many digits and blanks")
+            << drawing(mm, "<path fill=\"rgb(" + digits + "," + digits + "," + digits + "x\" fill-opacity=\"" + digits
+                               + "x\" stroke=\"url(" + blanks + "#a" + blanks + "\" style=\"stroke-width:1" + blanks
+                               + "!;opacity:1" + blanks + "x\" d=\"M 0,0 L 10,0\"/>"
+                               "<rect width=\"1" + blanks + "!\" height=\"" + digits + "%x\"/>")
+            << 0 << QByteArray() << goodMm;
         QTest::newRow("d without moveto") << drawing(mm, good + "<path d=\"L 10,10 20,20\"/>") << 0
                                           << QByteArray("fehlerhaften Pfaddaten") << goodMm;
         QTest::newRow("clone of itself") << drawing(mm, good + "<use id=\"u\" xlink:href=\"#u\"/>") << 0
