@@ -335,11 +335,10 @@ void reportSettingsDamage()
                    .arg(file, kept);
         break;
     case SettingsFileState::SetAside:
-        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden "
-                                                      "(%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen "
-                                                      "haben wieder ihre Standardwerte. Die Datei wurde als \"%4\" "
-                                                      "aufbewahrt.")
-                   .arg(file, megabytesRoundedUp(damage.size), megabytesRoundedUp(kSettingsFileMaxBytes), kept);
+        text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden. "
+                                                      "%2 Alle Einstellungen haben wieder ihre Standardwerte. Die Datei "
+                                                      "wurde als \"%3\" aufbewahrt.")
+                   .arg(file, fileTooLargeReason(damage.kept, kSettingsFileMaxBytes), kept);
         break;
     case SettingsFileState::Unreadable:
         text = QCoreApplication::translate("Startup", "Die Einstellungsdatei \"%1\" kann nicht gelesen werden. %2 Bis "

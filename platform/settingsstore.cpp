@@ -157,14 +157,12 @@ bool keepDamaged(const QString& path, bool stay, QString* kept, bool* stayed, in
 // Renames a file over the limit out of the way: every setting starts from its default.
 SettingsFileState setAside(SettingsFileState state)
 {
-    const Seen seen = look(state.file);
     bool stayed = false;
     int error = 0;
     if (!keepDamaged(state.file, false, &state.kept, &stayed, &error))
         return failed(state, SettingsFileState::Unusable, error);
-    qCWarning(lcPlatform) << "Settings file" << state.file << "of" << qint64(seen.size) << "bytes set aside as" << state.kept;
+    qCWarning(lcPlatform) << "Settings file" << state.file << "over" << kSettingsFileMaxBytes << "bytes set aside as" << state.kept;
     state.kind = SettingsFileState::SetAside;
-    state.size = seen.size;
     return state;
 }
 

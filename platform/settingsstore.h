@@ -33,7 +33,6 @@ struct SettingsFileState
     Kind kind = Sound;
     QString file;     // the store's file
     QString kept;     // the damaged file's new name (Repaired, SetAside)
-    qint64 size = 0;  // the file's size (SetAside)
     int osError = 0;  // why the file cannot be used (Unreadable, Unusable)
 };
 

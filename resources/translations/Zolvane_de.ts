@@ -1040,16 +1040,16 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
-        <translation>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</translation>
-    </message>
-    <message>
         <source>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden. %2 Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%3&quot; aufbewahrt.</source>
+        <translation>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden. %2 Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%3&quot; aufbewahrt.</translation>
     </message>
 </context>
 <context>

@@ -1040,16 +1040,16 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
-        <translation>The settings file &quot;%1&quot; is too large to be read (%2 MB; files of up to %3 MB are read). All settings are back at their defaults. The file was kept as &quot;%4&quot;.</translation>
-    </message>
-    <message>
         <source>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>The settings file &quot;%1&quot; cannot be read. %2 Until the next start the defaults apply, and no settings are stored.</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>The settings file &quot;%1&quot; is damaged and could not be repaired. %2 Until the next start the defaults apply, and no settings are stored.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden. %2 Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%3&quot; aufbewahrt.</source>
+        <translation>The settings file &quot;%1&quot; is too large to be read. %2 All settings are back at their defaults. The file was kept as &quot;%3&quot;.</translation>
     </message>
 </context>
 <context>

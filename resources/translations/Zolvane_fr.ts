@@ -1040,16 +1040,16 @@
 %2</translation>
     </message>
     <message>
-        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden (%2 MB; gelesen werden Dateien bis %3 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%4&quot; aufbewahrt.</source>
-        <translation>Le fichier de paramètres « %1 » est trop volumineux pour être lu (%2 Mo ; les fichiers d&apos;au plus %3 Mo sont lus). Tous les paramètres ont repris leurs valeurs par défaut. Le fichier a été conservé sous « %4 ».</translation>
-    </message>
-    <message>
         <source>Die Einstellungsdatei &quot;%1&quot; kann nicht gelesen werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>Le fichier de paramètres « %1 » ne peut pas être lu. %2 Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
     </message>
     <message>
         <source>Die Einstellungsdatei &quot;%1&quot; ist beschädigt und konnte nicht repariert werden. %2 Bis zum nächsten Start gelten die Standardwerte, und es werden keine Einstellungen gespeichert.</source>
         <translation>Le fichier de paramètres « %1 » est endommagé et n&apos;a pas pu être réparé. %2 Jusqu&apos;au prochain démarrage, les valeurs par défaut s&apos;appliquent et aucun paramètre n&apos;est enregistré.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%1&quot; ist zu groß, um gelesen zu werden. %2 Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde als &quot;%3&quot; aufbewahrt.</source>
+        <translation>Le fichier de paramètres « %1 » est trop volumineux pour être lu. %2 Tous les paramètres ont repris leurs valeurs par défaut. Le fichier a été conservé sous « %3 ».</translation>
     </message>
 </context>
 <context>

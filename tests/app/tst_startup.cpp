@@ -1247,9 +1247,9 @@ void TestStartup::settingsFileOverTheLimitIsSetAside()
     QCOMPARE(startup({"zolvane", "/cut"}), -1);
     QCOMPARE(_boxes->count(), 2);
     QCOMPARE(_boxes->calls().at(0).text,
-             QStringLiteral("Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden (1024 MB; gelesen werden "
-                            "Dateien bis 1 MB). Alle Einstellungen haben wieder ihre Standardwerte. Die Datei wurde "
-                            "als \"%2\" aufbewahrt.")
+             QStringLiteral("Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden. Die Datei ist 1024 MB "
+                            "groß; gelesen werden Dateien bis 1 MB. Alle Einstellungen haben wieder ihre "
+                            "Standardwerte. Die Datei wurde als \"%2\" aufbewahrt.")
                  .arg(file, file + ".damaged"));
     QCOMPARE(_boxes->calls().at(1).text, QString::fromUtf8(kNotFound));
     QVERIFY(!QFileInfo::exists(file));

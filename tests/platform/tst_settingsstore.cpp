@@ -553,7 +553,6 @@ void TestSettingsStore::fileOverTheLimitIsSetAside()
     const SettingsFileState state = checkSettingsFile();
     QCOMPARE(int(state.kind), int(SettingsFileState::SetAside));
     QCOMPARE(state.kept, _file + ".damaged");
-    QCOMPARE(state.size, size);
     QVERIFY(!QFileInfo::exists(_file));
     QCOMPARE(inode(state.kept), large);
     QCOMPARE(QFileInfo(state.kept).size(), size);
