@@ -434,12 +434,11 @@ private:
     QByteArray _pending;
 };
 
-// Flushes a folder's entries to the disk, so that a rename in it lasts. 0, or the errno of a
-// failed flush; a folder that cannot be opened for it (no read permission) or a file system
-// that cannot flush folders (EINVAL) is left as it is.
-int syncFolder(const QByteArray& folder)
+} // namespace
+
+int syncFolder(const QString& folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     int error = 0;
@@ -452,8 +451,6 @@ int syncFolder(const QByteArray& folder)
     ::close(fd);
     return error;
 }
-
-} // namespace
 
 bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError)
 {
@@ -520,7 +517,7 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
         ::unlink(temporary.constData());
         return fail(error);
     }
-    error = syncFolder(QFile::encodeName(info.absolutePath()));
+    error = syncFolder(info.absolutePath());
     if (error != 0)
         return fail(error);
     if (osError)

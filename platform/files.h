@@ -63,6 +63,11 @@ QString fileTooLargeReason(const QString& path, qint64 maxBytes);
 // Bytes as whole MB (2^20 bytes), rounded up.
 QString megabytesRoundedUp(qint64 bytes);
 
+// Flushes the entries of folder to the disk, so that a file renamed or created in it lasts
+// through a power loss. 0, or the errno of a failed flush; a folder that cannot be opened for it
+// (no read permission) or a file system that cannot flush folders (EINVAL) is left as it is.
+int syncFolder(const QString& folder);
+
 // Replaces the file at path with data in one step: the bytes go to a new file beside it, which is
 // flushed to the disk and renamed over path only when all of it was written; then the folder is
 // flushed too, so that after a power loss path holds either the old or the new contents. A

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QSettings>
@@ -259,6 +260,16 @@ class OwnSettings : public QSettings
 {
 public:
     OwnSettings() : QSettings(settingsFilePath(), QSettings::NativeFormat) {}
+
+    // Writes the changes. The framework puts a new file, flushed to the disk, in place of the
+    // old one; the folder is flushed after it, as after every file the program replaces, so
+    // that a change lasts through a power loss.
+    void write()
+    {
+        sync();
+        if (status() == QSettings::NoError)
+            syncFolder(QFileInfo(fileName()).absolutePath());
+    }
 };
 
 } // namespace
@@ -330,7 +341,7 @@ void storeSetting(const QString& key, const QVariant& value)
     if (settings.contains(key) && settings.value(key).toString() == value.toString())
         return;
     settings.setValue(key, value);
-    settings.sync();
+    settings.write();
 }
 
 void removeStoredSetting(const QString& key)
@@ -341,5 +352,5 @@ void removeStoredSetting(const QString& key)
     if (!settings.contains(key))
         return;
     settings.remove(key);
-    settings.sync();
+    settings.write();
 }
