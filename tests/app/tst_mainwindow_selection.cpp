@@ -554,6 +554,11 @@ void TestMainWindowSelection::saveThroughAnotherUsersLink()
         QVERIFY(dialog);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
+        // Typed as a user types, into the active dialog: a name typed into the focused name field
+        // drops the earlier name's entry from the list's selection; without focus the entry stays
+        // selected and the dialog would take it again in place of the next name.
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(name->hasFocus());
         // The name as typed, without its suffix: the suffixed name is judged.
         name->setText(shared + QStringLiteral("/job"));
         static_cast<QDialog*>(dialog)->accept();   // a question would be caught as unexpected
