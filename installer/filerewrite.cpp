@@ -6,7 +6,6 @@
 #include <QDir>
 
 #include <QFile>
-#include <QSaveFile>
 
 QByteArray rewrittenText(const QByteArray& text, const QVector<Replacement>& replacements)
 {
@@ -47,19 +46,10 @@ bool rewriteFile(const QString& path, const QVector<Replacement>& replacements)
     QByteArray text;
     if (!readWholeFile(path, &text, nullptr))
         return false;
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray out = rewrittenText(text, replacements);
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    QFile::setPermissions(path, permissions);
-    return true;
+    // The program's own file replacement: it writes where the path leads as the kernel walks it
+    // and keeps the permissions.
+    int error = 0;
+    return replaceFileContents(path, rewrittenText(text, replacements), &error);
 }
 
 namespace {

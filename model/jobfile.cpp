@@ -118,15 +118,11 @@ QUuid uuidOrNew(const SettingsElement& e, const QString& name)
 
 bool Document::SaveToFile(const QString& fileName, QString* error) const
 {
-    // The save would write where the links on the way lead: never where another user chose.
-    const QString planted = untrustedLinkOnPath(fileName);
-    if (!planted.isEmpty()) {
-        setFailure(error, untrustedLinkReason(fileName, planted));
-        return false;
-    }
     // A failed write leaves the old file as it was: the text goes to a new file that replaces
-    // the target only when everything was written.
+    // the target only when everything was written. The write goes where the path leads, never
+    // through a link another user may have planted on the way.
     int osError = 0;
+    QString planted;
     const bool written = replaceFileContents(
         fileName,
         [this](QIODevice& device) {
@@ -134,9 +130,10 @@ bool Document::SaveToFile(const QString& fileName, QString* error) const
             WriteXml(xml);
             return !xml.hasError();
         },
-        &osError);
+        &osError, &planted);
     if (!written) {
-        setFailure(error, fileErrorReason(osError, fileName));
+        setFailure(error, planted.isEmpty() ? fileErrorReason(osError, fileName)
+                                            : untrustedLinkReason(fileName, planted));
         return false;
     }
     return true;

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,68 +186,167 @@ bool plantedLink(const struct stat& link, const struct stat& folder)
         && owner != 0;
 }
 
-// Adds the components of a path, first one first, in front of the ones still to walk.
+// Adds the components of a path, first one first, in front of the ones still to walk. A path
+// that ends in "/" names a folder: it ends in "." then.
 void pushComponents(QList<QByteArray>* pending, const QByteArray& path)
 {
     const QList<QByteArray> parts = path.split('/');
+    if (parts.size() > 1 && parts.last().isEmpty())
+        pending->prepend(QByteArrayLiteral("."));
     for (int i = parts.size() - 1; i >= 0; --i) {
-        if (!parts.at(i).isEmpty() && parts.at(i) != ".")
+        if (!parts.at(i).isEmpty())
             pending->prepend(parts.at(i));
     }
 }
+
+int openFolderAt(int at, const char* name)
+{
+    int fd;
+    do {
+        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The place a write to a path goes, found in one walk as the kernel walks the path: a link is
+// judged where it is met, read relative to the real folder it lies in, and its target takes its
+// place; ".." leaves the real folder reached, not the link's. The walk holds that folder open, so
+// that what is written goes where the walk led whatever changes on the way afterwards.
+class PathWalk
+{
+public:
+    explicit PathWalk(const QString& path) { walk(QFile::encodeName(path)); }
+    ~PathWalk()
+    {
+        if (_folder >= 0)
+            ::close(_folder);
+    }
+    PathWalk(const PathWalk&) = delete;
+    PathWalk& operator=(const PathWalk&) = delete;
+
+    // 0 when a folder and a last name were reached; else the errno writing to the path would
+    // meet (EPERM for an untrusted link).
+    int error() const { return _error; }
+    // The untrusted link that stopped the walk, named by the real folder it lies in.
+    const QString& untrustedLink() const { return _untrusted; }
+    // The real folder the last name lies in (O_PATH), and that name: never a link when it was
+    // walked, nothing at all when the file is yet to be made.
+    int folder() const { return _folder; }
+    const QByteArray& name() const { return _name; }
+
+private:
+    bool fail(int error)
+    {
+        _error = error;
+        return false;
+    }
+
+    // Leaves the folder reached for another one (a descriptor, -1 when it could not be opened).
+    bool enter(int fd)
+    {
+        if (fd < 0)
+            return fail(errno);
+        ::close(_folder);
+        _folder = fd;
+        return true;
+    }
+
+    bool walk(const QByteArray& path)
+    {
+        if (path.isEmpty())
+            return fail(ENOENT);
+        if (path.startsWith('/')) {
+            if (!enter(openFolderAt(AT_FDCWD, "/")))
+                return false;
+        } else {
+            char* cwd = ::getcwd(nullptr, 0);
+            if (cwd) {
+                _folderName = cwd;
+                ::free(cwd);
+            }
+            if (!enter(openFolderAt(AT_FDCWD, ".")))
+                return false;
+        }
+        if (_folderName == "/")
+            _folderName.clear();   // "/" is named by the empty text, so that names are folder + '/' + name
+        QList<QByteArray> pending;
+        pushComponents(&pending, path);
+        int links = 0;
+        while (!pending.isEmpty()) {
+            const QByteArray part = pending.takeFirst();
+            const bool last = pending.isEmpty();
+            if (part == "." || part == "..") {
+                if (last)
+                    return fail(EISDIR);
+                if (part == "." )
+                    continue;
+                if (!enter(openFolderAt(_folder, "..")))
+                    return false;
+                _folderName.truncate(qMax(0, _folderName.lastIndexOf('/')));
+                continue;
+            }
+            struct stat st;
+            if (::fstatat(_folder, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT && last) {
+                    _name = part;   // a new file
+                    return true;
+                }
+                return fail(errno);
+            }
+            if (S_ISLNK(st.st_mode)) {
+                struct stat folder;
+                if (::fstat(_folder, &folder) != 0)
+                    return fail(errno);
+                if (plantedLink(st, folder)) {
+                    _untrusted = QFile::decodeName(_folderName + '/' + part);
+                    return fail(EPERM);
+                }
+                if (++links > 40)
+                    return fail(ELOOP);
+                QByteArray target(PATH_MAX, '\0');
+                const ssize_t length = ::readlinkat(_folder, part.constData(), target.data(), size_t(target.size()));
+                if (length < 0)
+                    return fail(errno);
+                if (length == 0)
+                    return fail(ENOENT);
+                if (length >= target.size())
+                    return fail(ENAMETOOLONG);
+                target.truncate(int(length));
+                if (target.startsWith('/')) {
+                    if (!enter(openFolderAt(AT_FDCWD, "/")))
+                        return false;
+                    _folderName.clear();
+                }
+                pushComponents(&pending, target);
+                continue;
+            }
+            if (last) {
+                _name = part;
+                return true;
+            }
+            if (!S_ISDIR(st.st_mode))
+                return fail(ENOTDIR);
+            // Not following a link that took the folder's place since it was looked at.
+            if (!enter(openFolderAt(_folder, part.constData())))
+                return false;
+            _folderName += '/' + part;
+        }
+        return fail(EISDIR);   // the path names the folder it starts from
+    }
+
+    int _folder = -1;
+    int _error = 0;
+    QByteArray _folderName;   // the real folder's name, without links; empty for "/"
+    QByteArray _name;
+    QString _untrusted;
+};
 
 } // namespace
 
 QString untrustedLinkOnPath(const QString& path)
 {
-    QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
-        return QString();
-    QList<QByteArray> pending;
-    QByteArray resolved;   // the real folder reached so far, without links; empty for "/"
-    if (!name.startsWith('/')) {
-        char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd)
-            return QString();
-        resolved = cwd;
-        ::free(cwd);
-        if (resolved == "/")
-            resolved.clear();
-    }
-    pushComponents(&pending, name);
-    // As the kernel walks the path: a link is read where it is met and its target takes its place;
-    // ".." leaves the real folder reached, not the link's. The walk ends where the path names
-    // nothing (the save then creates the file, or reports why it cannot).
-    int links = 0;
-    while (!pending.isEmpty()) {
-        const QByteArray part = pending.takeFirst();
-        if (part == "..") {
-            resolved.truncate(qMax(0, resolved.lastIndexOf('/')));
-            continue;
-        }
-        const QByteArray candidate = resolved + '/' + part;
-        struct stat st;
-        if (::lstat(candidate.constData(), &st) != 0)
-            return QString();
-        if (!S_ISLNK(st.st_mode)) {
-            resolved = candidate;
-            continue;
-        }
-        struct stat folder;
-        if (::stat(resolved.isEmpty() ? "/" : resolved.constData(), &folder) != 0 || plantedLink(st, folder))
-            return QFile::decodeName(candidate);
-        if (++links > 40)
-            return QString();   // the save reports the loop
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(candidate.constData(), target.data(), size_t(target.size()));
-        if (length <= 0)
-            return QString();
-        target.truncate(int(length));
-        if (target.startsWith('/'))
-            resolved.clear();
-        pushComponents(&pending, target);
-    }
-    return QString();
+    // A walk that ends for another reason names no link: the save then reports that reason.
+    return PathWalk(path).untrustedLink();
 }
 
 QString untrustedLinkReason(const QString& path, const QString& link)
@@ -357,27 +459,6 @@ QString fileTooLargeReason(const QString& path, qint64 maxBytes)
 
 namespace {
 
-// The file a save to path replaces: path itself, or the end of the chain of links it starts.
-// ELOOP for a chain that does not end.
-bool resolveLinks(const QString& path, QString* target, int* error)
-{
-    QString current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (!lookAt(current, &st) || !S_ISLNK(st.st_mode)) {
-            *target = current;
-            return true;
-        }
-        current = QFileInfo(current).symLinkTarget();
-        if (current.isEmpty()) {
-            *error = EINVAL;
-            return false;
-        }
-    }
-    *error = ELOOP;
-    return false;
-}
-
 bool writeAll(int fd, const char* at, qint64 left, int* error)
 {
     while (left > 0) {
@@ -436,67 +517,88 @@ private:
 
 } // namespace
 
-int syncFolder(const QString& folder)
+namespace {
+
+// Flushes the entries of the folder open at fd. 0, or the errno of a failed flush; a file system
+// that cannot flush folders (EINVAL) is left as it is.
+int syncFolderAt(int fd)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    int error = 0;
     while (::fsync(fd) != 0) {
-        if (errno != EINTR) {
-            error = errno == EINVAL ? 0 : errno;
-            break;
-        }
+        if (errno != EINTR)
+            return errno == EINVAL ? 0 : errno;
     }
-    ::close(fd);
-    return error;
+    return 0;
 }
 
-bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError)
+// The hidden name a new file for name is written under before it takes the name: "." + name +
+// "." + eight hexadecimal digits.
+QByteArray temporaryName(const QByteArray& name)
 {
-    int error = 0;
-    const auto fail = [&](int code) {
-        if (osError)
-            *osError = code;
+    return '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+}
+
+bool isTemporaryNameOf(const char* entry, const QByteArray& name)
+{
+    const size_t length = std::strlen(entry);
+    if (length != size_t(name.size()) + 10 || entry[0] != '.'
+        || std::memcmp(entry + 1, name.constData(), size_t(name.size())) != 0 || entry[name.size() + 1] != '.')
         return false;
-    };
-    QString target;
-    if (path.isEmpty())
-        return fail(ENOENT);
-    if (!resolveLinks(path, &target, &error))
-        return fail(error);
-    const QByteArray targetName = QFile::encodeName(target);
-
-    struct stat old;
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
-    if (exists) {
-        if (S_ISDIR(old.st_mode))
-            return fail(EISDIR);
-        if (!S_ISREG(old.st_mode))
-            return fail(EINVAL);
-        if (::access(targetName.constData(), W_OK) != 0)
-            return fail(errno);
+    for (const char* c = entry + name.size() + 2; *c; ++c) {
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
+            return false;
     }
+    return true;
+}
 
-    // The new file: a fresh name beside the target, never an existing file or link.
-    const QFileInfo info(target);
+// Removes the new files of earlier saves of name that never took it (the program was killed
+// while it wrote): the user's own regular files of the temporary name's form, unchanged for more
+// than a minute, so that another save of the same name that is writing right now keeps its file.
+// Links and everything else are left alone. readable is the folder, open for reading.
+void removeLeftovers(int readable, const QByteArray& name)
+{
+    const int listed = ::dup(readable);
+    if (listed < 0)
+        return;
+    DIR* folder = ::fdopendir(listed);
+    if (!folder) {
+        ::close(listed);
+        return;
+    }
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const struct dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryNameOf(entry->d_name, name))
+            continue;
+        struct stat st;
+        if (::fstatat(readable, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && now.tv_sec - st.st_mtim.tv_sec > 60)
+            ::unlinkat(readable, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+// Writes the new contents to a new file in the folder open at at and renames it onto name; the
+// new file gets old's permissions where old is given. 0, or the errno, with nothing left behind.
+int writeAndRename(int at, const QByteArray& name, const struct stat* old,
+                   const std::function<bool(QIODevice&)>& write)
+{
+    // A fresh name beside the old file, never an existing file or link.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                      + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                  QLatin1Char('0')));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    exists ? 0600 : 0666);
+        temporary = temporaryName(name);
+        fd = ::openat(at, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
-            return fail(errno);
+            return errno;
     }
     if (fd < 0)
-        return fail(EEXIST);
+        return EEXIST;
 
     // The old file's permissions; when refused, the new file keeps its private mode.
-    if (exists)
-        (void)::fchmod(fd, old.st_mode & 07777);
+    if (old)
+        (void)::fchmod(fd, old->st_mode & 07777);
+    int error = 0;
     DescriptorWriter device(fd);
     bool ok = write(device) && device.flushAll();
     if (!ok)
@@ -509,15 +611,68 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
         error = errno;
         ok = false;
     }
-    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
+    if (ok && ::renameat(at, temporary.constData(), at, name.constData()) != 0) {
         error = errno;
         ok = false;
     }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return fail(error);
+    if (!ok)
+        ::unlinkat(at, temporary.constData(), 0);
+    return error;
+}
+
+} // namespace
+
+int syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int error = syncFolderAt(fd);
+    ::close(fd);
+    return error;
+}
+
+bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError,
+                         QString* untrustedLink)
+{
+    const auto fail = [&](int code) {
+        if (osError)
+            *osError = code;
+        return false;
+    };
+    if (untrustedLink)
+        untrustedLink->clear();
+    // Everything below happens relative to the folder the walk reached, under the name it
+    // reached there: a link that takes that name afterwards is replaced, not followed.
+    const PathWalk walk(path);
+    if (walk.error() != 0) {
+        if (untrustedLink)
+            *untrustedLink = walk.untrustedLink();
+        return fail(walk.error());
     }
-    error = syncFolder(info.absolutePath());
+    const int at = walk.folder();
+    const QByteArray& name = walk.name();
+
+    struct stat old;
+    const bool exists = ::fstatat(at, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(old.st_mode);
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(old.st_mode))
+            return fail(EINVAL);
+        if (::faccessat(at, name.constData(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+            return fail(errno);
+    }
+
+    // Open for reading where the user may list the folder: for the leftovers and the flush.
+    const int readable = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0)
+        removeLeftovers(readable, name);
+    int error = writeAndRename(at, name, exists ? &old : nullptr, write);
+    if (error == 0 && readable >= 0)
+        error = syncFolderAt(readable);
+    if (readable >= 0)
+        ::close(readable);
     if (error != 0)
         return fail(error);
     if (osError)
@@ -525,8 +680,8 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
     return true;
 }
 
-bool replaceFileContents(const QString& path, const QByteArray& data, int* osError)
+bool replaceFileContents(const QString& path, const QByteArray& data, int* osError, QString* untrustedLink)
 {
     return replaceFileContents(
-        path, [&data](QIODevice& device) { return device.write(data) == data.size(); }, osError);
+        path, [&data](QIODevice& device) { return device.write(data) == data.size(); }, osError, untrustedLink);
 }

@@ -29,7 +29,9 @@ int ownRegularFileError(const QString& path);
 // a write: it lies in a folder that others may write to (everyone or the folder's group, sticky
 // or not), and neither the effective user, the folder's owner nor root owns it. Writing "through"
 // such a link would change a file of the link owner's choosing. The link is named by the real
-// folder it lies in; empty when every link on the way is trusted or there is none.
+// folder it lies in; empty when every link on the way is trusted or there is none, and when the
+// walk ends for another reason (a missing folder, a loop). It is the walk replaceFileContents
+// makes before it writes.
 QString untrustedLinkOnPath(const QString& path);
 
 // Why a write to path is refused for the untrusted link on its way, as one sentence in the
@@ -70,17 +72,30 @@ int syncFolder(const QString& folder);
 
 // Replaces the file at path with data in one step: the bytes go to a new file beside it, which is
 // flushed to the disk and renamed over path only when all of it was written; then the folder is
-// flushed too, so that after a power loss path holds either the old or the new contents. A
-// symbolic link at path is followed (its target is replaced, the link stays). The file keeps the
-// old one's permissions (0666 less the umask for a new file). A folder (EISDIR) or any other file
-// that is not a regular file (EINVAL) is not replaced, nor an existing file without write
-// permission (EACCES). On failure *osError holds the errno, and the old file is as it was with
-// nothing left beside it; except when the disk fails to flush the folder after the rename: the
-// new contents are then in place, but not known to last, and the errno of that flush is given.
-// (A folder the user may not read, or a file system that cannot flush folders, is not flushed.)
-bool replaceFileContents(const QString& path, const QByteArray& data, int* osError);
+// flushed too, so that after a power loss path holds either the old or the new contents.
+//
+// The path is walked once, as the kernel walks it, and every symbolic link on the way is judged
+// where it is met: one that untrustedLinkOnPath would name stops the save (EPERM, and the link in
+// *untrustedLink where given). The user's own links are followed: their target is replaced, the
+// link stays. The new file is made in the real folder the walk reached and renamed onto the last
+// name reached there; a link that takes that name in the meantime is replaced, not followed.
+//
+// The new file is named "." + the last name + "." + eight hexadecimal digits. Such files of the
+// same name that a killed save left behind (the user's own regular files, unchanged for more
+// than a minute) are removed.
+//
+// The file keeps the old one's permissions (0666 less the umask for a new file). A folder
+// (EISDIR) or any other file that is not a regular file (EINVAL) is not replaced, nor an existing
+// file without write permission (EACCES). On failure *osError holds the errno, and the old file
+// is as it was with nothing left beside it; except when the disk fails to flush the folder after
+// the rename: the new contents are then in place, but not known to last, and the errno of that
+// flush is given. (A folder the user may not read, or a file system that cannot flush folders, is
+// not flushed.)
+bool replaceFileContents(const QString& path, const QByteArray& data, int* osError,
+                         QString* untrustedLink = nullptr);
 
 // The same, with the content written by write into the device it is given (the writes are
 // collected into large ones). write returns false when it could not produce the content; the
 // old file then stays, with EIO unless a write to the disk failed first.
-bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError);
+bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError,
+                         QString* untrustedLink = nullptr);

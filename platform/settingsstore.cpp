@@ -211,8 +211,10 @@ SettingsFileState repair(const QString& path)
         state.kept.clear();
         return failed(state, SettingsFileState::Unusable, writeError);
     }
-    if (!stayed)   // a new file: it gets the damaged one's permissions
-        ::chmod(QFile::encodeName(path).constData(), old.mode & 07777);
+    // A new file gets the damaged one's permissions; a link that took the name since is not
+    // followed.
+    if (!stayed)
+        ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), old.mode & 07777, AT_SYMLINK_NOFOLLOW);
     state.kind = SettingsFileState::Repaired;
     return state;
 }

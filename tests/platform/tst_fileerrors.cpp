@@ -5,9 +5,14 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +73,32 @@ QString untrustedLinkAsUser(const QString& path)
     return QFile::decodeName(result);
 }
 
+// What lies in folder and below it, except in skip: per entry its kind, owner, size, times and
+// inode, and a file's contents.
+QMap<QString, QByteArray> snapshot(const QString& folder, const QString& skip)
+{
+    QMap<QString, QByteArray> seen;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == skip || path.startsWith(skip + QLatin1Char('/')))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            seen.insert(path, "<gone>");
+            continue;
+        }
+        QByteArray& entry = seen[path];
+        entry = QByteArray::number(st.st_mode) + ' ' + QByteArray::number(st.st_uid) + ' '
+                + QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_ino)) + ' '
+                + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+        if (S_ISREG(st.st_mode))
+            entry += ' ' + readAll(path);
+    }
+    return seen;
+}
+
 // Everything in folder, hidden files included.
 QStringList entries(const QString& folder)
 {
@@ -88,7 +119,13 @@ private slots:
 
     void replaces_data();
     void replaces();
+    void followsALink_data();
     void followsALink();
+    void flippedDuringTheSave_data();
+    void flippedDuringTheSave();
+    void linkFlippedByAnotherUser_data();
+    void linkFlippedByAnotherUser();
+    void leftoversOfKilledSaves();
     void refuses_data();
     void refuses();
     void fullDisk();
@@ -206,18 +243,347 @@ void TestFileErrors::replaces()
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("job.zvf")});
 }
 
+void TestFileErrors::followsALink_data()
+{
+    // Links as "name>target" (made in this order), the files that hold "old" before the save, the
+    // name saved and the file that must hold the new contents after it (none: the save fails).
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("error");
+    const QStringList files{QStringLiteral("real/job.zvf"), QStringLiteral("job.zvf")};
+    QTest::newRow("plain link") << QStringList{QStringLiteral("link.zvf>real/job.zvf")} << files << "link.zvf"
+                                << "real/job.zvf" << 0;
+    // ".." leaves the real folder the folder link leads to, not the link: real/job.zvf, never the
+    // job.zvf beside the link.
+    QTest::newRow("through a folder link and ..")
+        << QStringList{QStringLiteral("dirlink>real/sub"), QStringLiteral("link.zvf>dirlink/../job.zvf")} << files
+        << "link.zvf" << "real/job.zvf" << 0;
+    // By name, the target is the link itself; the kernel reaches real/link.zvf.
+    QTest::newRow("through .. to its own name elsewhere")
+        << QStringList{QStringLiteral("dirlink>real/sub"), QStringLiteral("link.zvf>dirlink/../link.zvf")}
+        << QStringList{QStringLiteral("real/link.zvf")} << "link.zvf" << "real/link.zvf" << 0;
+    QTest::newRow("a folder link on the way")
+        << QStringList{QStringLiteral("dirlink>real/sub")} << files << "dirlink/../job.zvf" << "real/job.zvf" << 0;
+    QTest::newRow("chain of two links")
+        << QStringList{QStringLiteral("second.zvf>real/job.zvf"), QStringLiteral("first.zvf>second.zvf")} << files
+        << "first.zvf" << "real/job.zvf" << 0;
+    QTest::newRow("link to nothing yet") << QStringList{QStringLiteral("link.zvf>real/new.zvf")} << files
+                                         << "link.zvf" << "real/new.zvf" << 0;
+    QTest::newRow("loop") << QStringList{QStringLiteral("a.zvf>b.zvf"), QStringLiteral("b.zvf>a.zvf")} << files
+                          << "a.zvf" << QString() << int(ELOOP);
+    QTest::newRow("folder link to a file") << QStringList{QStringLiteral("dirlink>real/job.zvf")} << files
+                                           << "dirlink/job.zvf" << QString() << int(ENOTDIR);
+}
+
+// A save through the user's own links replaces the file the kernel reaches by the same name, and
+// nothing else; the links stay.
 void TestFileErrors::followsALink()
 {
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, files);
+    QFETCH(QString, saved);
+    QFETCH(QString, holder);
+    QFETCH(int, error);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
-    const QString target = dir.filePath(QStringLiteral("real/job.zvf"));
-    QVERIFY(writeAll(target, "old"));
-    const QString link = dir.filePath(QStringLiteral("job.zvf"));
-    QVERIFY(QFile::link(QStringLiteral("real/job.zvf"), link));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/sub")));
+    for (const QString& file : files)
+        QVERIFY(writeAll(dir.filePath(file), "old"));
+    for (const QString& link : links) {
+        const QStringList ends = link.split(QLatin1Char('>'));
+        QVERIFY(::symlink(QFile::encodeName(ends[1]).constData(), QFile::encodeName(dir.filePath(ends[0])).constData()) == 0);
+    }
+    const QString path = dir.filePath(saved);
+    int got = -1;
+    QCOMPARE(replaceFileContents(path, QByteArray("new"), &got), holder.isEmpty() ? false : true);
+    QCOMPARE(got, error);
+    if (!holder.isEmpty()) {
+        QCOMPARE(readAll(dir.filePath(holder)), QByteArray("new"));
+        QCOMPARE(readAll(path), QByteArray("new"));   // what the kernel opens by the saved name
+    }
+    for (const QString& file : files) {
+        if (file != holder)
+            QCOMPARE(readAll(dir.filePath(file)), QByteArray("old"));
+    }
+    for (const QString& link : links)
+        QVERIFY(QFileInfo(dir.filePath(link.section(QLatin1Char('>'), 0, 0))).isSymLink());
+    // Nothing left beside the files.
+    for (const QString& folder : {dir.path(), dir.filePath(QStringLiteral("real"))}) {
+        for (const QString& entry : entries(folder))
+            QVERIFY2(!entry.startsWith(QLatin1Char('.')), qPrintable(entry));
+    }
+}
+
+void TestFileErrors::flippedDuringTheSave_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a link takes the name") << "name";
+    QTest::newRow("a link takes the name the user's link leads to") << "target";
+    QTest::newRow("a link takes a folder's name") << "folder";
+}
+
+// What the walk reached is written, whatever takes a name on the way while the new contents are
+// written: the flip happens in the writer, after the walk judged the path and before the rename.
+void TestFileErrors::flippedDuringTheSave()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("shared/sub")));
+    const QString victim = dir.filePath(QStringLiteral("home/job.zvf"));
+    QVERIFY(writeAll(victim, "precious"));
+    QString path = dir.filePath(QStringLiteral("shared/job.zvf"));
+    QString written = path;   // where the new contents must land
+    QString flipped = path;   // the name a link takes during the save
+    QString flipTo = victim;
+    if (what == "target") {
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("shared/sub/job.zvf")), "old"));
+        QVERIFY(QFile::link(QStringLiteral("sub/job.zvf"), path));
+        written = flipped = dir.filePath(QStringLiteral("shared/sub/job.zvf"));
+    } else if (what == "folder") {
+        path = dir.filePath(QStringLiteral("shared/sub/job.zvf"));
+        written = dir.filePath(QStringLiteral("shared/moved/job.zvf"));
+        flipped = dir.filePath(QStringLiteral("shared/sub"));
+        flipTo = dir.filePath(QStringLiteral("home"));
+    }
+    if (what != "target")
+        QVERIFY(writeAll(path, "old"));
+    const QStringList home = entries(dir.filePath(QStringLiteral("home")));
+
     int error = -1;
-    QVERIFY(replaceFileContents(link, QByteArray("new"), &error));
-    QCOMPARE(readAll(target), QByteArray("new"));
-    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(replaceFileContents(
+        path,
+        [&](QIODevice& device) {
+            const QByteArray name = QFile::encodeName(flipped);
+            if (what == "folder") {
+                if (::rename(name.constData(), QFile::encodeName(dir.filePath(QStringLiteral("shared/moved"))).constData()) != 0)
+                    return false;
+            } else if (::unlink(name.constData()) != 0) {
+                return false;
+            }
+            return ::symlink(QFile::encodeName(flipTo).constData(), name.constData()) == 0 && device.write("new") == 3;
+        },
+        &error));
+    QCOMPARE(error, 0);
+    QCOMPARE(readAll(victim), QByteArray("precious"));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("home"))), home);
+    QCOMPARE(readAll(written), QByteArray("new"));
+    if (what != "folder")
+        QVERIFY(!QFileInfo(written).isSymLink());   // the link was replaced
+    if (what == "target")
+        QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void TestFileErrors::linkFlippedByAnotherUser_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderMine");
+    QTest::newRow("shared sticky folder") << 01777 << false;
+    QTest::newRow("the user's folder open to all") << 0777 << true;
+}
+
+// Another user keeps putting a link at the name, pointing at a file of the user's own folder, and
+// removing it, while the user saves under that name thousands of times. No save may write
+// anywhere but into the named folder: a save replaces the name itself, or it is refused for the
+// other user's link (by the walk; in a sticky folder also by the rename, which may not replace
+// another user's link there). The user is uid 65534, the other user 65533, each in a child.
+void TestFileErrors::linkFlippedByAnotherUser()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderMine);
+    if (::geteuid() != 0)
+        QSKIP("Acting as two other users needs root.");
+    // Each written save flushes the disk twice: thousands of them on a memory file system where
+    // there is one, else a hundred. The saves go on until that many were written (the other user
+    // holds the name much of the time), within a bound.
+    struct statfs shm;
+    const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    const long toWrite = memory ? 2000 : 100;
+    const long mostSaves = 200000;
+    QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/zolvane-race-XXXXXX")
+                             : QDir::tempPath() + QStringLiteral("/zolvane-race-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(home) && QDir().mkdir(shared));
+    const QString victim = home + QStringLiteral("/job.zvf");
+    QVERIFY(writeAll(victim, "precious") && writeAll(home + QStringLiteral("/notes.txt"), "notes"));
+    QVERIFY(own(home, kUser) && own(victim, kUser) && own(home + QStringLiteral("/notes.txt"), kUser));
+    QVERIFY(::chmod(QFile::encodeName(home).constData(), 0700) == 0);
+    QVERIFY(own(shared, folderMine ? kUser : 0));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
+    const QMap<QString, QByteArray> before = snapshot(dir.path(), shared);
+    const QByteArray name = QFile::encodeName(shared + QStringLiteral("/job.zvf"));
+    const QByteArray target = QFile::encodeName(victim);
+    const bool sticky = folderMode & S_ISVTX;
+
+    int stop[2], flipperOut[2], saverOut[2];
+    QVERIFY(::pipe(stop) == 0 && ::pipe(flipperOut) == 0 && ::pipe(saverOut) == 0);
+    const pid_t flipper = ::fork();
+    QVERIFY(flipper >= 0);
+    if (flipper == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(2);
+        long planted = 0;
+        char c;
+        while (::read(stop[0], &c, 1) < 0) {
+            if (::symlink(target.constData(), name.constData()) != 0)
+                continue;
+            ++planted;
+            ::unlink(name.constData());
+            ::sched_yield();
+        }
+        ::_exit(::write(flipperOut[1], &planted, sizeof planted) == sizeof planted ? 0 : 3);
+    }
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+            ::_exit(2);
+        const QString path = QFile::decodeName(name);
+        long counts[3] = {0, 0, 0};   // saved; refused by the walk; refused by the rename
+        for (long i = 0; i < mostSaves && counts[0] < toWrite; ++i) {
+            const QByteArray data = "new " + QByteArray::number(qlonglong(i));
+            int error = 0;
+            QString link;
+            if (replaceFileContents(path, data, &error, &link)) {
+                // In a sticky folder only the user can take the saved file away again.
+                struct stat st;
+                const bool held = ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == kUser;
+                if (sticky && (!held || readAll(path) != data))
+                    ::_exit(4);
+                if (held && ::unlink(name.constData()) != 0 && sticky)   // elsewhere the other user may be first
+                    ::_exit(5);
+                ++counts[0];
+            } else if (error == EPERM && link == path) {
+                ++counts[1];
+            } else if (error == EPERM && sticky && link.isEmpty()) {
+                ++counts[2];
+            } else {
+                ::_exit(qBound(6, 100 + error, 250));
+            }
+        }
+        ::_exit(::write(saverOut[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
+    }
+    int status = -1;
+    if (saver > 0)
+        QCOMPARE(::waitpid(saver, &status, 0), saver);
+    ::close(stop[1]);
+    int flipperStatus = 0;
+    QCOMPARE(::waitpid(flipper, &flipperStatus, 0), flipper);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    QVERIFY(WIFEXITED(flipperStatus) && WEXITSTATUS(flipperStatus) == 0);
+    long counts[3] = {0, 0, 0};
+    long planted = 0;
+    QCOMPARE(::read(saverOut[0], counts, sizeof counts), ssize_t(sizeof counts));
+    QCOMPARE(::read(flipperOut[0], &planted, sizeof planted), ssize_t(sizeof planted));
+    for (int fd : {stop[0], flipperOut[0], flipperOut[1], saverOut[0], saverOut[1]})
+        ::close(fd);
+    qInfo("%ld saves: %ld written, %ld refused for the link met on the way, %ld refused at the rename; %ld links planted",
+          counts[0] + counts[1] + counts[2], counts[0], counts[1], counts[2], planted);
+    QVERIFY(counts[0] > 0);
+    QCOMPARE(readAll(victim), QByteArray("precious"));
+    QCOMPARE(snapshot(dir.path(), shared), before);
+}
+
+// A save killed while it writes leaves its new file beside the old one. The next save of that
+// name removes such files once they are older than a minute, and only those: the user's own
+// regular files of exactly that form.
+void TestFileErrors::leftoversOfKilledSaves()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QVERIFY(writeAll(path, "old"));
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int error = 0;
+        replaceFileContents(
+            path,
+            [&](QIODevice& device) {
+                device.write("half");
+                (void)::write(ready[1], "x", 1);
+                for (;;)
+                    ::pause();
+                return false;
+            },
+            &error);
+        ::_exit(0);
+    }
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    QCOMPARE(::waitpid(child, nullptr, 0), child);
+    QStringList left = entries(dir.path());
+    left.removeOne(QStringLiteral("job.zvf"));
+    QCOMPARE(left.size(), 1);
+    const QString killed = left.first();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\.job\\.zvf\\.[0-9a-f]{8}$")).match(killed).hasMatch(), qPrintable(killed));
+
+    // Fresh, it may be the file of a save of another window still writing: it stays.
+    int error = -1;
+    QVERIFY(replaceFileContents(path, QByteArray("second"), &error));
+    QCOMPARE(entries(dir.path()), (QStringList{killed, QStringLiteral("job.zvf")}));
+
+    // Look-alikes that are not such leftovers, all older than a minute too.
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    QVERIFY(writeAll(outside, "outside"));
+    QStringList kept{QStringLiteral("job.zvf"), QStringLiteral("outside.txt")};
+    const auto make = [&](const QString& name, const QString& kind) {
+        const QString file = dir.filePath(name);
+        if (kind == "file")
+            return writeAll(file, "x");
+        if (kind == "link")
+            return QFile::link(outside, file);
+        if (kind == "folder")
+            return QDir().mkdir(file);
+        return writeAll(file, "x") && own(file, kOther);
+    };
+    const QList<QPair<QString, QString>> lookAlikes{
+        {QStringLiteral(".job.zvf.00000001"), QStringLiteral("link")},
+        {QStringLiteral(".job.zvf.00000002"), QStringLiteral("folder")},
+        {QStringLiteral(".job.zvf.0123ABCD"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.0123abc"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.0123abcd0"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.0123abcd~"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf0123abcd"), QStringLiteral("file")},
+        {QStringLiteral(".other.zvf.0123abcd"), QStringLiteral("file")},
+        {QStringLiteral("job.zvf.0123abcd"), QStringLiteral("file")},
+    };
+    for (const auto& lookAlike : lookAlikes) {
+        QVERIFY2(make(lookAlike.first, lookAlike.second), qPrintable(lookAlike.first));
+        kept << lookAlike.first;
+    }
+    if (::geteuid() == 0) {
+        QVERIFY(make(QStringLiteral(".job.zvf.00000003"), QStringLiteral("theirs")));
+        kept << QStringLiteral(".job.zvf.00000003");
+    }
+    // A leftover made a minute ago goes as well; a fresh one of the right form stays.
+    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.0123abcd")), "x"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.89abcdef")), "x"));
+    kept << QStringLiteral(".job.zvf.89abcdef");
+    struct timespec aged[2];
+    QVERIFY(::clock_gettime(CLOCK_REALTIME, &aged[0]) == 0);
+    aged[0].tv_sec -= 61;
+    aged[1] = aged[0];
+    for (const QString& name : entries(dir.path())) {
+        if (name != QLatin1String(".job.zvf.89abcdef"))
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), aged, AT_SYMLINK_NOFOLLOW) == 0);
+    }
+
+    QVERIFY(replaceFileContents(path, QByteArray("third"), &error));
+    QCOMPARE(error, 0);
+    kept.sort();
+    QCOMPARE(entries(dir.path()), kept);
+    QCOMPARE(readAll(path), QByteArray("third"));
+    QCOMPARE(readAll(outside), QByteArray("outside"));
 }
 
 void TestFileErrors::refuses_data()
