@@ -246,7 +246,8 @@ private:
     {
         if (fd < 0)
             return fail(errno);
-        ::close(_folder);
+        if (_folder >= 0)
+            ::close(_folder);
         _folder = fd;
         return true;
     }
@@ -278,7 +279,7 @@ private:
             if (part == "." || part == "..") {
                 if (last)
                     return fail(EISDIR);
-                if (part == "." )
+                if (part == ".")
                     continue;
                 if (!enter(openFolderAt(_folder, "..")))
                     return false;
