@@ -9,7 +9,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -395,12 +394,12 @@ void TestFileErrors::linkFlippedByAnotherUser()
     if (::geteuid() != 0)
         QSKIP("Acting as two other users needs root.");
     // Each written save flushes the disk twice: thousands of them on a memory file system where
-    // there is one, else a hundred. The saves go on until that many were written (the other user
-    // holds the name much of the time), within a bound.
+    // there is one, else a hundred. The saves go on until that many were written and fifty were
+    // refused, so that the two users really met (on one core they meet only where the scheduler
+    // switches between them); or for at most five seconds.
     struct statfs shm;
     const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
     const long toWrite = memory ? 2000 : 100;
-    const long mostSaves = 200000;
     QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/zolvane-race-XXXXXX")
                              : QDir::tempPath() + QStringLiteral("/zolvane-race-XXXXXX"));
     QVERIFY(dir.isValid());
@@ -419,8 +418,8 @@ void TestFileErrors::linkFlippedByAnotherUser()
     const QByteArray target = QFile::encodeName(victim);
     const bool sticky = folderMode & S_ISVTX;
 
-    int stop[2], flipperOut[2], saverOut[2];
-    QVERIFY(::pipe(stop) == 0 && ::pipe(flipperOut) == 0 && ::pipe(saverOut) == 0);
+    int stop[2], started[2], flipperOut[2], saverOut[2];
+    QVERIFY(::pipe(stop) == 0 && ::pipe(started) == 0 && ::pipe(flipperOut) == 0 && ::pipe(saverOut) == 0);
     const pid_t flipper = ::fork();
     QVERIFY(flipper >= 0);
     if (flipper == 0) {
@@ -433,19 +432,23 @@ void TestFileErrors::linkFlippedByAnotherUser()
         while (::read(stop[0], &c, 1) < 0) {
             if (::symlink(target.constData(), name.constData()) != 0)
                 continue;
-            ++planted;
+            if (++planted == 1 && ::write(started[1], "x", 1) != 1)
+                ::_exit(3);
             ::unlink(name.constData());
-            ::sched_yield();
         }
         ::_exit(::write(flipperOut[1], &planted, sizeof planted) == sizeof planted ? 0 : 3);
     }
+    char c = 0;
+    QCOMPARE(::read(started[0], &c, 1), ssize_t(1));
     const pid_t saver = ::fork();
     if (saver == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
             ::_exit(2);
         const QString path = QFile::decodeName(name);
         long counts[3] = {0, 0, 0};   // saved; refused by the walk; refused by the rename
-        for (long i = 0; i < mostSaves && counts[0] < toWrite; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        for (long i = 0; (counts[0] < toWrite || counts[1] + counts[2] < 50) && !clock.hasExpired(5000); ++i) {
             const QByteArray data = "new " + QByteArray::number(qlonglong(i));
             int error = 0;
             QString link;
@@ -480,11 +483,11 @@ void TestFileErrors::linkFlippedByAnotherUser()
     long planted = 0;
     QCOMPARE(::read(saverOut[0], counts, sizeof counts), ssize_t(sizeof counts));
     QCOMPARE(::read(flipperOut[0], &planted, sizeof planted), ssize_t(sizeof planted));
-    for (int fd : {stop[0], flipperOut[0], flipperOut[1], saverOut[0], saverOut[1]})
+    for (int fd : {stop[0], started[0], started[1], flipperOut[0], flipperOut[1], saverOut[0], saverOut[1]})
         ::close(fd);
     qInfo("%ld saves: %ld written, %ld refused for the link met on the way, %ld refused at the rename; %ld links planted",
           counts[0] + counts[1] + counts[2], counts[0], counts[1], counts[2], planted);
-    QVERIFY(counts[0] > 0);
+    QVERIFY(counts[0] > 0 && counts[1] + counts[2] > 0);
     QCOMPARE(readAll(victim), QByteArray("precious"));
     QCOMPARE(snapshot(dir.path(), shared), before);
 }
