@@ -9,7 +9,7 @@
 #include "model/document.h"
 #include "model/zolvanepresets.h"
 #include "output/jobrun/jobactivity.h"
-#include "output/plotterpool.h"
+#include "output/usb/plotterpool.h"
 #include "platform/settingsstore.h"
 
 #include "model/blade.h"

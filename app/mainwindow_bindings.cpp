@@ -12,7 +12,7 @@
 #include "model/material.h"
 #include "model/zvlayer.h"
 #include "model/zvobject.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 
 #include <QCoreApplication>
 

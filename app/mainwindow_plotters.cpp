@@ -6,8 +6,8 @@
 #include "model/document.h"
 #include "model/plottertemplate.h"
 #include "output/jobrun/jobactivity.h"
-#include "output/plotter.h"
-#include "output/plotterpool.h"
+#include "output/usb/plotter.h"
+#include "output/usb/plotterpool.h"
 #include "platform/logging.h"
 #include "platform/paths.h"
 

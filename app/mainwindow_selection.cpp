@@ -11,7 +11,7 @@
 #include "model/zolvanepresets.h"
 #include "model/zvlayer.h"
 #include "model/zvobjectcolor.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/settingsstore.h"

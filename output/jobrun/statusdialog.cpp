@@ -4,8 +4,8 @@
 #include "model/zvlayer.h"
 #include "model/zvobjectcolor.h"
 #include "output/jobrun/jobactivity.h"
-#include "output/escapesettings.h"
-#include "output/plotter.h"
+#include "output/usb/escapesettings.h"
+#include "output/usb/plotter.h"
 #include "ui_statusdialog.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "model/document.h"
 #include "output/pipe.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "platform/logging.h"
 #include "platform/guithreadmessages.h"
 #include "platform/paths.h"

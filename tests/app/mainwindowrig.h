@@ -5,7 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "app/mainwindowform.h"
-#include "output/plotterpool.h"
+#include "output/usb/plotterpool.h"
 #include "support/fakeusbfixture.h"
 
 #include <QMap>

@@ -7,8 +7,8 @@
 #include "model/document.h"
 #include "model/zvlayer.h"
 #include "model/zvobject.h"
-#include "output/plotter.h"
-#include "output/plotterpool.h"
+#include "output/usb/plotter.h"
+#include "output/usb/plotterpool.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "model/plottertemplate.h"
 #include "model/zolvanepresets.h"
 #include "output/jobrun/jobactivity.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "support/environmentguard.h"
 #include "support/logcapture.h"
 

@@ -8,7 +8,7 @@
 #include "app/translators.h"
 #include "model/document.h"
 #include "model/joblayout.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "support/modalcatcher.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // Plotter answers: the input is cut into reads of at most 999 bytes, each handled as one answer
 // of the query dialogue by the same plotter.
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 
 #include <QLoggingCategory>
 

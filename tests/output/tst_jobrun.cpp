@@ -7,7 +7,7 @@
 
 #include "jobrunharness.h"
 
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "output/usb/libusbbackend.h"
 #include "output/usb/usbdevice.h"
 #include "support/fakeusbbackend.h"

@@ -2,7 +2,7 @@
 
 #include "model/manufacturer.h"
 #include "model/plottertemplate.h"
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 #include "support/fakeusbfixture.h"
 
 #include <QElapsedTimer>

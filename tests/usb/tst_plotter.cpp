@@ -1,8 +1,8 @@
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 
 #include "model/plottertemplate.h"
 #include "model/zolvanepresets.h"
-#include "output/escapesettings.h"
+#include "output/usb/escapesettings.h"
 #include "support/fakeusbfixture.h"
 #include "support/logcapture.h"
 

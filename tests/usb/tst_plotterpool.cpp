@@ -1,4 +1,4 @@
-#include "output/plotterpool.h"
+#include "output/usb/plotterpool.h"
 
 #include "model/plottertemplate.h"
 #include "support/fakeusbfixture.h"

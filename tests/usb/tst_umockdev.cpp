@@ -5,7 +5,7 @@
 #include "output/usb/usbdevice.h"
 #include "output/usb/usbdevices.h"
 #include "output/pipe.h"
-#include "output/plotterpool.h"
+#include "output/usb/plotterpool.h"
 #include "model/plottertemplate.h"
 #include "support/fakeusbfixture.h"
 #include "support/recordingmessageservice.h"

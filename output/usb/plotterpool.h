@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "output/escapesettings.h"
+#include "output/usb/escapesettings.h"
 
 bool useEscapeSettings(const QString& plotterName)
 {

@@ -1,4 +1,4 @@
-#include "output/plotterpool.h"
+#include "output/usb/plotterpool.h"
 
 #include "output/usb/usbdevice.h"
 #include "output/usb/usbdevices.h"

@@ -1,4 +1,4 @@
-#include "output/plotter.h"
+#include "output/usb/plotter.h"
 
 #include "model/zolvanepresets.h"
 
