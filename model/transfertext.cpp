@@ -782,9 +782,9 @@ void Document::ReadTransferText(QStringList&& lines)
 
 void Document::FinishTransferImport()
 {
-    // 1. A corner has both handles on its anchor (decided per sub-path below, before its nodes
-    // change). 2. Anchors become segments: a segment runs from its anchor along its out handle
-    // (P1) and the next anchor's in handle (P2) to the next anchor.
+    // Corners first: a corner has both handles on its anchor (decided per sub-path below, before
+    // its nodes change). Then anchors become segments: a segment runs from its anchor along its
+    // out handle (P1) and the next anchor's in handle (P2) to the next anchor.
     for (ZVLayer* layer : qAsConst(_layers)) {
         for (ZVObject* object : layer->objects()) {
             QList<ZVSubPath*>& subPaths = object->subPaths();
@@ -827,11 +827,12 @@ void Document::FinishTransferImport()
         }
     }
 
-    // 3. and 4.
+    // Complete the colour list (every object colour outside the mark layer gets its entry), then
+    // detect and measure the registration marks.
     EnsureObjectColors();
     ReadAdobeIllustratorPasserMarks();
 
-    // 5. to 7. Move to the origin; with marks, the box starts in the middle of the mark lines.
+    // Move to the origin; with marks, the box starts in the middle of the mark lines.
     double minX, minY, maxX, maxY;
     GetExtremes(minX, minY, maxX, maxY);
     maxX = 0.0;
@@ -844,7 +845,8 @@ void Document::FinishTransferImport()
     moveArtwork(_layers, minX, minY);
     touchArtwork();
 
-    // 8. to 10.
+    // Size the job from the moved artwork, set the import's placement defaults (equal gaps, 5 mm
+    // offsets) and use the marks when all three were found.
     UpdateJobSize();
     _sameDistance = true;
     _positionRight = 5;
