@@ -727,7 +727,8 @@ void TestFileErrors::untrustedLinks_data()
     QTest::addColumn<QString>("folderOwner");
     QTest::addColumn<QString>("linkOwner");
     // How the save reaches the link: "direct" names it, "chain" names the user's own link to it,
-    // "folder" names a file in the folder it stands for.
+    // "folder" names a file in the folder it stands for, "relative" names it from the working
+    // folder.
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("refused");
     QTest::newRow("another user's link, shared sticky folder") << 01777 << "root" << "other" << "direct" << true;
@@ -744,6 +745,7 @@ void TestFileErrors::untrustedLinks_data()
     QTest::newRow("own link to an own link, shared sticky folder") << 01777 << "root" << "user" << "chain" << false;
     QTest::newRow("another user's link as a folder, shared sticky folder") << 01777 << "root" << "other" << "folder" << true;
     QTest::newRow("another user's link as a folder, closed folder") << 0755 << "user" << "other" << "folder" << false;
+    QTest::newRow("another user's link, named from the working folder") << 01777 << "root" << "other" << "relative" << true;
 }
 
 // A link on the way is judged by its owner and the folder it lies in, wherever it is met: named,
@@ -780,7 +782,15 @@ void TestFileErrors::untrustedLinks()
     } else if (way == "folder") {
         path = link + QStringLiteral("/job.zvf");
     }
-    QCOMPARE(untrustedLinkAsUser(path), refused ? link : QString());
+    // A relative name is walked from the working folder, and the link named by the real folder.
+    const QString working = QDir::currentPath();
+    if (way == "relative") {
+        QVERIFY(QDir::setCurrent(mine));
+        path = QStringLiteral("../shared/e.zvf");
+    }
+    const QString found = untrustedLinkAsUser(path);
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(found, refused ? link : QString());
 }
 
 void TestFileErrors::untrustedLinkReasons()
