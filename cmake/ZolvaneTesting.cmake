@@ -1,7 +1,7 @@
 # zolvane_add_test(NAME n SOURCES s... [LIBS l...] [ENV k=v...] [WRAPPER cmd...] [ARGS a...]
 #                  [LABELS l...] [XVFB] [XVFB_SCREENS WxH...])
 #   One executable per test, linked with Qt Test and the shared test support.
-#   Every test runs offscreen in a private sandbox of its own (config, appdata, temp).
+#   Every test runs offscreen in a private sandbox of its own (config, appdata, temp, cache).
 #   XVFB: where Xvfb is installed, the same program runs a second time as n_xvfb, on a virtual
 #   X display of its own (platform xcb) in a sandbox of its own.
 #   XVFB_SCREENS: where Xvfb is installed, the program runs once more per screen size as
@@ -16,6 +16,7 @@ function(zolvane_test_sandbox name out_env)
       XDG_CONFIG_HOME=${box}/config
       APPDATA=${box}/appdata
       TMPDIR=${box}/tmp
+      XDG_CACHE_HOME=${box}/cache
       PARENT_SCOPE)
 endfunction()
 

@@ -23,9 +23,11 @@ QString cleaned(const QString& path)
 
 QString environmentValueIgnoringCase(const QString& name)
 {
-    const std::string value =
-        zvos::lookupIgnoringCase(zvos::processEnvironment(), name.toLocal8Bit().toStdString());
-    return QString::fromLocal8Bit(value.data(), static_cast<int>(value.size()));
+    const QByteArray value = QByteArray::fromStdString(
+        zvos::lookupIgnoringCase(zvos::processEnvironment(), name.toLocal8Bit().toStdString()));
+    const QString decoded = QFile::decodeName(value);
+    // A value the file-name decoding cannot keep would name another folder than the one meant.
+    return QFile::encodeName(decoded) == value ? decoded : QString();
 }
 
 namespace {
@@ -105,6 +107,15 @@ QString tempFolderProblemText(const QString& folder, zvos::FolderProblem problem
         return QCoreApplication::translate("TempFolder",
                                            "Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.")
             .arg(folder);
+    case zvos::FolderProblem::OthersLinkAbove:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner %1 wird nicht verwendet: der Ordner darüber ist eine "
+                                           "symbolische Verknüpfung eines anderen Benutzers.")
+            .arg(folder);
+    case zvos::FolderProblem::NoHomeFolder:
+        return QCoreApplication::translate("TempFolder",
+                                           "Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die "
+                                           "Benutzerdatenbank nennt einen Persönlichen Ordner.");
     }
     return QString();
 }

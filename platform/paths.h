@@ -20,9 +20,9 @@ QString presetsFilePath();
 // The temporary folder for hand-over and scratch files, by the one rule of program and plug-in
 // (platform/tempfolder/tempfolder.h): TMPDIR, TMP or TEMP (the last two in any letter case) when
 // it is an absolute path naming an existing folder, else the user's private folder
-// ($XDG_RUNTIME_DIR/zolvane, else /tmp/zolvane-<uid>), created with mode 0700 when missing.
-// Empty when the private folder cannot be made or is refused; *problem then names the folder and
-// the reason in the window's language.
+// ($XDG_RUNTIME_DIR/zolvane, else $XDG_CACHE_HOME/zolvane, else ~/.cache/zolvane), created with
+// mode 0700 when missing. Empty when the private folder cannot be made or is refused; *problem
+// then names the folder and the reason in the window's language.
 QString tempFolder(QString* problem = nullptr);
 
 // The message for a private temporary folder that cannot be used (error: errno where the
@@ -34,7 +34,8 @@ QString inkscapePreferencesPath();
 
 // Value of the environment variable whose name equals `name` ignoring case; the exact
 // spelling wins, then the upper-case one, then the first other spelling in sorted order.
-// Empty values count as unset.
+// Empty values count as unset, and so do values that file names cannot carry unchanged through
+// the locale's decoding (bytes not valid UTF-8 under a UTF-8 locale).
 QString environmentValueIgnoringCase(const QString& name);
 
 // The path with every "/" turned into "\" (or into "\\" when `doubled`), for file contents that

@@ -22,6 +22,8 @@ struct ProblemTexts
     const char* openToOthers;
     const char* cannotCreate; // %1 the OS's reason
     const char* cannotExamine;
+    const char* othersLinkAbove;
+    const char* noHomeFolder; // a whole message
 };
 
 const ProblemTexts kGermanProblems{
@@ -38,6 +40,9 @@ const ProblemTexts kGermanProblems{
     "andere Benutzer haben Zugriff darauf",
     "er konnte nicht angelegt werden (%1)",
     "er konnte nicht geprüft werden (%1)",
+    "der Ordner darüber ist eine symbolische Verknüpfung eines anderen Benutzers",
+    "Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die Benutzerdatenbank nennt einen "
+    "Persönlichen Ordner. Das Programm wird nicht gestartet.",
 };
 
 const ProblemTexts kEnglishProblems{
@@ -54,6 +59,9 @@ const ProblemTexts kEnglishProblems{
     "other users have access to it",
     "it could not be created (%1)",
     "it could not be checked (%1)",
+    "the folder above it is another user's symbolic link",
+    "The temporary folder cannot be determined: neither HOME nor the user database names a home folder. "
+    "The program is not started.",
 };
 
 const ProblemTexts kFrenchProblems{
@@ -70,6 +78,9 @@ const ProblemTexts kFrenchProblems{
     "d'autres utilisateurs y ont accès",
     "il n'a pas pu être créé (%1)",
     "il n'a pas pu être vérifié (%1)",
+    "le dossier au-dessus est un lien symbolique d'un autre utilisateur",
+    "Le dossier temporaire ne peut pas être déterminé : ni HOME ni la base des utilisateurs n'indique de "
+    "dossier personnel. Le programme n'est pas lancé.",
 };
 
 // text with every "%1" replaced by first and every "%2" by second.
@@ -111,6 +122,10 @@ std::string HandOffProblemText(const HandOffProblem& problem, int language)
         return filled(t.folder, problem.path, t.otherOwner);
     case FolderProblem::OpenToOthers:
         return filled(t.folder, problem.path, t.openToOthers);
+    case FolderProblem::OthersLinkAbove:
+        return filled(t.folder, problem.path, t.othersLinkAbove);
+    case FolderProblem::NoHomeFolder:
+        return t.noHomeFolder;
     }
     const char* header = problem.file == HandOffFile::Settings ? t.settings : t.file;
     switch (problem.error) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,10 +31,91 @@ std::string upper(std::string s)
     return s;
 }
 
-bool isAbsoluteFolder(const std::string& path)
+FolderCheck problem(FolderProblem kind, int error = 0)
+{
+    FolderCheck check;
+    check.problem = kind;
+    check.error = error;
+    return check;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xbf; // range of the second byte
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            if (c == 0xe0)
+                low = 0xa0;
+            else if (c == 0xed)
+                high = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            if (c == 0xf0)
+                low = 0x90;
+            else if (c == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xc0) != 0x80)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isExistingFolder(const std::string& path)
 {
     struct stat info;
-    return !path.empty() && path[0] == '/' && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return isFolderName(path) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The effective user's home folder in the password database; empty when there is none.
+std::string passwordDatabaseHome()
+{
+    std::vector<char> buffer(16384);
+    for (;;) {
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 4);
+            continue;
+        }
+        return error == 0 && found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+    }
+}
+
+// Makes the cache folder when it is missing (not its parents), as the XDG base directories are
+// made: mode 0700. A symbolic link in its place is followed only when it is the user's or root's.
+FolderCheck prepareCacheFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        if (::chmod(path.c_str(), 0700) != 0)
+            return problem(FolderProblem::CannotCreate, errno);
+        return FolderCheck();
+    }
+    if (errno != EEXIST)
+        return problem(FolderProblem::CannotCreate, errno);
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return problem(FolderProblem::CannotExamine, errno);
+    if (S_ISLNK(info.st_mode) && info.st_uid != ::geteuid() && info.st_uid != 0)
+        return problem(FolderProblem::OthersLinkAbove);
+    return FolderCheck();
 }
 
 std::string exactValue(const Variables& variables, const std::string& name)
@@ -43,14 +125,6 @@ std::string exactValue(const Variables& variables, const std::string& name)
             return v.second;
     }
     return std::string();
-}
-
-FolderCheck problem(FolderProblem kind, int error = 0)
-{
-    FolderCheck check;
-    check.problem = kind;
-    check.error = error;
-    return check;
 }
 
 } // namespace
@@ -153,23 +227,47 @@ TempEnvironment tempEnvironment(const Variables& variables)
     environment.tmp = lookupIgnoringCase(variables, "TMP");
     environment.temp = lookupIgnoringCase(variables, "TEMP");
     environment.runtimeDir = exactValue(variables, "XDG_RUNTIME_DIR");
+    environment.cacheHome = exactValue(variables, "XDG_CACHE_HOME");
+    environment.home = exactValue(variables, "HOME");
     return environment;
 }
 
-TempFolder resolveTempFolder(const TempEnvironment& environment, const std::string& sharedRoot)
+bool isFolderName(const std::string& value)
+{
+    return !value.empty() && value[0] == '/' && value.find('\n') == std::string::npos && isUtf8(value);
+}
+
+TempFolder resolveTempFolder(const TempEnvironment& environment)
 {
     TempFolder result;
     for (const std::string* value : {&environment.tmpdir, &environment.tmp, &environment.temp}) {
-        if (isAbsoluteFolder(*value)) {
+        if (isExistingFolder(*value)) {
             result.path = cleanPath(*value);
             return result;
         }
     }
-    if (isAbsoluteFolder(environment.runtimeDir))
+    if (isExistingFolder(environment.runtimeDir)) {
         result.path = cleanPath(environment.runtimeDir + "/zolvane");
-    else
-        result.path = cleanPath(sharedRoot + "/zolvane-" + std::to_string(::geteuid()));
-    result.check = makePrivateFolder(result.path);
+        result.check = makePrivateFolder(result.path);
+        return result;
+    }
+    std::string cache;
+    if (isFolderName(environment.cacheHome)) {
+        cache = cleanPath(environment.cacheHome);
+    } else {
+        std::string home = environment.home;
+        if (!isFolderName(home))
+            home = passwordDatabaseHome();
+        if (!isFolderName(home)) {
+            result.check = problem(FolderProblem::NoHomeFolder);
+            return result;
+        }
+        cache = cleanPath(home + "/.cache");
+    }
+    result.path = cleanPath(cache + "/zolvane");
+    result.check = prepareCacheFolder(cache);
+    if (result.check.ok())
+        result.check = makePrivateFolder(result.path);
     return result;
 }
 
@@ -190,6 +288,10 @@ std::string describeFolderProblem(const std::string& path, const FolderCheck& ch
         return path + " belongs to another user";
     case FolderProblem::OpenToOthers:
         return path + " is open to other users";
+    case FolderProblem::OthersLinkAbove:
+        return "the folder above " + path + " is another user's symbolic link";
+    case FolderProblem::NoHomeFolder:
+        return "no home folder: neither HOME nor the password database names one";
     }
     return std::string();
 }

@@ -14,6 +14,7 @@ import functools
 import math
 import mmap
 import os
+import pwd
 import re
 import stat
 import sys
@@ -1580,27 +1581,28 @@ def clean_path(path):
     return cleaned or "."
 
 
-def temp_folder(environment=None):
-    """The folder of the hand-over file, by the same rule as the program's: TMPDIR, TMP or TEMP
-    (the last two in any letter case) when it is an absolute path naming an existing folder; else
-    the user's private folder, $XDG_RUNTIME_DIR/zolvane (an absolute path) or /tmp/zolvane-<uid>,
-    created with mode 0700 and used only when it is a real folder of this user that no one else
-    may enter. A relative value is not used: each process would resolve it against a working
-    folder of its own."""
-    environment = os.environ if environment is None else environment
+TEMP_OTHERS_LINK = "der Ordner dar\u00fcber ist eine symbolische Verkn\u00fcpfung eines anderen Benutzers"
+MSG_TEMP_NO_HOME = ("der tempor\u00e4re Ordner kann nicht bestimmt werden: weder HOME noch die "
+                    "Benutzerdatenbank nennt einen Pers\u00f6nlichen Ordner")
 
-    def usable(value):
-        return value.startswith("/") and os.path.isdir(value)
 
-    for value in (environment.get("TMPDIR", ""), lookup_ignoring_case(environment, "TMP"),
-                  lookup_ignoring_case(environment, "TEMP")):
-        if usable(value):
-            return clean_path(value)
-    runtime = environment.get("XDG_RUNTIME_DIR", "")
-    if usable(runtime):
-        folder = clean_path(runtime + "/zolvane")
-    else:
-        folder = clean_path("/tmp/zolvane-%d" % os.geteuid())
+def folder_name(value):
+    """Whether an environment value (or a home folder) is a folder name as the rule takes it: an
+    absolute path in valid UTF-8 without a line feed. The program decodes file names as UTF-8, so
+    other bytes would name another folder there; run.sh reads the folder back through $(...),
+    which drops trailing line feeds."""
+    if not value.startswith("/") or "\n" in value:
+        return False
+    try:
+        os.fsencode(value).decode("utf-8")
+    except UnicodeError:
+        return False
+    return True
+
+
+def make_private_folder(folder):
+    """Creates folder with mode 0700 unless something is there already, then accepts it only as
+    a real folder of this user that no one else may enter."""
     try:
         os.mkdir(folder, 0o700)
         os.chmod(folder, 0o700)   # the mode given to mkdir passes through the umask
@@ -1621,6 +1623,56 @@ def temp_folder(environment=None):
     if info.st_mode & 0o077:
         raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OPEN))
     return folder
+
+
+def temp_folder(environment=None):
+    """The folder of the hand-over file, by the same rule as the program's: TMPDIR, TMP or TEMP
+    (the last two in any letter case) when it is a folder name naming an existing folder; else
+    the user's private folder: $XDG_RUNTIME_DIR/zolvane (naming an existing folder), else
+    $XDG_CACHE_HOME/zolvane, else <home>/.cache/zolvane with <home> from HOME or else from the
+    password database. A missing cache folder is created with mode 0700 (not its parents); a
+    symbolic link in its place is followed only when it is the user's or root's. The private
+    folder is created with mode 0700 and used only when it is a real folder of this user that no
+    one else may enter. A relative value is not used: each process would resolve it against a
+    working folder of its own."""
+    environment = os.environ if environment is None else environment
+
+    def usable(value):
+        return folder_name(value) and os.path.isdir(value)
+
+    for value in (environment.get("TMPDIR", ""), lookup_ignoring_case(environment, "TMP"),
+                  lookup_ignoring_case(environment, "TEMP")):
+        if usable(value):
+            return clean_path(value)
+    runtime = environment.get("XDG_RUNTIME_DIR", "")
+    if usable(runtime):
+        return make_private_folder(clean_path(runtime + "/zolvane"))
+    cache = environment.get("XDG_CACHE_HOME", "")
+    if not folder_name(cache):
+        home = environment.get("HOME", "")
+        if not folder_name(home):
+            try:
+                home = pwd.getpwuid(os.geteuid()).pw_dir
+            except KeyError:
+                home = ""
+        if not folder_name(home):
+            raise DrawingError(MSG_TEMP_NO_HOME)
+        cache = home + "/.cache"
+    cache = clean_path(cache)
+    folder = clean_path(cache + "/zolvane")
+    try:
+        os.mkdir(cache, 0o700)
+        os.chmod(cache, 0o700)
+    except FileExistsError:
+        try:
+            info = os.lstat(cache)
+        except OSError as error:
+            raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+        if stat.S_ISLNK(info.st_mode) and info.st_uid not in (os.geteuid(), 0):
+            raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OTHERS_LINK))
+    except OSError as error:
+        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+    return make_private_folder(folder)
 
 
 def write_transfer(data):

@@ -1121,6 +1121,14 @@
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</translation>
     </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: der Ordner darüber ist eine symbolische Verknüpfung eines anderen Benutzers.</source>
+        <translation>Der temporäre Ordner %1 wird nicht verwendet: der Ordner darüber ist eine symbolische Verknüpfung eines anderen Benutzers.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die Benutzerdatenbank nennt einen Persönlichen Ordner.</source>
+        <translation>Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die Benutzerdatenbank nennt einen Persönlichen Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>TransferLimits</name>

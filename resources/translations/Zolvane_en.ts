@@ -1121,6 +1121,14 @@
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>The temporary folder %1 is not used: other users have access to it.</translation>
     </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: der Ordner darüber ist eine symbolische Verknüpfung eines anderen Benutzers.</source>
+        <translation>The temporary folder %1 is not used: the folder above it is another user&apos;s symbolic link.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die Benutzerdatenbank nennt einen Persönlichen Ordner.</source>
+        <translation>The temporary folder cannot be determined: neither HOME nor the user database names a home folder.</translation>
+    </message>
 </context>
 <context>
     <name>TransferLimits</name>

@@ -1121,6 +1121,14 @@
         <source>Der temporäre Ordner %1 wird nicht verwendet: andere Benutzer haben Zugriff darauf.</source>
         <translation>Le dossier temporaire %1 n&apos;est pas utilisé : d&apos;autres utilisateurs y ont accès.</translation>
     </message>
+    <message>
+        <source>Der temporäre Ordner %1 wird nicht verwendet: der Ordner darüber ist eine symbolische Verknüpfung eines anderen Benutzers.</source>
+        <translation>Le dossier temporaire %1 n&apos;est pas utilisé : le dossier au-dessus est un lien symbolique d&apos;un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die Benutzerdatenbank nennt einen Persönlichen Ordner.</source>
+        <translation>Le dossier temporaire ne peut pas être déterminé : ni HOME ni la base des utilisateurs n&apos;indique de dossier personnel.</translation>
+    </message>
 </context>
 <context>
     <name>TransferLimits</name>

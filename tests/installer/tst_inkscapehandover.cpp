@@ -857,6 +857,13 @@ private slots:
             << "open" << QString() << "wird nicht verwendet: andere Benutzer haben Zugriff darauf";
         QTest::newRow("private folder of another user")
             << "foreign" << QString() << "wird nicht verwendet: er geh\u00f6rt einem anderen Benutzer";
+        QTest::newRow("no runtime folder: private folder below ~/.cache") << "cache" << "home/.cache/zolvane" << QString();
+        QTest::newRow("no runtime folder: private folder below XDG_CACHE_HOME")
+            << "xdg cache" << "cache/zolvane" << QString();
+        QTest::newRow("cache folder is another user's link")
+            << "others link" << QString()
+            << "wird nicht verwendet: der Ordner dar\u00fcber ist eine symbolische Verkn\u00fcpfung eines anderen "
+               "Benutzers";
     }
 
     // The hand-over's folder follows the program's rule: TMPDIR, TMP or TEMP (any letter case)
@@ -869,7 +876,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, message);
         const bool root = ::geteuid() == 0;
-        if ((setup == "other user" || setup == "foreign") && !root)
+        if ((setup == "other user" || setup == "foreign" || setup == "others link") && !root)
             QSKIP("another user's folder needs root to make");
         ExtensionRig rig;
         const QDir dir(rig.root());
@@ -881,6 +888,13 @@ private slots:
         rig.setEnvironment("XDG_RUNTIME_DIR", QString());
         QVERIFY(dir.mkpath("other") && dir.mkpath("run"));
         const QString run = dir.filePath("run");
+        // Where a refused private folder would have been.
+        const QString refused = setup == "others link" ? dir.filePath("cache/zolvane") : run + "/zolvane";
+        if (setup == "cache" || setup == "xdg cache" || setup == "others link") {
+            QVERIFY(dir.mkpath("home"));
+            rig.setEnvironment("HOME", dir.filePath("home"));
+            rig.setEnvironment("XDG_CACHE_HOME", setup == "cache" ? QString() : dir.filePath("cache"));
+        }
         if (setup == "TMPDIR") {
             rig.setEnvironment("TMPDIR", rig.temp() + "/");
         } else if (setup == "tmp") {
@@ -893,6 +907,12 @@ private slots:
         } else if (setup == "TEMP") {
             rig.setEnvironment("TMP", dir.filePath("missing"));
             rig.setEnvironment("TEMP", dir.filePath("./other"));
+        } else if (setup == "others link") {
+            QVERIFY(dir.mkpath("theirs"));
+            QVERIFY(::chown(QFile::encodeName(dir.filePath("theirs")).constData(), 65534, 65534) == 0);
+            QVERIFY(QFile::link(dir.filePath("theirs"), dir.filePath("cache")));
+            QVERIFY(::lchown(QFile::encodeName(dir.filePath("cache")).constData(), 65534, 65534) == 0);
+        } else if (setup == "cache" || setup == "xdg cache") {
         } else if (setup == "other user") {
             QVERIFY(dir.mkpath("run65534"));
             QVERIFY(::chown(QFile::encodeName(dir.filePath("run65534")).constData(), 65534, 65534) == 0);
@@ -921,14 +941,15 @@ private slots:
             variables.emplace_back(name.toStdString(), env.value(name).toStdString());
         const zvos::TempFolder program = zvos::resolveTempFolder(zvos::tempEnvironment(variables));
         QCOMPARE(QString::fromStdString(program.path),
-                 folder.isEmpty() ? run + "/zolvane" : QDir::cleanPath(dir.filePath(folder)));
+                 folder.isEmpty() ? refused : QDir::cleanPath(dir.filePath(folder)));
         if (setup != "other user")   // that folder is the other user's, refused to this one
             QCOMPARE(program.ok(), !folder.isEmpty());
         if (folder.isEmpty()) {
             QCOMPARE(result.exitCode, 1);
-            const QString expected = QString("der tempor\u00e4re Ordner %1/zolvane %2").arg(run, message);
+            const QString expected = QString("der tempor\u00e4re Ordner %1 %2").arg(refused, message);
             QVERIFY2(QString::fromUtf8(result.errors).contains(expected), result.errors.constData());
             QVERIFY(!QFileInfo::exists(dir.filePath("other/orbek.svg")));
+            QVERIFY(QDir(dir.filePath("theirs")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
             return;
         }
         QCOMPARE(result.exitCode, 0);
@@ -939,6 +960,9 @@ private slots:
         if (folder.endsWith("zolvane")) {
             QCOMPARE(int(info.st_mode & 0777), 0700);
             QCOMPARE(info.st_uid, setup == "other user" ? uid_t(65534) : ::geteuid());
+            QVERIFY(::stat(QFile::encodeName(dir.filePath(folder + "/..")).constData(), &info) == 0);
+            if (setup == "cache" || setup == "xdg cache")   // made here, as the private folder
+                QCOMPARE(int(info.st_mode & 0777), 0700);
         }
         if (setup != "other user")   // the stand-in of another user cannot note its start here
             QVERIFY(rig.waitForStart());

@@ -417,6 +417,14 @@ void TestTransferWriter::problemTexts_data()
                                            << QString("The temporary folder /t/orbek.zvj cannot be used: it could not "
                                                       "be created (%1). The program is not started.")
                                                   .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QTest::newRow("another user's link above the folder")
+        << transfer << int(zvos::FolderProblem::OthersLinkAbove) << 0 << kLanguageFrench
+        << "Le dossier temporaire /t/orbek.zvj ne peut pas être utilisé : le dossier au-dessus est un lien "
+           "symbolique d'un autre utilisateur. Le programme n'est pas lancé.";
+    QTest::newRow("no home folder") << transfer << int(zvos::FolderProblem::NoHomeFolder) << 0 << kLanguageGerman
+                                    << "Der temporäre Ordner kann nicht bestimmt werden: weder HOME noch die "
+                                       "Benutzerdatenbank nennt einen Persönlichen Ordner. Das Programm wird nicht "
+                                       "gestartet.";
 }
 
 void TestTransferWriter::problemTexts()
