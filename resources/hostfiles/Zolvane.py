@@ -94,18 +94,25 @@ MSG_UNREADABLE = "die Zeichnung %s kann nicht gelesen werden: %s"
 MSG_VIEWBOX = "die Ansichtsbox (viewBox) der Zeichnung ist leer oder ung\u00fcltig: %s"
 MSG_SIZE = "die Gr\u00f6\u00dfe der Zeichnung ist ung\u00fcltig: %s"
 MSG_TOO_MANY = ("die Zeichnung ergibt durch Klone mehr als %d Objekte (Klone von Klonen?); "
-                "Klone mit \"Bearbeiten > Klonen > Klon vom Original trennen\" aufl\u00f6sen") % MAX_OBJECTS
+                "Klone mit \"Bearbeiten > Klonen > Klonverbindung auftrennen\" aufl\u00f6sen") % MAX_OBJECTS
+# The notes on what is not cut as Inkscape shows it. Keys of NOTES, which gives them in English
+# and French; menu commands as Inkscape 1.2 names them in each language.
 MSG_NOTHING = ("die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. "
                "Texte und Bilder werden nicht \u00fcbergeben.")
 MSG_TEXT = ("%d Text(e) nicht \u00fcbergeben: zum Schneiden ausw\u00e4hlen und "
             "\"Pfad > Objekt in Pfad umwandeln\" verwenden")
 MSG_IMAGE = ("%d Bild(er) nicht \u00fcbergeben: Bilder werden nicht geschnitten, zum Schneiden mit "
-             "\"Pfad > Bitmap vektorisieren\" nachzeichnen")
+             "\"Pfad > Bitmap nachzeichnen\u2026\" nachzeichnen")
+MSG_MARKERS = ("Markierungen (Pfeilspitzen) an %d Objekt(en) nicht \u00fcbergeben: zum Schneiden die Objekte "
+               "ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" verwenden")
 MSG_CLIPPED = ("%d Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben: sie werden ohne "
                "Ausschneidepfad und Maske geschnitten. Zum Schneiden der sichtbaren Form "
                "\"Objekt > Ausschneidepfad > Ausschneidemaske freigeben\" bzw. "
                "\"Objekt > Maske > Maske freigeben\" verwenden, dann Objekt und freigegebene Form "
                "ausw\u00e4hlen und \"Pfad > \u00dcberschneidung\" verwenden")
+MSG_DASHED = ("%d Objekt(e) mit gestrichelter Kontur als durchgehende Linie \u00fcbergeben: zum Schneiden "
+              "der Striche \"Pfad > Objekt in Pfad umwandeln\", dann \"Erweiterungen > Pfad modifizieren > "
+              "Muster in einzelne Pfadabschnitte aufteilen\" verwenden")
 MSG_LEFT_OUT = "%d Objekt(e) ausgelassen (%s): %s"
 MSG_BROKEN_D = "%d Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: %s"
 MSG_TEMP_CREATE = "der tempor\u00e4re Ordner %s kann nicht angelegt werden: %s"
@@ -156,11 +163,77 @@ REASON_RANGE = "Koordinaten au\u00dferhalb von \u00b11 km"
 REASON_CLONE_MISSING = "Klon ohne Original"
 REASON_CLONE_LOOP = "Klon verweist auf sich selbst"
 REASON_HIDDEN = "ausgeblendet oder unsichtbar"
-
+NOTES = {
+    "en": {
+        MSG_NOTHING: "the drawing holds nothing to cut; Zolvane is not started. Texts and images are not "
+                     "handed over.",
+        MSG_TEXT: "%d text(s) not handed over: to cut them, select them and use \"Path > Object to Path\"",
+        MSG_IMAGE: "%d image(s) not handed over: images are not cut; to cut one, trace it with "
+                   "\"Path > Trace Bitmap...\"",
+        MSG_MARKERS: "Markers (arrowheads) on %d object(s) not handed over: to cut them, select the objects "
+                     "and use \"Path > Stroke to Path\"",
+        MSG_CLIPPED: "%d object(s) with a clip path or mask handed over whole: they are cut without clip path "
+                     "and mask. To cut the visible shape, use \"Object > Clip > Release Clip\" or "
+                     "\"Object > Mask > Release Mask\", then select the object and the released shape and use "
+                     "\"Path > Intersection\"",
+        MSG_DASHED: "%d object(s) with a dashed stroke handed over as a solid line: to cut the dashes, use "
+                    "\"Path > Object to Path\", then \"Extensions > Modify Path > Convert to Dashes\"",
+        MSG_LEFT_OUT: "%d object(s) left out (%s): %s",
+        MSG_BROKEN_D: "%d path(s) with faulty path data handed over only up to the fault: %s",
+        REASON_TRANSFORM: "transform invalid or not invertible",
+        REASON_NUMBER: "invalid number",
+        REASON_RANGE: "coordinates beyond \u00b11 km",
+        REASON_CLONE_MISSING: "clone without original",
+        REASON_CLONE_LOOP: "clone refers to itself",
+        REASON_HIDDEN: "hidden or invisible",
+    },
+    "fr": {
+        MSG_NOTHING: "le dessin ne contient rien \u00e0 d\u00e9couper ; Zolvane n\u2019est pas lanc\u00e9. "
+                     "Les textes et les images ne sont pas transmis.",
+        MSG_TEXT: "%d texte(s) non transmis : pour les d\u00e9couper, les s\u00e9lectionner et utiliser "
+                  "\"Chemin > Objet en chemin\"",
+        MSG_IMAGE: "%d image(s) non transmise(s) : les images ne sont pas d\u00e9coup\u00e9es ; pour en "
+                   "d\u00e9couper une, la vectoriser avec \"Chemin > Vectoriser un objet matriciel...\"",
+        MSG_MARKERS: "Marqueurs (pointes de fl\u00e8che) sur %d objet(s) non transmis : pour les d\u00e9couper, "
+                     "s\u00e9lectionner les objets et utiliser \"Chemin > Contour en chemin\"",
+        MSG_CLIPPED: "%d objet(s) avec chemin de d\u00e9coupe ou masque transmis entiers : ils sont "
+                     "d\u00e9coup\u00e9s sans chemin de d\u00e9coupe ni masque. Pour d\u00e9couper la forme "
+                     "visible, utiliser \"Objet > D\u00e9coupe > Rel\u00e2cher la d\u00e9coupe\" ou "
+                     "\"Objet > Masque > Retirer le masque\", puis s\u00e9lectionner l\u2019objet et la forme "
+                     "lib\u00e9r\u00e9e et utiliser \"Chemin > Intersection\"",
+        MSG_DASHED: "%d objet(s) au contour en tirets transmis en trait continu : pour d\u00e9couper les "
+                    "tirets, utiliser \"Chemin > Objet en chemin\", puis "
+                    "\"Extensions > Modifier les chemins > Convertir en tirets\"",
+        MSG_LEFT_OUT: "%d objet(s) omis (%s) : %s",
+        MSG_BROKEN_D: "%d chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 "
+                      "l\u2019erreur : %s",
+        REASON_TRANSFORM: "transformation invalide ou non inversible",
+        REASON_NUMBER: "nombre invalide",
+        REASON_RANGE: "coordonn\u00e9es au-del\u00e0 de \u00b11 km",
+        REASON_CLONE_MISSING: "clone sans original",
+        REASON_CLONE_LOOP: "le clone renvoie \u00e0 lui-m\u00eame",
+        REASON_HIDDEN: "masqu\u00e9 ou invisible",
+    },
+}
 
 def write_message(text):
     sys.stderr.buffer.write(("Zolvane: %s\n" % text).encode("utf-8", "replace"))
     sys.stderr.buffer.flush()
+
+
+def note_language(environment):
+    """The language of the notes: the first of the user's languages, in the order systemLanguage
+    takes them, that the notes are written in; German otherwise."""
+    for name in locale_languages(environment):
+        code = (language_code(name) or "").split("-", 1)[0]
+        if code == "de" or code in NOTES:
+            return code
+    return "de"
+
+
+def note(text, language):
+    """A note (or a reason within one) in the language."""
+    return NOTES.get(language, {}).get(text, text)
 
 
 def os_reason(error, folder_reason=False):
@@ -315,7 +388,11 @@ def parse_viewbox(text):
 # --- styles -----------------------------------------------------------------------------------
 
 STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
-              "visibility", "opacity", "clip-path", "mask")
+              "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "marker", "marker-start",
+              "marker-mid", "marker-end")
+# The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
+# attribute (Inkscape draws no marker of it), only a style declaration.
+MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
 # "! important" at the end of a value, blanks allowed (lower case only, as Inkscape reads it).
 IMPORTANT_RE = re.compile(r"!\s*important\s*$")
 
@@ -348,15 +425,16 @@ def own_properties(element, rules=()):
     properties = {}
     for key in STYLE_KEYS:
         value = element.get(key)
-        if value is not None and valid_value(key, value.strip()):
+        if key != "marker" and value is not None and valid_value(key, value.strip()):
             properties[key] = value.strip()
     important = []
     for declarations in list(rules) + [inline_declarations(element.get("style"))]:
         for name, value, is_important in declarations:
-            if is_important:
-                important.append((name, value))
-            else:
-                properties[name] = value
+            for key in MARKER_KEYS if name == "marker" else (name,):
+                if is_important:
+                    important.append((key, value))
+                else:
+                    properties[key] = value
     properties.update(important)
     return properties
 
@@ -589,6 +667,32 @@ def parse_width(value):
 
 
 @functools.lru_cache(maxsize=4096)
+def parse_dashes(value):
+    """Whether a stroke-dasharray draws dashes: a list of lengths, none of them negative, of a sum
+    above 0; None when the value is invalid."""
+    if value == "none":
+        return False
+    lengths = [parse_width(piece) for piece in re.split(r"[\s,]+", value) if piece]
+    if not lengths or None in lengths:
+        return None
+    return min(lengths) >= 0.0 and sum(lengths) > 0.0
+
+
+@functools.lru_cache(maxsize=4096)
+def marker_reference(value):
+    """The id a marker property refers to, "" for none; None when the value is invalid."""
+    if value == "none":
+        return ""
+    match = URL_RE.fullmatch(value)
+    if not match:
+        return None
+    reference = match.group(1).strip()
+    if reference[:1] in ("'", '"') and reference[-1:] == reference[:1] and len(reference) > 1:
+        reference = reference[1:-1].strip()
+    return reference[1:] if reference.startswith("#") else ""
+
+
+@functools.lru_cache(maxsize=4096)
 def valid_value(name, value):
     """Whether a declaration of one of STYLE_KEYS has a value the property takes."""
     if value == "":
@@ -601,6 +705,10 @@ def valid_value(name, value):
         return value == "inherit" or parse_opacity(value) is not None
     if name == "stroke-width":
         return value == "inherit" or parse_width(value) is not None
+    if name == "stroke-dasharray":
+        return value == "inherit" or parse_dashes(value) is not None
+    if name == "marker" or name in MARKER_KEYS:
+        return value == "inherit" or marker_reference(value) is not None
     if name == "visibility":
         return value.lower() in ("visible", "hidden", "collapse", "inherit")
     return True
@@ -619,12 +727,12 @@ def has_reference(value):
 
 class State:
     """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
-    whether fill and stroke are drawn, visibility and selection; and whether the element
-    itself is clipped or masked. `servers` holds the ids of the drawing's gradients and
-    patterns."""
+    whether fill and stroke are drawn, dashes, markers, visibility and selection; the clone
+    that shows it; and whether the element itself is clipped or masked. `servers` holds the
+    ids of the drawing's gradients and patterns."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
-                 "fill_clear", "stroke", "stroke_clear", "stroke_thin")
+                 "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
                  selected=False, servers=frozenset()):
@@ -640,9 +748,17 @@ class State:
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
+        self.dashed = False         # a stroke-dasharray that draws dashes
+        self.markers = ("", "", "")  # the ids marker-start, marker-mid and marker-end refer to
+        self.clone = None           # the outermost clone (use) this element is shown by
 
     def stroke_shown(self):
         return self.stroke and not self.stroke_clear and not self.stroke_thin
+
+    def fill_shown(self):
+        """Whether a fill is drawn: a colour, gradient or pattern of an opacity above 0
+        (PAINT_SERVER stands for a gradient or pattern, handed over as no fill)."""
+        return self.fill != "none" and not self.fill_clear
 
     def child(self, properties, matrix=None):
         """The state below this one of an element with these own properties; None when
@@ -653,6 +769,7 @@ class State:
                       self.color, self.visible, self.selected, self.servers)
         state.fill_clear, state.stroke = self.fill_clear, self.stroke
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
+        state.dashed, state.markers, state.clone = self.dashed, self.markers, self.clone
         state.clipped = has_reference(properties.get("clip-path")) or has_reference(properties.get("mask"))
         if "color" in properties and properties["color"] not in ("inherit", "currentColor"):
             state.color = read_colour(properties["color"])
@@ -661,7 +778,7 @@ class State:
             if fill == "currentColor":
                 state.fill = state.color
             elif fill == PAINT_SERVER:
-                state.fill = "none"   # gradients and patterns count as no colour
+                state.fill = PAINT_SERVER   # drawn, but handed over as no colour
             elif fill != "inherit":
                 state.fill = fill
         if "stroke" in properties:
@@ -674,6 +791,11 @@ class State:
             state.stroke_clear = parse_opacity(properties["stroke-opacity"]) <= 0.0
         if "stroke-width" in properties and properties["stroke-width"] != "inherit":
             state.stroke_thin = parse_width(properties["stroke-width"]) <= 0.0
+        if "stroke-dasharray" in properties and properties["stroke-dasharray"] != "inherit":
+            state.dashed = parse_dashes(properties["stroke-dasharray"])
+        if any(key in properties for key in MARKER_KEYS):
+            state.markers = tuple(marker_reference(properties[key]) if properties.get(key, "inherit") != "inherit"
+                                  else inherited for key, inherited in zip(MARKER_KEYS, self.markers))
         visibility = properties.get("visibility", "").lower()
         if visibility in ("hidden", "collapse"):
             state.visible = False
@@ -1127,8 +1249,10 @@ class Handover:
         self.clipped_count = 0     # objects handed over without their clip path or mask
         self.text_count = 0
         self.image_count = 0
-        self.left_out = {}         # reason -> element ids
-        self.broken = []           # ids of paths drawn up to an error in their data
+        self.marker_count = 0      # objects whose markers Inkscape draws
+        self.dashed_count = 0      # objects handed over whose stroke Inkscape draws dashed
+        self.left_out = {}         # reason -> {element: name}, each element the user can find once
+        self.broken = {}           # the same of paths drawn up to an error in their data
         self.cloned_objects = 0    # objects shown by clones
         self.ids = None            # id -> element, made when the first clone needs it
         self.languages = None      # the languages of systemLanguage, found when first needed
@@ -1150,12 +1274,20 @@ class Handover:
             return False
         return element.get("requiredExtensions") is None   # Inkscape supports no extension
 
-    def leave_out(self, element, reason):
-        self.left_out.setdefault(reason, []).append(element.get("id") or local_name(element) or "?")
+    @staticmethod
+    def note_element(found, element, clone):
+        """Notes the element under its name in `found` ({element: name}), once; an element
+        shown by a clone under the clone's, the object the user finds in the drawing."""
+        shown = element if clone is None else clone
+        if shown not in found:
+            found[shown] = shown.get("id") or local_name(shown) or "?"
 
-    def leave_out_hidden(self, element):
+    def leave_out(self, element, reason, clone=None):
+        self.note_element(self.left_out.setdefault(reason, {}), element, clone)
+
+    def leave_out_hidden(self, element, clone=None):
         """Counts the shapes and clones that display:none or an opacity of 0 hides: the element
-        and all inside it."""
+        and all inside it; inside a clone, the clone."""
         stack = [element]
         while stack:
             node = stack.pop()
@@ -1163,7 +1295,7 @@ class Handover:
             if node is not element and not self.conditions_hold(node):
                 continue
             if name in SHAPES or name == "use":
-                self.leave_out(node, REASON_HIDDEN)
+                self.leave_out(node, REASON_HIDDEN, clone)
             elif name == "switch":
                 stack.extend(child for child in [self.switch_child(node)] if child is not None)
             elif name in GROUPS or node is element:
@@ -1180,7 +1312,31 @@ class Handover:
         for child in element:
             self.walk(child, state, clones)
 
-    def walk(self, element, parent_state, clones):
+    def element_by_id(self, identifier):
+        """The first element of the drawing with the id; None when there is none."""
+        if self.ids is None:
+            self.ids = {}
+            for found in self.root.iter():
+                key = found.get("id") if isinstance(found.tag, str) else None
+                if key is not None and key not in self.ids:
+                    self.ids[key] = found
+        return self.ids.get(identifier)
+
+    def draws_markers(self, state, outline):
+        """Whether Inkscape draws markers on the shape: a marker property refers to a marker
+        element with something in it, at a start or end point or (marker-mid) at a vertex
+        between them."""
+        vertices = sum(1 + len(segments) for _, segments, _ in outline.subpaths)
+        for position, identifier in enumerate(state.markers):
+            if not identifier or (position == 1 and vertices < 3) or not vertices:
+                continue
+            marker = self.element_by_id(identifier)
+            if marker is not None and local_name(marker) == "marker" \
+                    and any(local_name(child) in ITEMS for child in marker):
+                return True
+        return False
+
+    def walk(self, element, parent_state, clones, use=None):
         name = local_name(element)
         if name is None:
             return
@@ -1198,7 +1354,7 @@ class Handover:
                 multiply(parent_state.matrix, check_matrix(parse_transform(transform))))
             state = parent_state.child(self.properties(element), matrix)
             if state is None:
-                self.leave_out_hidden(element)
+                self.leave_out_hidden(element, parent_state.clone)
                 return
             # An object selected in Inkscape selects all inside it, and a clone what it shows;
             # inside a clone only the clone itself counts.
@@ -1206,7 +1362,7 @@ class Handover:
                 state.selected = True
             paths_before = len(self.paths)
             if name == "svg":
-                self.enter_viewport(element, state, clones)
+                self.enter_viewport(element, state, clones, use)
             elif name == "switch":
                 child = self.switch_child(element)
                 if child is not None:
@@ -1221,28 +1377,53 @@ class Handover:
                         self.text_count += 1
                     else:
                         self.image_count += 1
-            elif not state.visible or (state.fill_clear and not state.stroke_shown()):
-                self.leave_out(element, REASON_HIDDEN)
+            elif not state.visible:
+                self.leave_out(element, REASON_HIDDEN, state.clone)
             else:
+                # Neither fill nor stroke drawn: Inkscape shows nothing of the shape but its markers.
+                shown = state.fill_shown() or state.stroke_shown()
+                if not shown and not any(state.markers):
+                    self.leave_out(element, REASON_HIDDEN, state.clone)
+                    return
                 outline, broken = shape_outline(element, name, state)
+                if self.draws_markers(state, outline):
+                    self.marker_count += 1
+                if not shown:
+                    self.leave_out(element, REASON_HIDDEN, state.clone)
+                    return
                 d = path_data(outline)
                 if broken:
-                    self.broken.append(element.get("id") or name)
+                    self.note_element(self.broken, element, state.clone)
                 if d:
-                    # A fill drawn with an opacity of 0 is no fill; the stroke alone shows.
-                    self.paths.append(("none" if state.fill_clear else state.fill, d, state.selected))
+                    # A fill drawn with an opacity of 0 is no fill, a gradient or pattern no colour.
+                    fill = state.fill if state.fill_shown() and state.fill != PAINT_SERVER else "none"
+                    self.paths.append((fill, d, state.selected))
+                    if state.dashed and state.stroke_shown():
+                        self.dashed_count += 1
             if state.clipped and len(self.paths) > paths_before:
                 self.clipped_count += 1
         except LeftOut as reason:
-            self.leave_out(element, str(reason))
+            self.leave_out(element, str(reason), parent_state.clone)
 
-    def enter_viewport(self, element, state, clones):
-        """A nested svg element: its own viewport at x, y with its view box."""
+    @staticmethod
+    def clone_length(element, attribute, reference):
+        """A width or height given on a clone or symbol, in user units (percentages of
+        `reference`); None when it is missing or invalid, as Inkscape then takes the one beneath."""
+        try:
+            return parse_length(element.get(attribute), reference)
+        except LeftOut:
+            return None
+
+    def enter_viewport(self, element, state, clones, use=None):
+        """A nested svg element: its own viewport at x, y with its view box; a clone (`use`) that
+        shows it gives the viewport its own width and height, where it has them."""
         vw, vh = state.viewport
         x = parse_length(element.get("x"), vw, 0.0)
         y = parse_length(element.get("y"), vh, 0.0)
-        width = parse_length(element.get("width"), vw, vw)
-        height = parse_length(element.get("height"), vh, vh)
+        width = self.clone_length(use, "width", vw) if use is not None else None
+        height = self.clone_length(use, "height", vh) if use is not None else None
+        width = parse_length(element.get("width"), vw, vw) if width is None else width
+        height = parse_length(element.get("height"), vh, vh) if height is None else height
         if width <= 0.0 or height <= 0.0:
             return
         matrix = multiply(state.matrix, translate(x, y))
@@ -1261,13 +1442,7 @@ class Handover:
     def clone(self, element, state, clones):
         reference = element.get("{%s}href" % XLINK_NS) or element.get("href") or ""
         reference = reference.strip()
-        if self.ids is None:
-            self.ids = {}
-            for found in self.root.iter():
-                identifier = found.get("id") if isinstance(found.tag, str) else None
-                if identifier is not None and identifier not in self.ids:
-                    self.ids[identifier] = found
-        target = self.ids.get(reference[1:]) if reference.startswith("#") else None
+        target = self.element_by_id(reference[1:]) if reference.startswith("#") else None
         if target is None:
             raise LeftOut(REASON_CLONE_MISSING)
         if target is element or target in clones or any(a is element for a in target.iterancestors()) \
@@ -1279,31 +1454,39 @@ class Handover:
         x = parse_length(element.get("x"), vw, 0.0)
         y = parse_length(element.get("y"), vh, 0.0)
         state.matrix = multiply(state.matrix, translate(x, y))
+        if state.clone is None:
+            state.clone = element
         clones = clones | {target}
         if local_name(target) == "symbol":
             if not self.conditions_hold(target):
                 return
             symbol_state = state.child(self.properties(target))
             if symbol_state is None:
-                self.leave_out_hidden(target)
+                self.leave_out_hidden(target, state.clone)
                 return
             paths_before = len(self.paths)
+            # The symbol's viewport: the clone's width and height, else the symbol's own, else
+            # 100 % of the viewport around the clone; at the symbol's x and y.
+            width = next(length for length in (self.clone_length(element, "width", vw),
+                                               self.clone_length(target, "width", vw), vw) if length is not None)
+            height = next(length for length in (self.clone_length(element, "height", vh),
+                                                self.clone_length(target, "height", vh), vh) if length is not None)
+            if width <= 0.0 or height <= 0.0:
+                return
+            matrix = multiply(symbol_state.matrix, translate(self.clone_length(target, "x", width) or 0.0,
+                                                             self.clone_length(target, "y", height) or 0.0))
             viewbox = parse_viewbox(target.get("viewBox")) if target.get("viewBox") else None
-            width = element.get("width") or target.get("width")
-            height = element.get("height") or target.get("height")
-            if viewbox and viewbox != "bad" and width and height:
-                w, h = parse_length(width, vw), parse_length(height, vh)
-                if w <= 0.0 or h <= 0.0:
-                    return
-                symbol_state.matrix = check_matrix(multiply(
-                    symbol_state.matrix,
-                    viewbox_matrix(viewbox, w, h, target.get("preserveAspectRatio"))))
+            if viewbox and viewbox != "bad":
+                matrix = multiply(matrix, viewbox_matrix(viewbox, width, height, target.get("preserveAspectRatio")))
                 symbol_state.viewport = (viewbox[2], viewbox[3])
+            else:
+                symbol_state.viewport = (width, height)
+            symbol_state.matrix = check_matrix(matrix)
             self.walk_children(target, symbol_state, clones)
             if symbol_state.clipped and not state.clipped and len(self.paths) > paths_before:
                 self.clipped_count += 1
         else:
-            self.walk(target, state, clones)
+            self.walk(target, state, clones, element)
 
 
 def document_matrix(root):
@@ -1517,18 +1700,22 @@ def convert(path, selection=frozenset()):
         else:
             handover.leave_out_hidden(root)
 
+    language = note_language(os.environ)
+
+    def names(found):
+        names = list(found.values())
+        return ", ".join(names[:5]) + (", ..." if len(names) > 5 else "")
+
     messages = []
-    if handover.text_count:
-        messages.append(MSG_TEXT % handover.text_count)
-    if handover.image_count:
-        messages.append(MSG_IMAGE % handover.image_count)
-    if handover.clipped_count:
-        messages.append(MSG_CLIPPED % handover.clipped_count)
-    for reason, ids in handover.left_out.items():
-        messages.append(MSG_LEFT_OUT % (len(ids), reason, ", ".join(ids[:5]) + (", ..." if len(ids) > 5 else "")))
+    for text, count in ((MSG_TEXT, handover.text_count), (MSG_IMAGE, handover.image_count),
+                        (MSG_MARKERS, handover.marker_count), (MSG_CLIPPED, handover.clipped_count),
+                        (MSG_DASHED, handover.dashed_count)):
+        if count:
+            messages.append(note(text, language) % count)
+    for reason, found in handover.left_out.items():
+        messages.append(note(MSG_LEFT_OUT, language) % (len(found), note(reason, language), names(found)))
     if handover.broken:
-        ids = handover.broken
-        messages.append(MSG_BROKEN_D % (len(ids), ", ".join(ids[:5]) + (", ..." if len(ids) > 5 else "")))
+        messages.append(note(MSG_BROKEN_D, language) % (len(handover.broken), names(handover.broken)))
     if not handover.paths:
         return None, messages
 
@@ -1750,7 +1937,7 @@ def main(argv):
         for message in messages:
             write_message(message)
         if transfer is None:
-            write_message(MSG_NOTHING)
+            write_message(note(MSG_NOTHING, note_language(os.environ)))
             return 1
         write_transfer(transfer)
         del transfer

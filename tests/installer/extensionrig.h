@@ -106,11 +106,14 @@ public:
         return result;
     }
 
-    // The extension's environment: the test's own with inkex on the module path and TMPDIR set
-    // to the rig's temporary folder, then the variables set with setEnvironment().
+    // The extension's environment: the test's own with inkex on the module path, TMPDIR set to
+    // the rig's temporary folder and no language set (the notes in German, whoever runs the
+    // test), then the variables set with setEnvironment().
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* language : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            env.remove(QString::fromLatin1(language));
         env.insert("PYTHONPATH", inkexDir());
         env.insert("PYTHONDONTWRITEBYTECODE", "1");
         env.insert("TMPDIR", _temp);

@@ -1,6 +1,7 @@
 """For every path and rect of a drawing with an id, as inkex's cascade sees it: whether it is
-shown and its fill. Prints one line "top fill" per shown element, fill as #rrggbb or "none".
-An independent reference for the extension's hand-over: inkex's own specified_style()."""
+shown and its fill. Prints one line "top fill" per shown element, fill as #rrggbb or "none"; an
+element of neither fill nor stroke is not shown. An independent reference for the extension's
+hand-over: inkex's own specified_style()."""
 
 import sys
 
@@ -14,6 +15,8 @@ def hides(element):
 
 def shown(element):
     if element.specified_style().get("visibility", "visible") in ("hidden", "collapse"):
+        return False
+    if fill(element) == "none" and element.specified_style()("stroke") is None:
         return False
     node = element
     while isinstance(node, inkex.BaseElement):

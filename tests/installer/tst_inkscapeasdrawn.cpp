@@ -38,8 +38,11 @@ struct Drawing
     // Parts of the messages the extension gives for the drawing.
     QStringList message = {};
     // The user's language: the variables set ("NAME=value") for Inkscape and the extension alike,
-    // the other language variables unset. Empty: the test's own environment.
+    // the other language variables unset. Empty: none set.
     QStringList languages = {};
+    // Pixels of Inkscape's export, "x y fill" in mm: drawn in the fill (#rrggbb), or "-" for
+    // nothing drawn there (markers, dashes).
+    QStringList drawn = {};
 };
 
 const QStringList languageVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
@@ -47,8 +50,6 @@ const QStringList languageVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}
 // The environment of a drawing's rows: its language variables, the others unset.
 QStringList languageEnvironment(const Drawing& drawing)
 {
-    if (drawing.languages.isEmpty())
-        return {};
     QStringList variables;
     for (const QString& name : languageVariables)
         variables << name + '=';
@@ -180,12 +181,14 @@ QVector<Drawing> drawings()
              + band(10, "style=\"fill:currentColor\" color=\"#ff0000\"")
              + band(20, "fill=\"#808080\" style=\"fill:inherit\"") + "</g>",
          {"0 #0000ff", "10 #ff0000", "20 #00ff00"}, Reference::Rendered},
-        // A reference to no gradient or pattern stands for the colour after it.
+        // A reference to no gradient or pattern stands for the colour after it; without one the
+        // shape has no fill and, without a stroke, is not drawn.
         {"references to nothing",
          band(0, "fill=\"url(#missing) #ff0000\"") + band(10, "style=\"fill:url('#missing')#0000ff\"")
              + band(20, "fill=\"#00ff00\" style=\"fill:url(#missing)\"")
              + band(30, "id=\"r\" fill=\"#00ff00\" style=\"fill:url(#r) nonsense\""),
-         {"0 #ff0000", "10 #0000ff", "20 none", "30 none"}, Reference::Rendered},
+         {"0 #ff0000", "10 #0000ff", "20 -", "30 -"}, Reference::Rendered,
+         {"2 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): rect, r"}},
         {"gradients and patterns",
          "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
          "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern></defs>"
@@ -358,6 +361,98 @@ QVector<Drawing> drawings()
     };
 }
 
+// Which objects Inkscape draws at all, their markers and dashes.
+QVector<Drawing> objectDrawings()
+{
+    const QByteArray hidden = "Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)";
+    // A blue square of 4 mm centred on each vertex it marks.
+    const QByteArray markers =
+        "<defs><marker id=\"m\" markerUnits=\"userSpaceOnUse\" markerWidth=\"4\" markerHeight=\"4\" refX=\"2\" "
+        "refY=\"2\" style=\"overflow:visible\"><rect width=\"4\" height=\"4\" fill=\"#0000ff\"/></marker>"
+        "<marker id=\"empty\"/><rect id=\"not-a-marker\" width=\"4\" height=\"4\" fill=\"#0000ff\"/></defs>";
+    const QByteArray dashes = "fill=\"none\" stroke=\"#0000ff\" stroke-width=\"2\"";
+    const QByteArray clear = "fill=\"none\" stroke=\"#ff0000\"";
+    return {
+        // Neither fill nor stroke drawn: nothing to see, nothing cut (the frame of an icon).
+        {"no fill and no visible stroke",
+         "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#00ff00\"/></linearGradient></defs>"
+         "<style>.nofill { fill: none }</style>"
+             + band(0, "id=\"frame\" fill=\"none\"") + band(10, "id=\"style\" style=\"fill:none\"")
+             + band(20, "id=\"sheet\" class=\"nofill\"") + "<g fill=\"none\">" + band(30, "id=\"inherited\"") + "</g>"
+             + band(40, "id=\"stroke-none\" fill=\"none\" stroke=\"none\"")
+             + band(50, clear + " stroke-opacity=\"0\"") + band(60, clear + " stroke-width=\"0\"")
+             + band(70, clear + " stroke-width=\"0%\"") + band(80, clear + " stroke-width=\"0mm\"")
+             + band(90, "fill=\"none\" stroke=\"url(#missing)\"") + band(100, "fill=\"url(#missing)\"")
+             + "<g stroke=\"#0000ff\" stroke-width=\"0\">" + band(110, "fill=\"none\"") + "</g>"
+             + band(120, "fill=\"url(#g)\" fill-opacity=\"0\"") + band(130, "fill=\"#00ff00\""),
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 -", "100 -", "110 -", "120 -",
+          "130 #00ff00"},
+         Reference::Rendered, {"13 " + hidden + ": frame, style, sheet, inherited, stroke-none, ...\n"}},
+        // A stroke-only outline goes over unfilled; what Inkscape draws along its top edge is the stroke.
+        {"no fill and a visible stroke",
+         "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#00ff00\"/></linearGradient></defs>"
+             + band(0, clear + " stroke-width=\"2%\"") + band(10, clear + " stroke-width=\"0.5mm\"")
+             + band(20, "fill=\"none\" stroke=\"url(#g)\" stroke-width=\"2\"")
+             + band(30, "fill=\"none\" stroke=\"url(#missing) #0000ff\" stroke-width=\"2\"")
+             + band(40, "fill=\"none\" stroke=\"currentColor\" color=\"#ff0000\" stroke-width=\"2\"")
+             + "<g stroke=\"#ff0000\">" + band(50, "fill=\"none\" stroke-width=\"3\"") + "</g>"
+             + band(60, clear + " stroke-width=\"2\" stroke-opacity=\"0.5\""),
+         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none", "60 none"}, Reference::Rendered, {}, {},
+         {"50 0 #ff0000", "50 10 #ff0000", "50 20 #00ff00", "50 30 #0000ff", "50 40 #ff0000", "50 50 #ff0000",
+          "50 60 #ff0000"}},
+        // Markers: Inkscape draws them on every shape, also one of neither fill nor stroke; only
+        // the style takes the shorthand "marker", and only a marker with content is drawn.
+        {"markers are counted",
+         markers + band(0, "fill=\"#ff0000\" marker-start=\"url(#m)\"")
+             + band(10, "id=\"bare\" fill=\"none\" marker-end=\"url(#m)\"")
+             + band(20, "fill=\"#ff0000\" style=\"marker:url(#m)\"")
+             + band(30, "fill=\"#ff0000\" marker=\"url(#m)\"")
+             + band(40, "fill=\"#ff0000\" marker-start=\"url(#missing)\"")
+             + band(50, "fill=\"#ff0000\" marker-start=\"url(#not-a-marker)\"")
+             + "<g marker-start=\"url('#m')\">" + band(60, "fill=\"#ff0000\"") + "</g>"
+             + band(70, "id=\"gone\" fill=\"#ff0000\" display=\"none\" marker-start=\"url(#m)\"")
+             + band(80, "fill=\"#ff0000\" marker-start=\"url(#empty)\"")
+             + band(90, "fill=\"#ff0000\" marker-mid=\"url(#m)\""),
+         {"0 #ff0000", "10 -", "20 #ff0000", "30 #ff0000", "40 #ff0000", "50 #ff0000", "60 #ff0000", "70 -",
+          "80 #ff0000", "90 #ff0000"},
+         Reference::Rendered,
+         {"Markierungen (Pfeilspitzen) an 5 Objekt(en) nicht \u00fcbergeben: zum Schneiden die Objekte ausw\u00e4hlen "
+          "und \"Pfad > Kontur in Pfad umwandeln\" verwenden\n",
+          "2 " + hidden + ": bare, gone\n"},
+         {}, {"9 0 #0000ff", "9 10 #0000ff", "9 20 #0000ff", "9 30 -", "9 40 -", "9 50 -", "9 60 #0000ff", "9 70 -",
+              "9 80 -", "91 90 #0000ff"}},
+        // Dashes (2 mm, from x 10 mm) along the top edge: each dashed stroke is named.
+        {"dashed strokes are counted",
+         "<style>.dashed { stroke-dasharray: 2 2 }</style>" + band(0, dashes + " stroke-dasharray=\"2 2\"")
+             + band(10, dashes + " stroke-dasharray=\"0\"") + band(20, dashes + " stroke-dasharray=\"none\"")
+             + band(30, dashes + " stroke-dasharray=\"0,0\"")
+             + "<g stroke-dasharray=\"2,2\">" + band(40, dashes) + "</g>" + band(50, dashes + " class=\"dashed\"")
+             + band(60, "fill=\"#ff0000\" stroke=\"none\" stroke-dasharray=\"2 2\"")
+             + band(70, "fill=\"#ff0000\" stroke=\"#0000ff\" stroke-opacity=\"0\" stroke-dasharray=\"2 2\"")
+             + band(80, dashes + " style=\"stroke-dasharray:1mm,1mm\""),
+         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none", "60 #ff0000", "70 #ff0000", "80 none"},
+         Reference::Rendered,
+         {"4 Objekt(e) mit gestrichelter Kontur als durchgehende Linie \u00fcbergeben: zum Schneiden der Striche "
+          "\"Pfad > Objekt in Pfad umwandeln\", dann \"Erweiterungen > Pfad modifizieren > Muster in einzelne "
+          "Pfadabschnitte aufteilen\" verwenden\n"},
+         {}, {"11 0 #0000ff", "13 0 -", "13 10 #0000ff", "13 20 #0000ff", "13 30 #0000ff", "13 40 -", "13 50 -",
+              "15 80 -"}},
+        // What a clone hides is named by the clone, each object once.
+        {"hidden through clones: each named once, a clone by its own id",
+         "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")
+             + "</g></defs>" + band(0, "id=\"hidorig\" fill=\"#ff0000\" display=\"none\"")
+             + "<use id=\"c1\" xlink:href=\"#hidorig\" y=\"10\"/><use id=\"c2\" xlink:href=\"#hidorig\" y=\"20\"/>"
+             + "<use id=\"c3\" xlink:href=\"#pair\"/>" + band(50, "fill=\"#00ff00\""),
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 #00ff00"}, Reference::Rendered,
+         {"4 " + hidden + ": hidorig, c1, c2, c3\n"}},
+    };
+}
+
+QVector<Drawing> allDrawings()
+{
+    return drawings() + objectDrawings();
+}
+
 // The drawing of a row: 100 mm wide, high enough for its bands, one user unit per mm.
 QByteArray drawingText(const Drawing& drawing)
 {
@@ -391,6 +486,158 @@ bool near(int a, int b)
     return std::abs(a - b) <= 1;
 }
 
+// Whether Inkscape's pixel shows the fill ("-": nothing): within a few steps of each channel,
+// as edges and translucent strokes are stored without premultiplied alpha.
+bool shows(QRgb pixel, const QString& fill)
+{
+    if (fill == QLatin1String("-"))
+        return qAlpha(pixel) == 0;
+    const QColor expected(fill);
+    return qAlpha(pixel) > 0 && std::abs(qRed(pixel) - expected.red()) <= 8
+           && std::abs(qGreen(pixel) - expected.green()) <= 8 && std::abs(qBlue(pixel) - expected.blue()) <= 8;
+}
+
+// Drawings where clones place what they show: where each fill lies, in mm.
+struct Placement
+{
+    const char* name;
+    QByteArray content;   // in a drawing of 60 x 40 mm, one user unit per mm, with placementDefs()
+    // Per fill "fill x0 y0 x1 y1", the box Inkscape draws it in; "fill -" when it draws none of it.
+    QStringList boxes;
+};
+
+QByteArray placementDefs()
+{
+    const QByteArray circle = "<circle cx=\"5\" cy=\"5\" r=\"5\"/>";
+    return "<defs><symbol id=\"sv\" viewBox=\"0 0 10 10\">" + circle + "</symbol>"
+           "<symbol id=\"own\" viewBox=\"0 0 10 10\" width=\"10\" height=\"20\">" + circle + "</symbol>"
+           "<symbol id=\"own-percent\" viewBox=\"0 0 10 10\" width=\"50%\" height=\"50%\">" + circle + "</symbol>"
+           "<symbol id=\"no-view-box\"><rect width=\"50%\" height=\"50%\"/></symbol>"
+           "<symbol id=\"min\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMinYMax\">" + circle + "</symbol>"
+           "<symbol id=\"stretched\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"none\">" + circle + "</symbol>"
+           "<symbol id=\"placed\" viewBox=\"0 0 10 10\" x=\"5\" y=\"5\">" + circle + "</symbol>"
+           "<svg id=\"nested\" viewBox=\"0 0 10 10\" width=\"10\" height=\"10\">" + circle + "</svg></defs>";
+}
+
+QByteArray use(const QByteArray& target, const QByteArray& fill, const QByteArray& attributes = QByteArray())
+{
+    return "<use xlink:href=\"#" + target + "\" fill=\"" + fill + "\" " + attributes + "/>";
+}
+
+QVector<Placement> placements()
+{
+    // SVG takes a clone's missing width or height as 100 % and fits the view box into it
+    // (xMidYMid meet unless the symbol says otherwise); percentages are of the viewport around
+    // the clone. The boxes are Inkscape's.
+    return {
+        {"symbol: no size", use("sv", "#ff0000"), {"#ff0000 10 0 50 40"}},
+        {"symbol: width only", use("sv", "#ff0000", "x=\"5\" y=\"5\" width=\"20\""), {"#ff0000 5 15 25 35"}},
+        {"symbol: height only", use("sv", "#ff0000", "x=\"5\" y=\"5\" height=\"20\""), {"#ff0000 25 5 45 25"}},
+        {"symbol: percentage width", use("sv", "#ff0000", "width=\"50%\""), {"#ff0000 0 5 30 35"}},
+        {"symbol: percentage height", use("sv", "#ff0000", "height=\"50%\""), {"#ff0000 20 0 40 20"}},
+        {"symbol: percentages and numbers",
+         use("sv", "#ff0000", "width=\"50%\" height=\"25%\"") + use("sv", "#00ff00", "x=\"30\" width=\"20\" height=\"10\""),
+         {"#ff0000 10 0 20 10", "#00ff00 35 0 45 10"}},
+        {"symbol: width in mm", use("sv", "#ff0000", "width=\"5mm\""), {"#ff0000 0 10.551 18.898 29.449"}},
+        {"symbol: its own size",
+         use("own", "#ff0000") + use("own", "#00ff00", "x=\"20\" width=\"30\""),
+         {"#ff0000 0 5 10 15", "#00ff00 25 0 45 20"}},
+        {"symbol: its own percentage size",
+         use("own-percent", "#ff0000") + use("own-percent", "#00ff00", "x=\"35\" y=\"20\" width=\"20\""),
+         {"#ff0000 5 0 25 20", "#00ff00 35 20 55 40"}},
+        {"symbol without a view box: the clone's size is the viewport",
+         use("no-view-box", "#ff0000", "width=\"20\" height=\"10\"") + use("no-view-box", "#00ff00", "x=\"30\""),
+         {"#ff0000 0 0 10 5", "#00ff00 30 0 60 20"}},
+        {"symbol: preserveAspectRatio",
+         use("min", "#ff0000", "width=\"60\" height=\"20\"") + use("stretched", "#00ff00", "y=\"20\" height=\"20\""),
+         {"#ff0000 0 0 20 20", "#00ff00 0 20 60 40"}},
+        {"symbol: x and y", use("placed", "#ff0000", "width=\"20\" height=\"20\""), {"#ff0000 5 5 25 25"}},
+        {"symbol: an invalid or automatic width counts as none",
+         use("sv", "#ff0000", "width=\"auto\"") , {"#ff0000 10 0 50 40"}},
+        {"symbol: a width that is no length counts as none", use("sv", "#ff0000", "width=\"abc\""),
+         {"#ff0000 10 0 50 40"}},
+        {"symbol: a size of 0 or below draws nothing",
+         use("sv", "#ff0000", "width=\"0\"") + use("sv", "#00ff00", "height=\"-5\"")
+             + use("sv", "#0000ff", "width=\"10\" height=\"10\""),
+         {"#ff0000 -", "#00ff00 -", "#0000ff 0 0 10 10"}},
+        {"nested svg: a clone's size is its viewport",
+         use("nested", "#ff0000", "width=\"40\" height=\"20\"") + use("nested", "#00ff00", "x=\"40\" y=\"25\""),
+         {"#ff0000 10 0 30 20", "#00ff00 40 25 50 35"}},
+    };
+}
+
+QByteArray placementText(const Placement& placement)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"60mm\" height=\"40mm\" viewBox=\"0 0 60 40\">\n"
+           + placementDefs() + placement.content + "\n</svg>\n";
+}
+
+// The box of the pixels of Inkscape's export (10 px per mm) that show the fill, in mm; empty when none does.
+QRectF renderedBox(const QImage& image, const QColor& fill)
+{
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) >= 128 && std::abs(qRed(p) - fill.red()) <= 2 && std::abs(qGreen(p) - fill.green()) <= 2
+                && std::abs(qBlue(p) - fill.blue()) <= 2) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? QRectF() : QRectF(QPointF(x0 / 10.0, y0 / 10.0), QPointF((x1 + 1) / 10.0, (y1 + 1) / 10.0));
+}
+
+// The box of each fill of the hand-over, as the program reads it (moved to the origin): of the
+// nodes' end and control points, which bound the circles' curves.
+QMap<QString, QRectF> handedOverBoxes(const QByteArray& svg)
+{
+    Document d;
+    d.ReadSvg(QString::fromUtf8(svg));
+    QMap<QString, QVector<QPointF>> points;
+    for (const ZVLayer* layer : qAsConst(d._layers)) {
+        for (const ZVObject* object : layer->objects()) {
+            QVector<QPointF>& all = points[colourName(object->color())];
+            for (const ZVSubPath* subPath : object->subPaths()) {
+                for (const ZVNode* n : subPath->nodes()) {
+                    all << QPointF(n->p0X(), n->p0Y()) << QPointF(n->p3X(), n->p3Y());
+                    if (!n->isLine())
+                        all << QPointF(n->p1X(), n->p1Y()) << QPointF(n->p2X(), n->p2Y());
+                }
+            }
+        }
+    }
+    QMap<QString, QRectF> boxes;
+    for (auto it = points.constBegin(); it != points.constEnd(); ++it) {
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const QPointF& p : it.value()) {
+            x0 = std::min(x0, p.x());
+            y0 = std::min(y0, p.y());
+            x1 = std::max(x1, p.x());
+            y1 = std::max(y1, p.y());
+        }
+        boxes.insert(it.key(), QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+    }
+    return boxes;
+}
+
+bool sameBox(const QRectF& a, const QRectF& b)
+{
+    const double tolerance = 0.15;   // a pixel and a half of the export
+    return std::abs(a.left() - b.left()) <= tolerance && std::abs(a.top() - b.top()) <= tolerance
+           && std::abs(a.right() - b.right()) <= tolerance && std::abs(a.bottom() - b.bottom()) <= tolerance;
+}
+
+QString boxText(const QRectF& box)
+{
+    return QString("%1 %2 %3 %4").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom());
+}
+
 } // namespace
 
 class TestInkscapeAsDrawn : public QObject
@@ -406,7 +653,7 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
         const QStringList options{"--export-type=png", "--export-area-page", "--export-dpi=25.4",
                                   "--export-background-opacity=0"};
-        const QVector<Drawing> all = drawings();
+        const QVector<Drawing> all = allDrawings();
         QMap<QStringList, QStringList> files;   // per language environment, one run of Inkscape
         for (int i = 0; i < all.size(); ++i) {
             if (all[i].reference == Reference::Rule)
@@ -427,12 +674,30 @@ private slots:
             QVERIFY2(!image.isNull(), all[i].name);
             _rendered.insert(all[i].name, image.convertToFormat(QImage::Format_ARGB32));
         }
+
+        // The placements at 10 px per mm.
+        const QVector<Placement> placed = placements();
+        QStringList placementFiles;
+        for (int i = 0; i < placed.size(); ++i) {
+            placementFiles << _dir.filePath(QString("placement%1.svg").arg(i));
+            QVERIFY(ExtensionRig::writeFile(placementFiles.last(), placementText(placed[i])));
+        }
+        QString error;
+        QVERIFY2(runInkscape(QStringList{"--export-type=png", "--export-area-page", "--export-dpi=254",
+                                         "--export-background-opacity=0"} + placementFiles,
+                             _dir.filePath("inkscape"), &error, languageEnvironment(Drawing{})),
+                 qPrintable(error));
+        for (int i = 0; i < placed.size(); ++i) {
+            QImage image(_dir.filePath(QString("placement%1.png").arg(i)));
+            QVERIFY2(!image.isNull(), placed[i].name);
+            _rendered.insert(placed[i].name, image.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void handedOverAsDrawn_data()
     {
         QTest::addColumn<int>("row");
-        const QVector<Drawing> all = drawings();
+        const QVector<Drawing> all = allDrawings();
         for (int i = 0; i < all.size(); ++i)
             QTest::newRow(all[i].name) << i;
     }
@@ -442,7 +707,7 @@ private slots:
     void handedOverAsDrawn()
     {
         QFETCH(int, row);
-        const Drawing drawing = drawings().at(row);
+        const Drawing drawing = allDrawings().at(row);
 
         if (drawing.reference != Reference::Rule) {
             const QImage image = _rendered.value(drawing.name);
@@ -463,6 +728,13 @@ private slots:
                                  && near(qGreen(inside), expected.green()) && near(qBlue(inside), expected.blue()),
                              qPrintable(seen + ", expected " + fill));
                 }
+            }
+            for (const QString& pixel : drawing.drawn) {
+                const QStringList words = pixel.split(' ');
+                const QRgb p = image.pixel(words[0].toInt(), words[1].toInt());
+                QVERIFY2(shows(p, words[2]), qPrintable(QString("at %1: Inkscape draws %2 (alpha %3), expected %4")
+                                                           .arg(pixel.section(' ', 0, 1), QColor(p).name())
+                                                           .arg(qAlpha(p)).arg(words[2])));
             }
         }
 
@@ -489,6 +761,53 @@ private slots:
             QVERIFY2(QRegularExpression("^fill:(#[0-9a-f]{6}|none)$").match(value).hasMatch(), qPrintable(value));
         }
         QCOMPARE(topsAndFills(result.transfer), expected);
+    }
+
+    void placedAsDrawn_data()
+    {
+        QTest::addColumn<int>("row");
+        const QVector<Placement> all = placements();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+
+    // What a clone shows lies where Inkscape draws it: the box of each fill in Inkscape's export
+    // and in the hand-over (moved to the origin as the program's reader moves it).
+    void placedAsDrawn()
+    {
+        QFETCH(int, row);
+        const Placement placement = placements().at(row);
+        const QImage image = _rendered.value(placement.name);
+        QVERIFY(!image.isNull());
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(placementText(placement));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        const QMap<QString, QRectF> handedOver = handedOverBoxes(result.transfer);
+        QPointF origin(1e9, 1e9);
+        for (const QString& box : placement.boxes) {
+            if (box.section(' ', 1) != QLatin1String("-"))
+                origin = QPointF(std::min(origin.x(), box.section(' ', 1, 1).toDouble()),
+                                 std::min(origin.y(), box.section(' ', 2, 2).toDouble()));
+        }
+        for (const QString& box : placement.boxes) {
+            const QString fill = box.section(' ', 0, 0);
+            const QRectF rendered = renderedBox(image, QColor(fill));
+            if (box.section(' ', 1) == QLatin1String("-")) {
+                QVERIFY2(rendered.isNull(), qPrintable(fill + ": Inkscape draws " + boxText(rendered)));
+                QVERIFY2(!handedOver.contains(fill), qPrintable(fill + ": handed over " + boxText(handedOver.value(fill))));
+                continue;
+            }
+            const QStringList words = box.split(' ');
+            const QRectF expected(QPointF(words[1].toDouble(), words[2].toDouble()),
+                                  QPointF(words[3].toDouble(), words[4].toDouble()));
+            QVERIFY2(sameBox(rendered, expected), qPrintable(fill + ": Inkscape draws " + boxText(rendered)));
+            QVERIFY2(handedOver.contains(fill), qPrintable(fill + " is not handed over"));
+            QVERIFY2(sameBox(handedOver.value(fill), expected.translated(-origin)),
+                     qPrintable(fill + ": handed over " + boxText(handedOver.value(fill).translated(origin))));
+        }
+        QCOMPARE(handedOver.size(), int(std::count_if(placement.boxes.begin(), placement.boxes.end(),
+                                                       [](const QString& b) { return !b.endsWith(" -"); })));
     }
 };
 

@@ -517,6 +517,150 @@ private slots:
         QVERIFY(rig.waitForStart());
     }
 
+    // The frame of an icon set, neither filled nor stroked, is not cut; the user is told which.
+    void invisibleFrameLeftOut()
+    {
+        const QByteArray heart =
+            "<path id=\"heart\" d=\"M12 21 L3 11 A4.5 4.5 0 0 1 12 6 A4.5 4.5 0 0 1 21 11 Z\" fill=\"#d00000\"/>";
+        const QByteArray root = "width=\"24mm\" height=\"24mm\" viewBox=\"0 0 24 24\"";
+        ExtensionRig rig;
+        const HandoverResult alone = rig.runText(drawing(root, heart));
+        QCOMPARE(alone.exitCode, 0);
+        QCOMPARE(alone.errors, QByteArray());
+        const HandoverResult result =
+            rig.runText(drawing(root, "<path id=\"frame\" d=\"M0 0h24v24H0z\" fill=\"none\"/>" + heart));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.errors, QByteArray("Zolvane: 1 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): frame\n"));
+        COMPARE_GEOMETRY(geometry(result.transfer), geometry(alone.transfer));
+    }
+
+    void notesInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QString>("language");
+        // The user's languages as for systemLanguage: LANGUAGE (a list), LC_ALL, LC_MESSAGES or
+        // LANG, the first one set; the first of them the notes are written in, else German.
+        QTest::newRow("none set") << QStringList() << "de";
+        QTest::newRow("German") << QStringList{"LANG=de_DE.UTF-8"} << "de";
+        QTest::newRow("English") << QStringList{"LANG=en_US.UTF-8"} << "en";
+        QTest::newRow("French") << QStringList{"LANG=fr_FR.UTF-8"} << "fr";
+        QTest::newRow("French of Canada") << QStringList{"LANG=fr_CA.UTF-8"} << "fr";
+        QTest::newRow("the C locale") << QStringList{"LANG=C.UTF-8"} << "de";
+        QTest::newRow("another language") << QStringList{"LANG=es_ES.UTF-8"} << "de";
+        QTest::newRow("a locale alias") << QStringList{"LANG=french"} << "fr";
+        QTest::newRow("LANGUAGE: the first language of the list with notes")
+            << QStringList{"LANGUAGE=es:fr:en", "LANG=de_DE.UTF-8"} << "fr";
+        QTest::newRow("LANGUAGE before LC_ALL") << QStringList{"LANGUAGE=en_GB", "LC_ALL=fr_FR.UTF-8"} << "en";
+        QTest::newRow("LC_ALL before LANG") << QStringList{"LC_ALL=fr_FR.UTF-8", "LANG=en_US.UTF-8"} << "fr";
+        QTest::newRow("LC_MESSAGES before LANG") << QStringList{"LC_MESSAGES=en_GB.UTF-8", "LANG=fr_FR.UTF-8"} << "en";
+    }
+
+    // Every note in the user's language, naming Inkscape's menu commands as Inkscape's own
+    // translations name them; a failure stays German.
+    void notesInTheUsersLanguage()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(QString, language);
+        const QMap<QString, QStringList> notes{
+            {"de",
+             {"1 Text(e) nicht \u00fcbergeben: zum Schneiden ausw\u00e4hlen und \"Pfad > Objekt in Pfad umwandeln\" "
+              "verwenden",
+              "1 Bild(er) nicht \u00fcbergeben: Bilder werden nicht geschnitten, zum Schneiden mit "
+              "\"Pfad > Bitmap nachzeichnen\u2026\" nachzeichnen",
+              "Markierungen (Pfeilspitzen) an 2 Objekt(en) nicht \u00fcbergeben: zum Schneiden die Objekte "
+              "ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" verwenden",
+              "1 Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben: sie werden ohne Ausschneidepfad und "
+              "Maske geschnitten. Zum Schneiden der sichtbaren Form \"Objekt > Ausschneidepfad > Ausschneidemaske "
+              "freigeben\" bzw. \"Objekt > Maske > Maske freigeben\" verwenden, dann Objekt und freigegebene Form "
+              "ausw\u00e4hlen und \"Pfad > \u00dcberschneidung\" verwenden",
+              "1 Objekt(e) mit gestrichelter Kontur als durchgehende Linie \u00fcbergeben: zum Schneiden der Striche "
+              "\"Pfad > Objekt in Pfad umwandeln\", dann \"Erweiterungen > Pfad modifizieren > Muster in einzelne "
+              "Pfadabschnitte aufteilen\" verwenden",
+              "4 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): bare, frame, hidden, clone",
+              "1 Objekt(e) ausgelassen (Klon ohne Original): orphan",
+              "1 Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: broken",
+              "die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. Texte und Bilder "
+              "werden nicht \u00fcbergeben."}},
+            {"en",
+             {"1 text(s) not handed over: to cut them, select them and use \"Path > Object to Path\"",
+              "1 image(s) not handed over: images are not cut; to cut one, trace it with \"Path > Trace Bitmap...\"",
+              "Markers (arrowheads) on 2 object(s) not handed over: to cut them, select the objects and use "
+              "\"Path > Stroke to Path\"",
+              "1 object(s) with a clip path or mask handed over whole: they are cut without clip path and mask. To "
+              "cut the visible shape, use \"Object > Clip > Release Clip\" or \"Object > Mask > Release Mask\", then "
+              "select the object and the released shape and use \"Path > Intersection\"",
+              "1 object(s) with a dashed stroke handed over as a solid line: to cut the dashes, use "
+              "\"Path > Object to Path\", then \"Extensions > Modify Path > Convert to Dashes\"",
+              "4 object(s) left out (hidden or invisible): bare, frame, hidden, clone",
+              "1 object(s) left out (clone without original): orphan",
+              "1 path(s) with faulty path data handed over only up to the fault: broken",
+              "the drawing holds nothing to cut; Zolvane is not started. Texts and images are not handed over."}},
+            {"fr",
+             {"1 texte(s) non transmis : pour les d\u00e9couper, les s\u00e9lectionner et utiliser "
+              "\"Chemin > Objet en chemin\"",
+              "1 image(s) non transmise(s) : les images ne sont pas d\u00e9coup\u00e9es ; pour en d\u00e9couper une, la "
+              "vectoriser avec \"Chemin > Vectoriser un objet matriciel...\"",
+              "Marqueurs (pointes de fl\u00e8che) sur 2 objet(s) non transmis : pour les d\u00e9couper, "
+              "s\u00e9lectionner les objets et utiliser \"Chemin > Contour en chemin\"",
+              "1 objet(s) avec chemin de d\u00e9coupe ou masque transmis entiers : ils sont d\u00e9coup\u00e9s sans "
+              "chemin de d\u00e9coupe ni masque. Pour d\u00e9couper la forme visible, utiliser \"Objet > D\u00e9coupe > "
+              "Rel\u00e2cher la d\u00e9coupe\" ou \"Objet > Masque > Retirer le masque\", puis s\u00e9lectionner "
+              "l\u2019objet et la forme lib\u00e9r\u00e9e et utiliser \"Chemin > Intersection\"",
+              "1 objet(s) au contour en tirets transmis en trait continu : pour d\u00e9couper les tirets, utiliser "
+              "\"Chemin > Objet en chemin\", puis \"Extensions > Modifier les chemins > Convertir en tirets\"",
+              "4 objet(s) omis (masqu\u00e9 ou invisible) : bare, frame, hidden, clone",
+              "1 objet(s) omis (clone sans original) : orphan",
+              "1 chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 l\u2019erreur : broken",
+              "le dessin ne contient rien \u00e0 d\u00e9couper ; Zolvane n\u2019est pas lanc\u00e9. Les textes et les "
+              "images ne sont pas transmis."}}};
+        ExtensionRig rig;
+        for (const QString& variable : variables)
+            rig.setEnvironment(variable.section('=', 0, 0), variable.section('=', 1));
+        const HandoverResult result = rig.runText(drawing(
+            "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
+            "<defs><marker id=\"m\"><path d=\"M 0,0 L 2,1 L 0,2 Z\"/></marker>"
+            "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath></defs>"
+            "<text x=\"0\" y=\"10\">Schild</text>"
+            "<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,AAAA\"/>"
+            "<path d=\"M 0,20 L 10,20\" fill=\"none\" stroke=\"#000000\" marker-end=\"url(#m)\"/>"
+            "<path id=\"bare\" d=\"M 0,25 L 10,25\" fill=\"none\" marker-start=\"url(#m)\"/>"
+            "<rect clip-path=\"url(#c)\" width=\"10\" height=\"10\"/>"
+            "<path d=\"M 0,30 L 10,30\" fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"1 1\"/>"
+            "<rect id=\"frame\" fill=\"none\" width=\"10\" height=\"10\"/>"
+            "<path id=\"hidden\" display=\"none\" d=\"M 0,35 L 10,35\"/><use id=\"clone\" xlink:href=\"#hidden\"/>"
+            "<use id=\"orphan\" xlink:href=\"#missing\"/>"
+            "<path id=\"broken\" d=\"M 0,40 L 10,40 L x\"/>"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QStringList expected;
+        for (const QString& note : notes.value(language).mid(0, 8))
+            expected << "Zolvane: " + note;
+        QStringList lines = QString::fromUtf8(result.errors).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, expected);
+
+        const HandoverResult nothing = rig.runText(drawing("width=\"10mm\" height=\"10mm\"", QByteArray()));
+        QCOMPARE(nothing.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(nothing.errors), "Zolvane: " + notes.value(language).last() + '\n');
+
+        // The menu commands as Inkscape's catalogue of the language names them.
+        QProcess menus;
+        menus.start(ExtensionRig::python(), {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/inkscapemenus.py"), language});
+        QVERIFY(menus.waitForFinished(60000));
+        QCOMPARE(menus.exitCode(), 0);
+        const QStringList commands = QString::fromUtf8(menus.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(commands.size(), 7);
+        const QString all = notes.value(language).join('\n');
+        for (const QString& command : commands)
+            QVERIFY2(all.contains('"' + command + '"'), qPrintable(command));
+
+        // A failure is one German sentence, whatever the language.
+        const HandoverResult failed = rig.runText("<svg xmlns=\"http://www.w3.org/2000/svg\"><path");
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.errors.contains("kann nicht gelesen werden: sie ist kein wohlgeformtes XML"),
+                 failed.errors.constData());
+    }
+
     void nothingToCut_data()
     {
         QTest::addColumn<QByteArray>("content");
