@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QCoreApplication>
 #include <QDomElement>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QUuid>
@@ -14,6 +13,7 @@
 #include "model/inputguard.h"
 #include "model/presetsxml.h"
 #include "platform/files.h"
+#include "platform/lockfailure.h"
 
 
 namespace {
@@ -25,18 +25,6 @@ qint64 decimalAttribute(const QDomElement& element, const QString& name)
     bool ok = false;
     const qint64 value = element.attribute(name).toLongLong(&ok, 10);
     return ok ? value : 0;
-}
-
-// Why no small file can be made at path (QLockFile does not say): the errno of making one.
-int creationError(const QString& path)
-{
-    const QString probe = path + QStringLiteral(".probe");
-    int error = 0;
-    if (replaceFileContents(probe, QByteArray(64, '\n'), &error)) {
-        QFile::remove(probe);
-        return 0;
-    }
-    return error;
 }
 
 // Takes the lock, reads the file, hands every Materials element under every ZolvanePresets root
@@ -60,7 +48,7 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
             result.outcome = MaterialFileResult::FolderFailed;
             result.errorPath = QFileInfo(path).absolutePath();
             result.error = QCoreApplication::translate("MaterialFile", "In diesem Ordner kann keine Datei angelegt werden: %1")
-                               .arg(fileErrorReason(creationError(lockPath), lockPath));
+                               .arg(fileErrorReason(lockFailureError(lock, lockPath), lockPath));
         }
         return result;
     }

@@ -1,6 +1,7 @@
 #include "platform/settingsstore.h"
 
 #include "platform/files.h"
+#include "platform/lockfailure.h"
 #include "platform/logging.h"
 #include "platform/settingsfile.h"
 
@@ -175,12 +176,10 @@ SettingsFileState repair(const QString& path)
     SettingsFileState state;
     state.file = path;
 
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000)) {
-        const int error = lock.error() == QLockFile::PermissionError ? EACCES
-                          : lock.error() == QLockFile::LockFailedError ? EBUSY : 0;
-        return failed(state, SettingsFileState::Unusable, error);
-    }
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(5000))
+        return failed(state, SettingsFileState::Unusable, lockFailureError(lock, lockPath));
     QByteArray bytes;
     const int error = readSettingsBytes(path, &bytes);
     if (error == ENOENT)

@@ -3,9 +3,12 @@
 // regular files kept away from the framework, values written only when they change. Real files
 // in the test's own configuration folder, the framework's own reader behind it.
 
+#include "platform/files.h"
 #include "platform/settingsfile.h"
 #include "platform/settingsstore.h"
+#include "support/readonlyfolder.h"
 #include "support/settingsagreement.h"
+#include "support/smalldisk.h"
 
 #include <QBitArray>
 #include <QCoreApplication>
@@ -120,6 +123,8 @@ private slots:
     void valuesAreWrittenOnlyWhenTheyChange();
     void sharedFallbackFilesAreNeverRead();
     void damagedFileThatCannotBeRepairedIsNeverRead();
+    void repairThatCannotWriteSaysWhy_data();
+    void repairThatCannotWriteSaysWhy();
     void fileThatIsNoRegularFileIsNeverOpened_data();
     void fileThatIsNoRegularFileIsNeverOpened();
     void fileOverTheLimitIsSetAside_data();
@@ -483,6 +488,54 @@ void TestSettingsStore::damagedFileThatCannotBeRepairedIsNeverRead()
     writeFile(_file, "[General]\nLanguage=French\n");
     QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
     QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+}
+
+void TestSettingsStore::repairThatCannotWriteSaysWhy_data()
+{
+    QTest::addColumn<bool>("readOnly");   // else a full disk
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << false << ENOSPC << "Der Datenträger ist voll.";
+    QTest::newRow("read-only disk") << true << EROFS << "Der Datenträger ist schreibgeschützt.";
+}
+
+// A damaged file in a folder that takes no new file (where the lock and the repaired file go):
+// the store keeps away from it, gives the real reason (the lock's own error does not tell it)
+// and leaves nothing behind.
+void TestSettingsStore::repairThatCannotWriteSaysWhy()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    const QString folder = QFileInfo(_file).absolutePath();
+    const QByteArray damaged = "[General]\nLanguage=English\n" + kHugeListLine + "\n";
+    QScopedPointer<SmallDisk> disk;
+    if (!readOnly) {
+        disk.reset(new SmallDisk(folder, 64));
+        if (!disk->ok())
+            QSKIP(qPrintable(disk->reason()));
+    }
+    writeFile(_file, damaged);
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    SettingsFileState state;
+    if (readOnly) {
+        ReadOnlyFolder bind(folder);
+        if (!bind.ok())
+            QSKIP(qPrintable(bind.reason()));
+        state = checkSettingsFile();
+    } else {
+        QVERIFY(disk->fill());
+        state = checkSettingsFile();
+    }
+    QCOMPARE(int(state.kind), int(SettingsFileState::Unusable));
+    QCOMPARE(state.osError, error);
+    QCOMPARE(fileErrorReason(state.osError, state.file), reason);
+    QCOMPARE(storedSetting(QStringLiteral("Language"), QStringLiteral("German")).toString(), QStringLiteral("German"));
+    QCOMPARE(readFile(_file), damaged);
+    QStringList after = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    after.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(after, before);
+    QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Unusable));
 }
 
 void TestSettingsStore::fileThatIsNoRegularFileIsNeverOpened_data()
