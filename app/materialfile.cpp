@@ -53,13 +53,14 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
         return result;
     }
     // Read under the lock: what another program stored before it is kept.
-    PresetsXmlReadResult read = readPresetsXml(path);
+    PresetsXmlReadResult read = readPresetsXml(path, kPresetsFileMaxBytes);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         result.outcome = MaterialFileResult::OpenFailed;
         result.error = read.openFailureReason(path);
         return result;
     }
-    if (read.status == PresetsXmlReadResult::ParseFailed) {
+    // Text that did not decode would be written back as U+FFFD: the file is left as it is.
+    if (read.status == PresetsXmlReadResult::ParseFailed || read.status == PresetsXmlReadResult::Undecodable) {
         result.outcome = MaterialFileResult::ParseFailed;
         result.error = InputGuard::xmlErrorText(read.line, read.column, read.message);
         return result;

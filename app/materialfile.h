@@ -2,9 +2,10 @@
 
 // Edits of the material list in a presets file: the file is read whole, changed in its tree and
 // replaced whole (atomically), so blades, plotter models, comments and unknown attributes stay.
-// A file that does not parse, or that an edit does not change, is never written back. Each edit
-// holds a lock file beside the presets file ("<file>.lock") from the reading to the writing, so
-// that edits of several copies of the program follow one another and none is lost.
+// A file that does not parse, whose text is not valid in its encoding, or that an edit does not
+// change, is never written back. Each edit holds a lock file beside the presets file
+// ("<file>.lock") from the reading to the writing, so that edits of several copies of the
+// program follow one another and none is lost.
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@ struct MaterialFileResult
     enum Outcome {
         Ok,           // changed and written
         OpenFailed,   // the file could not be read; nothing written
-        ParseFailed,  // not well-formed (or too deep); nothing written
+        ParseFailed,  // not well-formed (or too deep), or text not valid in the file's encoding;
+                      // nothing written
         NoMaterials,  // no Materials under a ZolvanePresets root; nothing written
         WriteFailed,  // the new file could not be written; the old one is intact
         Busy,         // another program held the lock all the time; nothing read or written

@@ -382,7 +382,8 @@ int runCutMode(const StartupServices& services, QWidget** window)
 
     if (fileName.endsWith(QLatin1String("svg")) && !svgPathDataAbsolute(fileName)) {
         const QString preferences = inkscapePreferencesPath();
-        const PresetsXmlReadResult read = readPresetsXml(preferences);
+        // Read only, never written: text that did not decode is read on (Undecodable).
+        const PresetsXmlReadResult read = readPresetsXml(preferences, kInkscapePreferencesMaxBytes);
         if (read.status == PresetsXmlReadResult::OpenFailed && read.osError == EFBIG) {
             Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
                                   QCoreApplication::translate("Startup", "Die Inkscape-Einstellungsdatei konnte nicht "

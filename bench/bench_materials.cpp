@@ -1,11 +1,14 @@
 // One material add as the main window does it: read the presets file, append the material,
 // replace the file, reload the presets; on files with n materials, without and with the
-// language refill of a shown (offscreen) main window that follows the reload.
+// language refill of a shown (offscreen) main window that follows the reload. And the load of
+// the presets at start on such files, with its peak memory.
 
 #include "app/materialfile.h"
 #include "app/translators.h"
+#include "benchmemory.h"
 #include "benchsizes.h"
 #include "mainwindowrig.h"
+#include "model/presetsxml.h"
 #include "model/zolvanepresets.h"
 #include "platform/paths.h"
 
@@ -96,6 +99,26 @@ BENCHMARK(BM_MaterialAdd)
     ->ArgNames({"materials", "refill"})
     ->ArgsProduct({benchSizes(50, {50, 500}), {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The presets read at start (the whole file as a DOM tree, then the records) from a file of n
+// materials; 25,000 of them come just under the size limit. peakRssMB: the process's peak
+// during one load, fileMB: the file's size.
+void BM_PresetsLoad(benchmark::State& state)
+{
+    QDir().mkpath(perUserFolder());
+    const QByteArray file = presetsWith(state.range(0));
+    if (file.size() > kPresetsFileMaxBytes)
+        qFatal("%lld bytes: over the limit", qlonglong(file.size()));
+    writeFile(presetsFilePath(), file);
+    const double peak = measurePeakRssMb(state, [&state] {
+        ZolvanePresets presets;
+        presets.load();
+        return presets.materials()->size() == state.range(0);
+    });
+    state.counters["fileMB"] = double(file.size()) / (1 << 20);
+    state.counters["peakRssMB"] = peak;
+}
+BENCHMARK(BM_PresetsLoad)->ArgName("materials")->ArgsProduct({benchSizes(50, {10000, 25000})})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

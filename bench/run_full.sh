@@ -40,7 +40,11 @@ cases=(
   "bench_inkscape ^BM_HandOverPlainPaths/300000/"
   "bench_job ^BM_GenerateJob/1/"
   "bench_job ^BM_GenerateAndDrain/1/"
+  "bench_materials ^BM_PresetsLoad/materials:10000$"
+  "bench_materials ^BM_PresetsLoad/materials:25000$"
 )
+# Programs that make a QApplication need no display.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 run() {
   local dir=$1 program=$2 filter=$3 log

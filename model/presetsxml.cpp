@@ -4,59 +4,163 @@
 #include "platform/files.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QTextCodec>
 #include <QTextStream>
-#include <QtGlobal>
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-#include <QXmlInputSource>
-QT_WARNING_POP
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
-// The text that QDomDocument::setContent(QByteArray) parses: it decodes through
-// QXmlInputSource (byte order mark, encoding declaration, UTF-8 otherwise; bytes that do not
-// decode become U+FFFD).
-QString decodedLikeTheDomParser(const QByteArray& data)
+// The encoding named by an XML declaration at the start of text, found as the DOM parser's input
+// source finds it; empty when there is none.
+QString declaredEncoding(const QString& text)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source;
-    source.setData(data);
-    return source.data();
-    QT_WARNING_POP
+    if (!text.startsWith(QLatin1String("<?xml")))
+        return QString();
+    const int end = text.indexOf(QLatin1Char('>'));
+    int at = text.indexOf(QLatin1String("encoding"));
+    if (end < 0 || at < 0 || at >= end)
+        return QString();
+    while (at < end && text.at(at) != QLatin1Char('"') && text.at(at) != QLatin1Char('\''))
+        ++at;
+    QString name;
+    for (++at; at < end && text.at(at) != QLatin1Char('"') && text.at(at) != QLatin1Char('\''); ++at)
+        name += text.at(at);
+    return name;
+}
+
+struct DecodedXml
+{
+    QString text;
+    QByteArray encoding;   // the name of the codec that decoded it
+    int faultAt = -1;      // index in text of the first character that stands for bytes that are
+                           // not valid in that encoding (text.size(): an unfinished sequence at
+                           // the end); -1 when all are valid
+};
+
+// Decodes data with codec, noting where the first bytes that are not valid in it stand.
+DecodedXml decodeWith(QTextCodec* codec, const QByteArray& data)
+{
+    constexpr int kPiece = 64 * 1024;
+    DecodedXml decoded;
+    decoded.encoding = codec->name();
+    decoded.text.reserve(data.size());   // no more characters than bytes in any encoding
+    int faultyPiece = -1;
+    {
+        std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder());
+        for (int at = 0; at < data.size(); at += kPiece) {
+            const int before = decoded.text.size();
+            decoded.text += decoder->toUnicode(data.constData() + at, qMin(kPiece, data.size() - at));
+            if (faultyPiece < 0 && decoder->hasFailure()) {
+                faultyPiece = at;
+                decoded.faultAt = before;
+            }
+        }
+        if (faultyPiece < 0 && decoder->needsMoreData())
+            decoded.faultAt = decoded.text.size();
+    }
+    if (faultyPiece >= 0) {
+        // Where in that piece: the text before it again, then its bytes one at a time.
+        std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder());
+        int chars = decoder->toUnicode(data.constData(), faultyPiece).size();
+        for (int at = faultyPiece; at < data.size(); ++at) {
+            const QString piece = decoder->toUnicode(data.constData() + at, 1);
+            if (decoder->hasFailure()) {
+                decoded.faultAt = chars + qMax(0, piece.indexOf(QChar(QChar::ReplacementCharacter)));
+                break;
+            }
+            chars += piece.size();
+        }
+    }
+    return decoded;
+}
+
+// The text that the parsers get: decoded as the DOM parser's input source decodes bytes (a byte
+// order mark or the first bytes give the Unicode form the declaration is read in, the declared
+// encoding then decodes the whole, UTF-8 without a declaration; bytes that do not decode become
+// U+FFFD), with where the first such bytes are.
+DecodedXml decodeXml(const QByteArray& data)
+{
+    int mib = 106;   // UTF-8
+    const auto byte = [&data](int i) { return uchar(data.at(i)); };
+    if (data.size() >= 4) {
+        if ((byte(0) == 0 && byte(1) == 0 && byte(2) == 0xfe && byte(3) == 0xff)
+            || (byte(0) == 0xff && byte(1) == 0xfe && byte(2) == 0 && byte(3) == 0))
+            mib = 1017;   // UTF-32 with a byte order mark
+        else if (byte(0) == 0x3c && byte(1) == 0 && byte(2) == 0 && byte(3) == 0)
+            mib = 1019;   // UTF-32LE
+        else if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0x3c)
+            mib = 1018;   // UTF-32BE
+    }
+    if (mib == 106 && data.size() >= 2) {
+        if ((byte(0) == 0xfe && byte(1) == 0xff) || (byte(0) == 0xff && byte(1) == 0xfe))
+            mib = 1015;   // UTF-16 with a byte order mark
+        else if (byte(0) == 0x3c && byte(1) == 0)
+            mib = 1014;   // UTF-16LE
+        else if (byte(0) == 0 && byte(1) == 0x3c)
+            mib = 1013;   // UTF-16BE
+    }
+    DecodedXml decoded = decodeWith(QTextCodec::codecForMib(mib), data);
+    const QString encoding = declaredEncoding(decoded.text);
+    if (!encoding.isEmpty()) {
+        QTextCodec* declared = QTextCodec::codecForName(encoding.toLatin1());
+        if (declared && declared->mibEnum() != mib) {
+            decoded.text.clear();   // never two decoded copies at once
+            decoded = decodeWith(declared, data);
+        }
+    }
+    return decoded;
+}
+
+// 1-based line and column of the character at index in text; a line ends with LF, CR LF or CR.
+void lineAndColumn(const QString& text, int index, int* line, int* column)
+{
+    *line = 1;
+    int lineStart = 0;
+    for (int i = 0; i < index; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n')))) {
+            ++*line;
+            lineStart = i + 1;
+        }
+    }
+    *column = index - lineStart + 1;
 }
 
 } // namespace
 
-PresetsXmlReadResult readPresetsXml(const QString& path)
+PresetsXmlReadResult readPresetsXml(const QString& path, qint64 maxBytes)
 {
     QByteArray data;
     int osError = 0;
-    if (!readWholeFile(path, kPresetsXmlMaxBytes, &data, &osError)) {
+    if (!readWholeFile(path, maxBytes, &data, &osError)) {
         PresetsXmlReadResult result;
         result.status = PresetsXmlReadResult::OpenFailed;
         result.osError = osError;
+        result.maxBytes = maxBytes;
         return result;
     }
-    return parsePresetsXml(data);
+    PresetsXmlReadResult result = parsePresetsXml(data);
+    result.maxBytes = maxBytes;
+    return result;
 }
 
 QString PresetsXmlReadResult::openFailureReason(const QString& path) const
 {
-    return osError == EFBIG ? fileTooLargeReason(path, kPresetsXmlMaxBytes) : fileErrorReason(osError, path);
+    return osError == EFBIG ? fileTooLargeReason(path, maxBytes) : fileErrorReason(osError, path);
 }
 
 PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
 {
     // The streaming scan judges nesting and well-formedness first. The DOM parser gets the
-    // bytes only when both are fine. Otherwise it gets only the text before the error: it reads
+    // whole text only when both are fine. Otherwise it gets only the text before the error: it reads
     // on past some errors that the streaming parser stops at (control characters, for one), and
     // must never reach nesting that the scan did not see.
     PresetsXmlReadResult result;
-    const QString text = decodedLikeTheDomParser(data);
+    const DecodedXml decoded = decodeXml(data);
+    const QString& text = decoded.text;
     const InputGuard::XmlScan scan = InputGuard::scanXml(text);
     if (scan.tooDeep) {
         result.status = PresetsXmlReadResult::ParseFailed;
@@ -73,8 +177,15 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
         result.document.setContent(text.left(scan.validLength), false);
         return result;
     }
-    if (!result.document.setContent(data, false, &result.message, &result.line, &result.column))
+    if (!result.document.setContent(text, false, &result.message, &result.line, &result.column)) {
         result.status = PresetsXmlReadResult::ParseFailed;
+    } else if (decoded.faultAt >= 0) {
+        // Read on, but never to be written back: the bytes would be lost for U+FFFD.
+        result.status = PresetsXmlReadResult::Undecodable;
+        lineAndColumn(text, decoded.faultAt, &result.line, &result.column);
+        result.message = QCoreApplication::translate("PresetsXml", "Der Text ist hier in der Kodierung %1 nicht gültig.")
+                             .arg(QString::fromLatin1(decoded.encoding));
+    }
     return result;
 }
 

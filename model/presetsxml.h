@@ -8,22 +8,29 @@
 // presets file goes through these two functions, so the file keeps one form: UTF-8 without a
 // byte order mark, one blank of indentation per level, declaration and comments kept.
 
-// The largest presets or preferences file that is read: such files hold kilobytes.
-constexpr qint64 kPresetsXmlMaxBytes = qint64(64) << 20;
+// The largest presets file that is read. Real ones hold kilobytes; 10,000 materials as the
+// program writes them take about 3 MB. The whole file becomes a DOM tree, some 35 times its size.
+constexpr qint64 kPresetsFileMaxBytes = qint64(8) << 20;
+// The largest Inkscape preferences file that is read; real ones hold kilobytes as well.
+constexpr qint64 kInkscapePreferencesMaxBytes = qint64(64) << 20;
 
 struct PresetsXmlReadResult
 {
     enum Status {
         Ok,          // document holds the whole file
-        OpenFailed,  // the file could not be read; osError holds errno (EFBIG: over kPresetsXmlMaxBytes)
-        ParseFailed  // not well-formed or nested too deeply; line, column and message say where
+        OpenFailed,  // the file could not be read; osError holds errno (EFBIG: over maxBytes)
+        ParseFailed, // not well-formed or nested too deeply; line, column and message say where
+        Undecodable  // well-formed, but bytes at line and column are not valid in the encoding
+                     // the file declares (UTF-8 without a declaration); message says so
     };
 
     Status status = Ok;
     // Ok: the parsed file. ParseFailed: the elements read before the error (empty when the
-    // depth guard stopped it). A document that did not parse must never be written back: the
-    // part after the error would be lost.
+    // depth guard stopped it). Undecodable: the whole file, U+FFFD in place of every run of
+    // bytes that did not decode. Neither may ever be written back: the part after the error, or
+    // the bytes that did not decode, would be lost.
     QDomDocument document;
+    qint64 maxBytes = 0;   // the size limit the file was read with
     int osError = 0;
     int line = 0;
     int column = 0;
@@ -34,13 +41,13 @@ struct PresetsXmlReadResult
     QString openFailureReason(const QString& path) const;
 };
 
-// Reads the file at path and parses it (see parsePresetsXml); a file of more than
-// kPresetsXmlMaxBytes is not read.
-PresetsXmlReadResult readPresetsXml(const QString& path);
+// Reads the file at path and parses it (see parsePresetsXml); a file of more than maxBytes is
+// not read.
+PresetsXmlReadResult readPresetsXml(const QString& path, qint64 maxBytes);
 
-// Parses raw bytes; the encoding comes from the XML declaration (UTF-8 without one). Input
-// nested deeper than InputGuard::kMaxXmlDepth is rejected before the DOM parser sees it
-// (message InputGuard::nestingTooDeepText).
+// Parses raw bytes; the encoding comes from a byte order mark or the XML declaration (UTF-8
+// without either). Input nested deeper than InputGuard::kMaxXmlDepth is rejected before the DOM
+// parser sees it (message InputGuard::nestingTooDeepText).
 PresetsXmlReadResult parsePresetsXml(const QByteArray& data);
 
 // Replaces the file at path with the document, atomically: the old file stays intact when

@@ -161,7 +161,7 @@ T* ZolvanePresets::create()
 void ZolvanePresets::load()
 {
     const QString path = presetsFilePath();
-    const PresetsXmlReadResult read = readPresetsXml(path);
+    const PresetsXmlReadResult read = readPresetsXml(path, kPresetsFileMaxBytes);
     if (read.status == PresetsXmlReadResult::OpenFailed) {
         Messages::information(tr("Dateifehler"), tr("Die Einstellungsdatei konnte nicht geöffnet werden.")
                                                      + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
@@ -255,7 +255,7 @@ void ZolvanePresets::take(const PresetsXmlReadResult& read, const QString& path)
         }
     }
 
-    if (read.status == PresetsXmlReadResult::ParseFailed) {
+    if (read.status == PresetsXmlReadResult::ParseFailed || read.status == PresetsXmlReadResult::Undecodable) {
         QString text = tr("Die Einstellungsdatei konnte nicht gelesen werden.") + QStringLiteral("\r\n");
         if (!path.isEmpty())
             text += path + QStringLiteral("\r\n");

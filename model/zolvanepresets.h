@@ -43,7 +43,8 @@ public:
 
     // Replaces the lists' contents with the records of data. Records of elements read before a
     // parse error are kept, and the error (line, column, reason) is reported in one
-    // "Dateifehler" box. Texts come in the installed language.
+    // "Dateifehler" box; so is text that is not valid in the file's encoding, whose records are
+    // all taken (see PresetsXmlReadResult::Undecodable). Texts come in the installed language.
     void loadFromData(const QByteArray& data);
 
     // Writes the three lists as a complete presets file to presetsFilePath(), replacing it

@@ -957,6 +957,13 @@
     </message>
 </context>
 <context>
+    <name>PresetsXml</name>
+    <message>
+        <source>Der Text ist hier in der Kodierung %1 nicht gültig.</source>
+        <translation>Der Text ist hier in der Kodierung %1 nicht gültig.</translation>
+    </message>
+</context>
+<context>
     <name>Preview</name>
     <message>
         <source>Auto Größe</source>

@@ -135,7 +135,7 @@ QByteArray TestMaterialFile::read() const
 
 QDomDocument TestMaterialFile::tree() const
 {
-    const PresetsXmlReadResult result = readPresetsXml(_path);
+    const PresetsXmlReadResult result = readPresetsXml(_path, kPresetsFileMaxBytes);
     if (result.status != PresetsXmlReadResult::Ok)
         qWarning("unreadable: %s", qPrintable(result.message));
     return result.document;
@@ -234,7 +234,7 @@ void TestMaterialFile::controlCharacterIsStoredSafely()
     NewMaterialValues v = testfolie();
     v.name = QStringLiteral("Test\x01""folie");
     QCOMPARE(int(addMaterialToFile(_path, v).outcome), int(MaterialFileResult::Ok));
-    const PresetsXmlReadResult result = readPresetsXml(_path);
+    const PresetsXmlReadResult result = readPresetsXml(_path, kPresetsFileMaxBytes);
     QCOMPARE(int(result.status), int(PresetsXmlReadResult::Ok));
     const QDomElement name = materialElements(result.document).last().firstChildElement("Names").firstChildElement("Name");
     QCOMPARE(name.attribute("Value"), QString::fromUtf8("Test\xef\xbf\xbd""folie"));
@@ -310,6 +310,14 @@ void TestMaterialFile::brokenFilesAreNeverWritten_data()
                               << int(MaterialFileResult::ParseFailed) << "Zeile ";
     QTest::newRow("missing") << QByteArray() << int(MaterialFileResult::OpenFailed)
                              << "Die Datei oder ihr Ordner existiert nicht.";
+    // Written back, the bytes that did not decode would become U+FFFD.
+    const UndecodablePresets latin1 = shippedPresetsWithLatin1Name();
+    QTest::newRow("Latin-1 name") << latin1.bytes << int(MaterialFileResult::ParseFailed) << latin1.reason();
+    const UndecodablePresets cut = undecodablePresets(shipped, shipped.size(), 0, "\xc3");
+    QTest::newRow("sequence cut at the end") << cut.bytes << int(MaterialFileResult::ParseFailed) << cut.reason();
+    QTest::newRow("over the limit") << shipped + QByteArray(int(kPresetsFileMaxBytes) - shipped.size() + 1, ' ')
+                                    << int(MaterialFileResult::OpenFailed)
+                                    << "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB.";
 }
 
 void TestMaterialFile::brokenFilesAreNeverWritten()
@@ -324,7 +332,8 @@ void TestMaterialFile::brokenFilesAreNeverWritten()
     StoredMaterialValues v;
     QCOMPARE(int(addMaterialToFile(_path, testfolie()).outcome), outcome);
     // The reason, for the user's message.
-    QVERIFY2(removeMaterialFromFile(_path, 1).error.startsWith(reason), qPrintable(reason));
+    const QString error = removeMaterialFromFile(_path, 1).error;
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
     QVERIFY(!addMaterialToFile(_path, testfolie()).added);
     QCOMPARE(int(removeMaterialFromFile(_path, 1).outcome), outcome);
     QCOMPARE(int(storeMaterialInFile(_path, 1, v).outcome), outcome);

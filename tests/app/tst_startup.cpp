@@ -16,6 +16,7 @@
 #include "support/filesizelimit.h"
 #include "support/recordingmessageservice.h"
 #include "support/recordingplatform.h"
+#include "support/smalldisk.h"
 #include "support/transfertextfiles.h"
 #include "support/virtualclock.h"
 
@@ -181,6 +182,7 @@ private slots:
     void settingsFileThatIsNoRegularFileIsTold_data();
     void settingsFileThatIsNoRegularFileIsTold();
     void settingsFileOverTheLimitIsSetAside();
+    void settingsRepairOnAFullDiskSaysWhy();
     void unreadableSettingsFileIsTold();
 
 private:
@@ -790,6 +792,9 @@ void TestStartup::inkscapeFiles_data()
     QTest::newRow("too large") << "large" << relative
                                << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 65 MB "
                                   "groß; gelesen werden Dateien bis 64 MB." << 0;
+    // Inkscape's file is only read, never written: bytes that do not decode do not stop it.
+    QTest::newRow("Latin-1 bytes, relative") << "Latin-1 relative" << relative << "Hinweis" << 0;
+    QTest::newRow("Latin-1 bytes, absolute") << "Latin-1 absolute" << relative << "" << 0;
     QTest::newRow("no paths") << "relative" << "" << "" << 0;
     QTest::newRow("drawing not well-formed") << "relative" << absolute + "<g>" << "Hinweis" << 0;
     // A drawing of absolute path data alone reads the same whatever the preferences say.
@@ -814,6 +819,9 @@ void TestStartup::inkscapeFiles()
         writeFile(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>");
     else if (kind == "absolute")
         writeFile(preferences, "<inkscape><group pathstring_format=\"0\"/></inkscape>");
+    else if (kind.startsWith("Latin-1"))
+        writeFile(preferences, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inkscape><group id=\"Gr\xf6\xdf\" pathstring_format=\""
+                                   + QByteArray(kind.endsWith("relative") ? "1" : "0") + "\"/></inkscape>");
     else if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(preferences).constData(), 0600), 0);
     else if (kind == "garbage")
@@ -821,7 +829,7 @@ void TestStartup::inkscapeFiles()
     else if (kind == "deep")
         writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
     else if (kind == "large")
-        makeSparse(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>", kPresetsXmlMaxBytes + (1 << 20));
+        makeSparse(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>", kInkscapePreferencesMaxBytes + (1 << 20));
     writeFile(tempFolder() + "/orbek.svg", ("<svg xmlns=\"http://www.w3.org/2000/svg\">" + drawing + "</svg>").toUtf8());
 
     WindowCloser closer;
@@ -1185,6 +1193,33 @@ void TestStartup::damagedSettingsFileIsToldOnce()
     QFile::remove(file + ".damaged");
 }
 
+// A damaged settings file on a full disk cannot be repaired: the box says why. The store is not
+// used then, so the window speaks German whatever the file holds.
+void TestStartup::settingsRepairOnAFullDiskSaysWhy()
+{
+    programFolder(true);
+    const QString file = settingsFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, 64);
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.reason()));
+    const QByteArray damaged = "[General]\nLanguage=English\nSelectedBladeID=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n";
+    writeFile(file, damaged);
+    QVERIFY(disk.fill());
+
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(_boxes->count(), 2);
+    QCOMPARE(_boxes->calls().at(0).title, QStringLiteral("Hinweis"));
+    QCOMPARE(_boxes->calls().at(0).text,
+             QStringLiteral("Die Einstellungsdatei \"%1\" ist beschädigt und konnte nicht repariert werden. Der "
+                            "Datenträger ist voll. Bis zum nächsten Start gelten die Standardwerte, und es werden "
+                            "keine Einstellungen gespeichert.")
+                 .arg(file));
+    QCOMPARE(_boxes->calls().at(1).text, QStringLiteral("Die Übertragungsdatei konnte nicht gefunden werden."));
+    QCOMPARE(readFile(file), damaged);
+}
+
 namespace {
 
 const char* const kNotFound = "Die Übertragungsdatei konnte nicht gefunden werden.";
@@ -1322,13 +1357,13 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
     const QStringList german{"Dateifehler", "Die Einstellungsdatei konnte nicht gelesen werden.",
                              "Die Einstellungsdatei konnte nicht geöffnet werden.", "Zeile 1, Spalte ",
                              "Der Name bezeichnet einen Ordner.",
-                             "Die Datei ist 65 MB groß; gelesen werden Dateien bis 64 MB."};
+                             "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
-                              "The name is that of a folder.", "The file is 65 MB in size; files of up to 64 MB are read."};
+                              "The name is that of a folder.", "The file is 9 MB in size; files of up to 8 MB are read."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
-                             "Ce nom désigne un dossier.", "Le fichier fait 65 Mo ; seuls les fichiers d'au plus 64 Mo sont lus."};
+                             "Ce nom désigne un dossier.", "Le fichier fait 9 Mo ; seuls les fichiers d'au plus 8 Mo sont lus."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
@@ -1352,7 +1387,7 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
     if (kind == "folder")
         QVERIFY(QDir().mkpath(path));
     else if (kind == "large")
-        makeSparse(path, readFile(_programFolder + "/ZolvanePresets.xml"), kPresetsXmlMaxBytes + (1 << 20));
+        makeSparse(path, readFile(_programFolder + "/ZolvanePresets.xml"), kPresetsFileMaxBytes + (1 << 20));
     else
         writeFile(path, "<ZolvanePresets><Materials");
     if (!language.isEmpty())

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZolvanePresets presets;
     presets.loadFromData(bytes);
 
-    // At most one box per load, and only for a file that did not parse.
+    // At most one box per load, and only for a file that did not parse or decode.
     if (boxes->count() > 1)
         std::abort();
 

@@ -11,6 +11,8 @@
 #include <QDomDocument>
 #include <QtTest>
 
+#include <cerrno>
+
 
 namespace {
 
@@ -309,6 +311,7 @@ private slots:
         Loaded loaded("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ZolvanePresets><Materials>"
                       "<Material Name=\"gr\xfcn\"/></Materials></ZolvanePresets>");
         QCOMPARE(loaded.material()->_name, QStringLiteral("grün"));
+        QCOMPARE(_boxes.count(), 0);
     }
 
     void longValuesLoad()
@@ -416,6 +419,75 @@ private slots:
                      .arg(presets.materials()->size())
                      .arg(presets.plotterTemplates()->size()),
                  records);
+    }
+
+    void undecodableText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("inName");   // the first material's German name holds U+FFFD
+        const QByteArray shipped = shippedPresetsBytes();
+        const int name = shipped.indexOf("Flock-Folie") + 7;
+        const auto row = [](const char* tag, const UndecodablePresets& file, bool inName) {
+            QTest::newRow(tag) << file.bytes << file.line << file.column << inName;
+        };
+        row("Latin-1 letter", shippedPresetsWithLatin1Name(), true);
+        row("overlong form", undecodablePresets(shipped, name, 1, "\xc0\xaf"), true);
+        row("encoded surrogate", undecodablePresets(shipped, name, 1, "\xed\xa0\x80"), true);
+        row("beyond U+10FFFF", undecodablePresets(shipped, name, 1, "\xf4\x90\x80\x80"), true);
+        row("lone continuation byte", undecodablePresets(shipped, name, 1, "\x80"), true);
+        // A U+FFFD that the file holds as valid UTF-8 is no fault: the first bad byte is named.
+        const QByteArray withReplacement = shipped.left(shipped.indexOf("Common Blade")) + "\xef\xbf\xbd"
+                                           + shipped.mid(shipped.indexOf("Common Blade"));
+        row("valid U+FFFD before it",
+            undecodablePresets(withReplacement, withReplacement.indexOf("Flock-Folie") + 7, 1, "\xf6"), true);
+        // Found where it is past the first piece the decoder is given.
+        const int secondLine = shipped.indexOf('\n') + 1;
+        const QByteArray longComment = shipped.left(secondLine) + "<!--" + QByteArray(200000, 'x') + "-->\n"
+                                       + shipped.mid(secondLine);
+        row("after 200 KB", undecodablePresets(longComment, longComment.indexOf("Flock-Folie") + 7, 1, "\xf6"), true);
+        const QByteArray undeclared = shipped.mid(secondLine);
+        row("no declaration", undecodablePresets(undeclared, undeclared.indexOf("Flock-Folie") + 7, 1, "\xf6"), true);
+        // The end of the file cuts a sequence: nothing of it is read.
+        row("sequence cut at the end", undecodablePresets(shipped, shipped.size(), 0, "\xe2\x82"), false);
+    }
+
+    // Text not valid in the file's encoding (the user's own bytes in another encoding): the file
+    // and where, as for a file that does not parse; every record is read, the bytes that did
+    // not decode as U+FFFD, and the reader says the file must not be written back.
+    void undecodableText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(bool, inName);
+
+        ScopedAppData appData;
+        QVERIFY(appData.writePresets(file));
+        ZolvanePresets presets;
+        presets.load();
+        QCOMPARE(_boxes.count(), 1);
+        QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
+        QCOMPARE(_boxes.calls().at(0).text,
+                 readFailedText + presetsFilePath() + "\r\n"
+                     + QStringLiteral("Zeile %1, Spalte %2: Der Text ist hier in der Kodierung UTF-8 nicht gültig.")
+                           .arg(line)
+                           .arg(column));
+        QCOMPARE(QStringLiteral("%1/%2/%3")
+                     .arg(presets.blades()->size())
+                     .arg(presets.materials()->size())
+                     .arg(presets.plotterTemplates()->size()),
+                 QStringLiteral("7/3/24"));
+        const QString name = presets.materials()->at(0)->names()->value(QStringLiteral("de"));
+        QCOMPARE(name.contains(QChar(QChar::ReplacementCharacter)), inName);
+        QCOMPARE(name.startsWith(QStringLiteral("Flock-F")) && name.endsWith(QStringLiteral("lie")), true);
+        QCOMPARE(presets.materials()->at(1)->names()->value(QStringLiteral("de")), QStringLiteral("Vinyl-Folie"));
+
+        const PresetsXmlReadResult read = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
+        QCOMPARE(read.status, PresetsXmlReadResult::Undecodable);
+        QCOMPARE(read.line, line);
+        QCOMPARE(read.column, column);
     }
 
     void depthGuardMessage()
@@ -684,33 +756,46 @@ private slots:
     void readHelperOutcomes()
     {
         ScopedAppData appData;
-        PresetsXmlReadResult missing = readPresetsXml(presetsFilePath());
+        PresetsXmlReadResult missing = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
         QCOMPARE(missing.status, PresetsXmlReadResult::OpenFailed);
         QCOMPARE(missing.osError, 2);
 
         QVERIFY(appData.writePresets("<ZolvanePresets>\n <Blades>\n</ZolvanePresets>"));
-        PresetsXmlReadResult broken = readPresetsXml(presetsFilePath());
+        PresetsXmlReadResult broken = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
         QCOMPARE(broken.status, PresetsXmlReadResult::ParseFailed);
         QCOMPARE(broken.line, 3);
         QVERIFY(broken.column > 0);
         QVERIFY(!broken.message.isEmpty());
 
         QVERIFY(appData.writePresets(inRoot(nested(5000))));
-        PresetsXmlReadResult deep = readPresetsXml(presetsFilePath());
+        PresetsXmlReadResult deep = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
         QCOMPARE(deep.status, PresetsXmlReadResult::ParseFailed);
         QCOMPARE(deep.message, QStringLiteral("Die Elemente sind tiefer als 1000 Ebenen verschachtelt."));
         QVERIFY(deep.document.documentElement().isNull());
 
         QVERIFY(appData.writePresets(shippedPresetsBytes()));
-        PresetsXmlReadResult ok = readPresetsXml(presetsFilePath());
+        PresetsXmlReadResult ok = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
         QCOMPARE(ok.status, PresetsXmlReadResult::Ok);
         QCOMPARE(ok.document.documentElement().tagName(), QStringLiteral("ZolvanePresets"));
+
+        // The limit is the caller's: one byte over it is not read.
+        const qint64 size = shippedPresetsBytes().size();
+        PresetsXmlReadResult large = readPresetsXml(presetsFilePath(), size - 1);
+        QCOMPARE(large.status, PresetsXmlReadResult::OpenFailed);
+        QCOMPARE(large.osError, EFBIG);
+        QCOMPARE(readPresetsXml(presetsFilePath(), size).status, PresetsXmlReadResult::Ok);
+
+        QVERIFY(appData.writePresets(shippedPresetsWithLatin1Name().bytes));
+        PresetsXmlReadResult undecodable = readPresetsXml(presetsFilePath(), kPresetsFileMaxBytes);
+        QCOMPARE(undecodable.status, PresetsXmlReadResult::Undecodable);
+        QCOMPARE(undecodable.message, QStringLiteral("Der Text ist hier in der Kodierung UTF-8 nicht gültig."));
+        QCOMPARE(materialElements(undecodable.document).size(), 3);
     }
 
     void writeHelperKeepsTheFormat()
     {
         ScopedAppData appData;
-        const PresetsXmlReadResult read = readPresetsXml(shippedPresetsSourcePath());
+        const PresetsXmlReadResult read = readPresetsXml(shippedPresetsSourcePath(), kPresetsFileMaxBytes);
         QCOMPARE(read.status, PresetsXmlReadResult::Ok);
         QVERIFY(writePresetsXml(read.document, presetsFilePath()));
 

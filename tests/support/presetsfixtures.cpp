@@ -28,6 +28,29 @@ QByteArray shippedPresetsBytes()
     return file.readAll();
 }
 
+UndecodablePresets undecodablePresets(const QByteArray& file, int index, int length, const QByteArray& bad)
+{
+    UndecodablePresets result;
+    result.bytes = file.left(index) + bad + file.mid(index + length);
+    result.line = file.left(index).count('\n') + 1;
+    result.column = index - (file.lastIndexOf('\n', index - 1) + 1) + 1;
+    return result;
+}
+
+QString UndecodablePresets::reason() const
+{
+    return QStringLiteral("Zeile %1, Spalte %2: Der Text ist hier in der Kodierung UTF-8 nicht gültig.").arg(line).arg(column);
+}
+
+UndecodablePresets shippedPresetsWithLatin1Name()
+{
+    const QByteArray shipped = shippedPresetsBytes();
+    const int at = shipped.indexOf("Flock-Folie");
+    if (at < 0)
+        qFatal("shipped presets without Flock-Folie");
+    return undecodablePresets(shipped, at + 7, 1, "\xf6");
+}
+
 ScopedAppData::ScopedAppData()
     : _dir(new QTemporaryDir)
     , _saved(qgetenv("APPDATA"))

@@ -16,6 +16,20 @@ class ZolvanePresets;
 QString shippedPresetsSourcePath();
 QByteArray shippedPresetsBytes();
 
+// A file with bytes that are not valid in the encoding it declares, and where the first of them
+// stands (1-based line and column; the bytes before it on its line are ASCII).
+struct UndecodablePresets
+{
+    QByteArray bytes;
+    int line = 0;
+    int column = 0;
+    QString reason() const;   // the reader's reason, with line and column, in German
+};
+// file with the length bytes at index replaced by bad.
+UndecodablePresets undecodablePresets(const QByteArray& file, int index, int length, const QByteArray& bad);
+// The shipped file with the German name of its first material, "Flock-Folie", in Latin-1 bytes.
+UndecodablePresets shippedPresetsWithLatin1Name();
+
 // Points APPDATA at a fresh temporary folder for as long as the object lives, so that
 // presetsFilePath() lies inside it, creates the per-user folder there (without the presets file)
 // and restores the previous APPDATA afterwards.
