@@ -169,15 +169,10 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
                                   + QStringLiteral("\r\n") + result.error,
                               this);
         break;
-    case MaterialFileResult::ParseFailed:
     case MaterialFileResult::NoMaterials:
     case MaterialFileResult::Missing:
         Messages::information(QStringLiteral("Hinweis"),
                               QStringLiteral("Das Material konnte nicht hinzugefügt werden."), this);
-        // The file was left as it was; the presets in use still hold, and a reload would only
-        // repeat the loader's complaint about it.
-        if (result.outcome == MaterialFileResult::ParseFailed)
-            return;
         break;
     case MaterialFileResult::WriteFailed:
         Messages::information(tr("Hinweis"),
@@ -188,9 +183,11 @@ void MainWindow::onBtnMaterialHinzufuegenClicked()
                                   + QStringLiteral("\r\n") + result.error,
                               this);
         break;
+    case MaterialFileResult::ParseFailed:
     case MaterialFileResult::Busy:
     case MaterialFileResult::FolderFailed:
-        // Nothing was read or written; the list in use is the file's.
+        // Nothing was written. The list in use still holds; after a damaged file a reload would
+        // only repeat the loader's complaint about it.
         Messages::information(tr("Hinweis"),
                               tr("Das Material konnte nicht hinzugefügt werden.\n%1\n%2")
                                   .arg(result.errorPath, result.error),

@@ -4,6 +4,7 @@
 
 #include "mainwindowrig.h"
 
+#include "app/materialfile.h"
 #include "app/newmaterialdialog.h"
 #include "app/translators.h"
 #include "model/document.h"
@@ -199,6 +200,8 @@ private slots:
     void editsShowAnotherWindowsMaterials();
     void readOnlyFolderIsNamed_data();
     void readOnlyFolderIsNamed();
+    void damagedFileIsNamedByEveryEdit_data();
+    void damagedFileIsNamedByEveryEdit();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -209,6 +212,10 @@ private:
     bool add(MainWindowRig& rig, const DialogInput& input);
     // Clicks the remove button of window and answers the question with yes.
     void removeIn(MainWindowRig& rig, MainWindow* window);
+    // One edit of the selected material by name: "store", "remove" (answered yes) or "add"
+    // ("Folie D"); *calls: the boxes it showed after the remove's question. False when the
+    // dialog or the question did not come.
+    bool edit(MainWindowRig& rig, const QString& action, QList<RecordingMessageService::Call>* calls);
     // A second window on the same profile, shown, its selection restored.
     MainWindow* secondWindow();
     // The file as it is now.
@@ -659,6 +666,10 @@ void TestMainWindowMaterials::addMessages()
         input.name = QStringLiteral("Testfolie");
         QVERIFY(add(rig, input));
     }
+    // Why the file cannot be edited, as the file edits give it (pinned by tst_materialfile).
+    const QString reason = kind == QLatin1String("truncated")
+                               ? storeMaterialInFile(presetsFilePath(), 1, StoredMaterialValues()).error
+                               : QString();
     QCoreApplication::removeTranslator(&translator);
 
     const QString path = presetsFilePath();
@@ -669,10 +680,10 @@ void TestMainWindowMaterials::addMessages()
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     if (kind == QLatin1String("truncated")) {
-        // Nothing to add to: said once, the file and the list as they were.
+        // Said once, naming the file and why, as the store does; the file and the list as they were.
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(box.title, QStringLiteral("Hinweis"));
-        QCOMPARE(box.text, kMessageB);
+        QCOMPARE(box.title, translated(QStringLiteral("Hinweis")));
+        QCOMPARE(box.text, translated(QStringLiteral("Das Material konnte nicht hinzugefügt werden.\n%1\n%2")).arg(path, reason));
         QCOMPARE(file(), bytes);
         QCOMPARE(itemTexts(u->cbMaterial), listed);
         QCOMPARE(u->cbMaterial->currentIndex(), 1);
@@ -970,6 +981,24 @@ void TestMainWindowMaterials::removeIn(MainWindowRig& rig, MainWindow* window)
     window->form()->btnMaterialEntfernen->click();
 }
 
+bool TestMainWindowMaterials::edit(MainWindowRig& rig, const QString& action,
+                                   QList<RecordingMessageService::Call>* calls)
+{
+    if (action == QLatin1String("store")) {
+        rig.ui()->btnParameterSpeichernAktuelleEinstellungen->click();
+    } else if (action == QLatin1String("remove")) {
+        removeIn(rig, rig.window());
+    } else {
+        DialogInput input;
+        input.name = QStringLiteral("Folie D");
+        if (!add(rig, input))
+            return false;
+    }
+    *calls = rig.usb().messages.calls();
+    return action != QLatin1String("remove")
+           || (!calls->isEmpty() && calls->takeFirst().icon == QMessageBox::Question);
+}
+
 MainWindow* TestMainWindowMaterials::secondWindow()
 {
     _second.reset(new MainWindow(mainwindowrig::rectangleTransferText(), false, nullptr));
@@ -1139,28 +1168,15 @@ void TestMainWindowMaterials::readOnlyFolderIsNamed()
     const QStringList listed = itemTexts(u->cbMaterial);
     const QString folder = QFileInfo(presetsFilePath()).absolutePath();
     rig.usb().messages.clear();
-    QString head;
+    const QString head = action == QLatin1String("store")    ? QStringLiteral("The parameters could not be saved.")
+                         : action == QLatin1String("remove") ? QStringLiteral("The material could not be removed.")
+                                                             : QStringLiteral("The material could not be added.");
+    QList<RecordingMessageService::Call> calls;
     {
         ReadOnlyFolder readOnly(folder);
         if (!readOnly.ok())
             QSKIP(qPrintable(readOnly.reason()));
-        if (action == QLatin1String("store")) {
-            u->btnParameterSpeichernAktuelleEinstellungen->click();
-            head = QStringLiteral("The parameters could not be saved.");
-        } else if (action == QLatin1String("remove")) {
-            removeIn(rig, rig.window());
-            head = QStringLiteral("The material could not be removed.");
-        } else {
-            DialogInput input;
-            input.name = QStringLiteral("Folie D");
-            QVERIFY(add(rig, input));
-            head = QStringLiteral("The material could not be added.");
-        }
-    }
-    QList<RecordingMessageService::Call> calls = rig.usb().messages.calls();
-    if (action == QLatin1String("remove")) {
-        QVERIFY(!calls.isEmpty());
-        QCOMPARE(calls.takeFirst().icon, QMessageBox::Question);
+        QVERIFY(edit(rig, action, &calls));
     }
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].title, QStringLiteral("Note"));
@@ -1171,6 +1187,84 @@ void TestMainWindowMaterials::readOnlyFolderIsNamed()
     QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Folie B"));
     QCOMPARE(u->sbParameterGeschwindigkeit->value(), 33);
     QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+}
+
+void TestMainWindowMaterials::damagedFileIsNamedByEveryEdit_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("reason");   // Latin-1: whole, with %1 line and %2 column; else its start
+    const QMap<QString, QStringList> texts{
+        {"German",
+         {"Hinweis", "Das Material konnte nicht hinzugefügt werden.", "Das Material konnte nicht entfernt werden.",
+          "Die Parameter konnten nicht gespeichert werden.",
+          "Zeile %1, Spalte %2: Der Text ist hier in der Kodierung UTF-8 nicht gültig.", "Zeile "}},
+        {"English",
+         {"Note", "The material could not be added.", "The material could not be removed.",
+          "The parameters could not be saved.", "Line %1, column %2: The text here is not valid in the encoding UTF-8.",
+          "Line "}},
+        {"French",
+         {"Remarque", "Le matériau n'a pas pu être ajouté.", "Le matériau n'a pas pu être supprimé.",
+          "Les paramètres n'ont pas pu être enregistrés.",
+          "Ligne %1, colonne %2 : Le texte n'est pas valide ici dans l'encodage UTF-8.", "Ligne "}},
+    };
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        const QStringList& t = it.value();
+        for (const QString& damage : {QStringLiteral("truncated"), QStringLiteral("Latin-1 name")}) {
+            for (const QString& action : {QStringLiteral("add"), QStringLiteral("remove"), QStringLiteral("store")}) {
+                const QString head = t[action == "add" ? 1 : action == "remove" ? 2 : 3];
+                QTest::addRow("%s, %s, %s", qPrintable(action), qPrintable(damage), qPrintable(it.key()))
+                    << action << damage << it.key() << t[0] << head << t[damage == "truncated" ? 5 : 4];
+            }
+        }
+    }
+}
+
+// A damaged presets file (one that does not parse, or whose text is not valid in its encoding)
+// is never written: each edit says so once, naming the file and why, in the window's language,
+// and file, list and values stay as they were.
+void TestMainWindowMaterials::damagedFileIsNamedByEveryEdit()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, damage);
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, head);
+    QFETCH(QString, reason);
+    const QByteArray whole = twoOwn();
+    const UndecodablePresets latin1 = undecodablePresets(whole, whole.indexOf("Flock-Folie") + 7, 1, "\xf6");
+    const QByteArray bytes = damage == QLatin1String("truncated") ? whole.left(whole.size() / 2) : latin1.bytes;
+    if (damage != QLatin1String("truncated"))
+        reason = reason.arg(latin1.line).arg(latin1.column);
+    MainWindowRig rig;
+    start(rig, whole);
+    Ui_MainWindow* u = rig.ui();
+    u->cbSprache->setCurrentIndex(u->cbSprache->findText(language));
+    u->cbMaterial->setCurrentIndex(u->cbMaterial->findText(QStringLiteral("Folie B")));
+    u->sbParameterGeschwindigkeit->setValue(33);
+    const QStringList listed = itemTexts(u->cbMaterial);
+    const QList<Material*> records = *mainwindowrig::presets()->materials();
+    QVERIFY(_appData->writePresets(bytes));
+    rig.usb().messages.clear();
+
+    QList<RecordingMessageService::Call> calls;
+    QVERIFY(edit(rig, action, &calls));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].icon, QMessageBox::Information);
+    QCOMPARE(calls[0].title, title);
+    const QString start = head + QLatin1Char('\n') + presetsFilePath() + QLatin1Char('\n');
+    if (damage == QLatin1String("truncated"))
+        QVERIFY2(calls[0].text.startsWith(start + reason), qPrintable(calls[0].text));
+    else
+        QCOMPARE(calls[0].text, start + reason);
+    QCOMPARE(file(), bytes);
+    QCOMPARE(*mainwindowrig::presets()->materials(), records);
+    QCOMPARE(itemTexts(u->cbMaterial), listed);
+    QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Folie B"));
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), 33);
 }
 
 QTEST_MAIN(TestMainWindowMaterials)
