@@ -25,9 +25,8 @@ QString environmentValueIgnoringCase(const QString& name)
 {
     const QByteArray value = QByteArray::fromStdString(
         zvos::lookupIgnoringCase(zvos::processEnvironment(), name.toLocal8Bit().toStdString()));
-    const QString decoded = QFile::decodeName(value);
-    // A value the file-name decoding cannot keep would name another folder than the one meant.
-    return QFile::encodeName(decoded) == value ? decoded : QString();
+    // Other bytes would name another folder here than in the plug-in (see zvos::isUtf8).
+    return zvos::isUtf8(value.toStdString()) ? QFile::decodeName(value) : QString();
 }
 
 namespace {

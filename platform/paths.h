@@ -34,8 +34,7 @@ QString inkscapePreferencesPath();
 
 // Value of the environment variable whose name equals `name` ignoring case; the exact
 // spelling wins, then the upper-case one, then the first other spelling in sorted order.
-// Empty values count as unset, and so do values that file names cannot carry unchanged through
-// the locale's decoding (bytes not valid UTF-8 under a UTF-8 locale).
+// Empty values count as unset, and so do values that are not valid UTF-8.
 QString environmentValueIgnoringCase(const QString& name);
 
 // The path with every "/" turned into "\" (or into "\\" when `doubled`), for file contents that

@@ -10,9 +10,9 @@
 
 QString userPrivateBase()
 {
-    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir::cleanPath(runtime);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (zvos::isFolderName(runtime.toStdString()))
+        return QDir::cleanPath(QFile::decodeName(runtime));
     return perUserFolder();
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // A folder only the current user can reach: the runtime folder ($XDG_RUNTIME_DIR) when it is
-// set, else the per-user folder.
+// an absolute path in UTF-8 without a line feed (zvos::isFolderName), else the per-user folder.
 QString userPrivateBase();
 
 // Makes sure `path` is a private folder of the current user: creates it with mode 0700 (its

@@ -35,6 +35,8 @@ void setPluginOs(PluginOs* os)
 std::string appDataFromEnvironment(const std::vector<std::pair<std::string, std::string>>& variables)
 {
     std::string value = lookupIgnoringCase(variables, "APPDATA");
+    if (!isUtf8(value))
+        value.clear(); // as the program, which cannot decode it, takes it
     if (value.empty()) {
         for (const auto& v : variables) {
             if (v.first == "XDG_CONFIG_HOME" && !v.second.empty())

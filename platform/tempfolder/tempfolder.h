@@ -87,6 +87,10 @@ struct TempFolder
     bool ok() const { return check.ok(); }
 };
 
+// Whether text is valid UTF-8 (no overlong forms, surrogates or values above U+10FFFF): the
+// program decodes file names and environment values as UTF-8, so other bytes would name another
+// folder there than in the plug-in.
+bool isUtf8(const std::string& text);
 // Whether value is a folder name as the rule above takes it: absolute, valid UTF-8, no line feed.
 bool isFolderName(const std::string& value);
 

@@ -1,4 +1,5 @@
 #include "platform/paths.h"
+#include "platform/privatefolder.h"
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -95,6 +96,23 @@ private slots:
             QVERIFY2(!result.contains("//"), qPrintable(result));
             QVERIFY2(!result.endsWith('/'), qPrintable(result));
         }
+    }
+
+    // A value that is not valid UTF-8 counts as unset: decoded, it would name another folder than
+    // the plug-in finds (tst_pluginos) and the one meant.
+    void undecodableValues()
+    {
+        clearAppData();
+        qputenv("APPDATA", "/x/\xff");
+        qputenv("XDG_CONFIG_HOME", "/x/cfg");
+        QCOMPARE(environmentValueIgnoringCase(QStringLiteral("APPDATA")), QString());
+        QCOMPARE(GetAppDataPath(), QStringLiteral("/x/cfg"));
+        qputenv("APPDATA", "/x/Gr\xc3\xb6\xc3\x9f" "e");
+        QCOMPARE(GetAppDataPath(), QStringLiteral("/x/Gr\u00f6\u00dfe"));
+        qputenv("XDG_RUNTIME_DIR", "/run/\xff");
+        QCOMPARE(userPrivateBase(), perUserFolder());
+        qputenv("XDG_RUNTIME_DIR", "/run/user/1000");
+        QCOMPARE(userPrivateBase(), QStringLiteral("/run/user/1000"));
     }
 
     void backslashes_data()

@@ -119,6 +119,10 @@ void TestPluginOs::perUserFolder()
     env.unset("appdata");
     env.set("XDG_CONFIG_HOME", "/data/xdg");
     QCOMPARE(os.perUserFolder(), std::string("/data/xdg"));
+    // Bytes the program cannot decode count as unset there, and so here.
+    env.set("APPDATA", "/data/\xff");
+    QCOMPARE(os.perUserFolder(), std::string("/data/xdg"));
+    env.unset("APPDATA");
     env.unset("XDG_CONFIG_HOME");
     env.set("HOME", "/home/someone");
     QCOMPARE(os.perUserFolder(), std::string("/home/someone/.config"));
