@@ -1,7 +1,8 @@
 // The Inkscape extension on Inkscape's tiger example (about 300 paths): the whole run of the
 // script as Inkscape starts it, and Python's start with inkex alone for comparison; the
 // difference is the hand-over itself. Then large drawings: a traced photo past 10 MB and a
-// drawing of plain paths, with the extension's peak memory.
+// drawing of plain paths, with the extension's peak memory; style sheets that never close what they
+// open.
 #include "benchsizes.h"
 #include "extensionrig.h"
 
@@ -111,6 +112,24 @@ void BM_HandOverPlainPaths(benchmark::State& state)
 }
 BENCHMARK(BM_HandOverPlainPaths)
     ->ArgsProduct({benchSizes(3000, {300000})})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A style sheet of `size` KiB that never closes what it opens: a string of escaped quotes, comments,
+// quotes of both kinds, rgb( and brackets; the sheet is read in one pass whatever it holds.
+void BM_HandOverBrokenStyleSheet(benchmark::State& state)
+{
+    static const char* const patterns[] = {"\\\"", "/*", "'\"", "rgb(", "(["};
+    const QByteArray pattern(patterns[state.range(0)]);
+    const QByteArray sheet = pattern.repeated(int(state.range(1)) * 1024 / pattern.size());
+    state.SetLabel(QByteArray("repeated " + pattern).constData());
+    handOver(state, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\" "
+                    "viewBox=\"0 0 10 10\"><style><![CDATA[.c { font-family: \"" + sheet + "]]></style>"
+                    "<path class=\"c\" d=\"M 0,0 L 5,5\"/></svg>\n");
+}
+BENCHMARK(BM_HandOverBrokenStyleSheet)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, benchSizes(80, {80, 800})})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

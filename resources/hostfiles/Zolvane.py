@@ -9,6 +9,7 @@ holds one such path for every shown shape of the drawing, with every transform, 
 the document units applied. Text and images are not outlined; the user is told about them.
 """
 
+import bisect
 import errno
 import functools
 import math
@@ -17,6 +18,7 @@ import os
 import pwd
 import re
 import stat
+import struct
 import sys
 import tempfile
 import traceback
@@ -425,8 +427,8 @@ def own_properties(element, rules=()):
     properties = {}
     for key in STYLE_KEYS:
         value = element.get(key)
-        if key != "marker" and value is not None and valid_value(key, value.strip()):
-            properties[key] = value.strip()
+        if key != "marker" and value is not None and valid_value(key, value.strip(), strict=True):
+            properties[key] = strict_paint(value) if key in ("fill", "stroke", "color") else value.strip()
     important = []
     for declarations in list(rules) + [inline_declarations(element.get("style"))]:
         for name, value, is_important in declarations:
@@ -443,62 +445,137 @@ def own_properties(element, rules=()):
 # respected; the rules of an @media block whose media are a plain list of names (print, screen,
 # any other) apply like rules outside it, in their place in the sheet; an @media block with a
 # media query (not, only, and, parentheses) and every other at-rule apply nothing (@import loads
-# nothing). Inkscape drops a whole <style> element whose braces do not pair or whose skipped
-# blocks hold a nested @media, @page, @font-face, @import or @charset; a rule it cannot read ends
-# the @media block it stands in.
-CSS_COMMENT_RE = re.compile(r"/\*.*?(?:\*/|$)", re.S)
-CSS_TOKEN_RE = re.compile(r"\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|[{};]", re.S)
+# nothing). Inkscape drops a whole <style> element whose brackets ({}, (), []) do not pair, whose
+# skipped blocks hold a nested @media, @page, @font-face, @import or @charset, that holds a
+# statement ended by ";" other than an at-rule, text after its last statement, or "<!--" or
+# "-->" other than between statements (where they are passed over). A rule it cannot read ends
+# the @media block it stands in. A comment that is not closed and a quote that closes no string
+# make the rule they stand in unreadable. An rgb() that Inkscape's CSS parser reads as a colour
+# takes one more character with it, whatever it is (see read_colour).
+SHEET_MARK_RE = re.compile(r"/\*|<!--|-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
+SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + quote, re.S)
+                    for quote in "\"'"}
+SHEET_OPENING = {")": "(", "]": "[", "}": "{"}
+# In the read text of a style sheet: the start of a comment or string that does not close.
+BROKEN_MARK = "\x00"
 MEDIA_LIST_RE = re.compile(r"@media\s*(-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
                            r"(?:\s*,\s*-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*)*)\s*$", re.A)
 KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
 
 
-def css_statements(text):
-    """The statements of a style sheet's text (comments removed) as (prelude, block) in order:
-    block is the text within the braces, None for a statement ended by ";". None when the braces
-    do not pair."""
-    statements = []
-    depth = start = block_start = 0
-    for match in CSS_TOKEN_RE.finditer(text):
-        token = match.group(0)
-        if token == "{":
-            if depth == 0:
-                block_start = match.end()
-            depth += 1
-        elif token == "}":
-            if depth == 0:
+def scan_sheet(text):
+    """A style sheet's text as Inkscape reads it, in one pass: (the text with comments, "<!--"
+    and "-->" made blanks and the start of a comment or string that does not close made
+    BROKEN_MARK, the marks of its structure as (position in that text, "{", "}" or ";")); None
+    when Inkscape ignores the whole sheet."""
+    pieces, marks, brackets = [], [], []
+    length = 0                 # of the pieces so far
+    between = True             # nothing but blanks since the last top-level statement ended
+    last_comment_end = text.rfind("*/")
+    unclosed = {}              # quote -> first place where a string from it does not close
+    position = 0
+    while True:
+        match = SHEET_MARK_RE.search(text, position)
+        piece = text[position:match.start() if match else len(text)]
+        pieces.append(piece)
+        length += len(piece)
+        between = between and not piece.strip()
+        if not match:
+            break
+        token, start = match.group(0), match.start()
+        if token == "/*":
+            # A comment closes when a "*/" follows; none follows one when none follows the last.
+            end = text.find("*/", start + 2) if start + 2 <= last_comment_end else -1
+            piece, position = (" ", end + 2) if end >= 0 else (BROKEN_MARK, start + 1)
+        elif token in ("<!--", "-->"):
+            if brackets or not between:
                 return None
+            piece, position = " ", match.end()
+        elif token in SHEET_STRING_RES:
+            # A quote within a string from an earlier one that did not close does not close either.
+            string = None if start > unclosed.get(token, len(text)) \
+                else SHEET_STRING_RES[token].match(text, start)
+            if string is None:
+                unclosed.setdefault(token, start)
+                piece, position = BROKEN_MARK, start + 1
+            else:
+                piece, position = string.group(0), string.end()
+        elif token == "rgb(":
+            colour = CSS_RGB_RE.match(text, start)
+            if colour and max(float(colour.group(i)) for i in (1, 3, 5)) <= 2.0 ** 63:
+                piece, position = colour.group(0), colour.end()
+            else:
+                piece, position = "rgb", start + 3
+        else:
+            piece, position = token, match.end()
+            if token in ("{", "}", ";"):
+                marks.append((length, token))
+            if token in "([{":
+                brackets.append(token)
+            elif token in SHEET_OPENING:
+                if not brackets or brackets.pop() != SHEET_OPENING[token]:
+                    return None
+        pieces.append(piece)
+        length += len(piece)
+        if token in ("}", ";") and not brackets:
+            between = True
+        elif piece.strip():
+            between = False
+    if brackets:
+        return None
+    return "".join(pieces), marks
+
+
+def css_statements(text, marks, begin, end):
+    """The statements of the read text of a style sheet (scan_sheet()) from `begin` to `end` as
+    (prelude, block, (block start, block end)) in order: block is the text within the braces,
+    None for a statement ended by ";"; and whether text follows the last statement."""
+    statements = []
+    depth = 0
+    start = block_start = begin
+    for position, mark in marks[bisect.bisect_left(marks, (begin, "")):bisect.bisect_left(marks, (end, ""))]:
+        if mark == "{":
+            if depth == 0:
+                block_start = position + 1
+            depth += 1
+        elif mark == "}":
             depth -= 1
             if depth == 0:
-                statements.append((text[start:block_start - 1].strip(), text[block_start:match.start()]))
-                start = match.end()
-        elif token == ";" and depth == 0:
-            statements.append((text[start:match.start()].strip(), None))
-            start = match.end()
-    return None if depth else statements
+                statements.append((text[start:block_start - 1].strip(), text[block_start:position],
+                                   (block_start, position)))
+                start = position + 1
+        elif depth == 0:
+            statements.append((text[start:position].strip(), None, None))
+            start = position + 1
+    return statements, bool(text[start:end].strip())
 
 
 def sheet_rule_sets(text):
     """The rule sets of one style sheet that Inkscape applies, in order: (the selectors as inkex
     reads them, the text of the declarations)."""
-    statements = css_statements(CSS_COMMENT_RE.sub(" ", text))
-    if statements is None:
+    scanned = scan_sheet(text)
+    if scanned is None:
+        return []
+    text, marks = scanned
+    statements, trailing = css_statements(text, marks, 0, len(text))
+    if trailing:
         return []
     rule_sets = []
-    for prelude, block in statements:
+    for prelude, block, span in statements:
         if block is None:
+            if not prelude.startswith("@"):
+                return []
             continue
         if not prelude.startswith("@"):
-            rule_set = readable_selectors(prelude)
+            rule_set = None if BROKEN_MARK in prelude + block else readable_selectors(prelude)
             if rule_set is not None:
                 rule_sets.append((rule_set, block))
             continue
         if MEDIA_LIST_RE.match(prelude):
-            inner = css_statements(block)
             complete = True
-            for selectors, declarations in inner:
+            for selectors, declarations, _ in css_statements(text, marks, *span)[0]:
                 rule_set = None if selectors.startswith("@") or declarations is None \
-                    else readable_selectors(selectors)
+                    or BROKEN_MARK in selectors + declarations else readable_selectors(selectors)
                 if rule_set is None:
                     complete = False
                     break
@@ -549,13 +626,29 @@ def style_sheet_rules(root):
             for element, found in matches.items()}
 
 
-# Colours as Inkscape reads them: the colour at the start of the value counts and whatever
+# Colours as Inkscape 1.2 reads them: the colour at the start of the value counts and whatever
 # follows it is ignored (an ICC colour after its sRGB fallback, for one). Keywords are written
 # as given (none, currentColor, inherit, url, rgb, hsl); colour names in any letter case.
+# A presentation attribute is read as written (`strict`): rgb() of three numbers or of three
+# percentages. A value of the style attribute or a style sheet is read as Inkscape's CSS parser
+# hands it on: an rgb() at its start becomes whole numbers (cut off toward zero), all of them
+# percentages when one is, and what follows its third value and one more character is left out;
+# numbers elsewhere are CSS numbers. Channels are cut off, not rounded, as Inkscape does.
 HEX_COLOUR_RE = re.compile(r"#([0-9a-fA-F]*)")
-COLOUR_NAME_RE = re.compile(r"[A-Za-z0-9_-]+")
-COMPONENT = r"\s*(" + NUMBER + r")(?:\s*(%))?\s*"
-FUNCTION_COLOUR_RE = re.compile(r"(rgb|hsl)\(" + COMPONENT + "," + COMPONENT + "," + COMPONENT + r"(?:,[^)]*)?\)")
+COLOUR_NAME_RE = re.compile(r"[^\t\n\v\f\r ;]*")
+# A number as the C library reads it (decimal, hexadecimal, infinity, nan), after blanks.
+C_NUMBER_RE = re.compile(r"[\t\n\v\f\r ]*([+-]?(?:0[xX](?:[0-9a-fA-F]+\.?[0-9a-fA-F]*|\.[0-9a-fA-F]+)"
+                         r"(?:[pP][+-]?\d+)?|(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?"
+                         r"|[iI][nN][fF](?:[iI][nN][iI][tT][yY])?|[nN][aA][nN](?:\([0-9A-Za-z_]*\))?))")
+# A number as CSS writes it, or a word the C library reads as a number.
+CSS_NUMBER_RE = re.compile(r"[\t\n\v\f\r ]*([+-]?(?:(?:\d+(?:\.\d+)?|\.\d+)(?:[eE][+-]?\d+)?(?![.\d])"
+                           r"|[iI][nN][fF](?:[iI][nN][iI][tT][yY])?(?![-\w])|[nN][aA][nN](?![-\w])))")
+# rgb() as Inkscape's CSS parser takes it: numbers without exponent, each with "%" or not, and
+# one more character after the third.
+CSS_RGB_NUMBER = r"([+-]?(?:\d+(?:\.\d+)?|\.\d+)(?![.\d]))(%?)[ \t\n\r\f]*"
+CSS_RGB_RE = re.compile(r"rgb\([ \t\n\r\f]*" + CSS_RGB_NUMBER + r",[ \t\n\r\f]*" + CSS_RGB_NUMBER
+                        + r",[ \t\n\r\f]*" + CSS_RGB_NUMBER + r".", re.S)
+ASCII_SPACES = "\t\n\v\f\r "
 URL_RE = re.compile(r"url\(([^()]*)\)\s*")
 OPACITY_RE = re.compile(r"\s*(" + NUMBER + r")(?:\s*(%))?\s*$")
 # A fill or stroke that refers to a gradient or pattern of the drawing.
@@ -565,73 +658,139 @@ PAINT_SERVER_TAGS = tuple("{%s}%s" % (SVG_NS, name)
 HANDOVER_FILL_RE = re.compile(r"(#[0-9a-f]{6}|none)$")
 
 
-def channel(value):
-    """A colour channel of 0 to 1 as 0 to 255, rounded half up."""
-    return int(math.floor(min(1.0, max(0.0, value)) * 255.0 + 0.5))
+def c_number(text):
+    """The value of a number matched by C_NUMBER_RE or CSS_NUMBER_RE."""
+    lower = text.lower()
+    if "x" in lower:
+        return float.fromhex(text)
+    if "n" in lower:   # inf, infinity, nan with what follows it
+        return float(lower.split("(")[0])
+    return float(text)
 
 
-def hex_colour(red, green, blue):
-    """#rrggbb of channels from 0 to 1; values outside are clamped."""
-    return "#%02x%02x%02x" % (channel(red), channel(green), channel(blue))
+def clamped_channel(value, high, scale):
+    """floor(value clamped to 0..high, times scale) as an unsigned char; 0 for nan."""
+    if math.isnan(value):
+        return 0
+    return int(math.floor(min(high, max(0.0, value)) * scale))
 
 
-def hsl_colour(hue, saturation, lightness):
-    """#rrggbb of a hue in degrees and saturation and lightness from 0 to 1, by CSS's rule."""
-    hue = (hue % 360.0) / 360.0
-    saturation = min(1.0, max(0.0, saturation))
-    lightness = min(1.0, max(0.0, lightness))
-    high = lightness * (saturation + 1.0) if lightness <= 0.5 else lightness + saturation - lightness * saturation
-    low = lightness * 2.0 - high
+def single(value):
+    """The value rounded to single precision, as a C float holds it."""
+    try:
+        return struct.unpack("f", struct.pack("f", value))[0]
+    except OverflowError:
+        return math.copysign(math.inf, value)
 
-    def part(h):
-        h = h + 1.0 if h < 0.0 else h - 1.0 if h > 1.0 else h
-        if h * 6.0 < 1.0:
-            return low + (high - low) * h * 6.0
-        if h * 2.0 < 1.0:
-            return high
-        if h * 3.0 < 2.0:
-            return low + (high - low) * (2.0 / 3.0 - h) * 6.0
-        return low
 
-    return hex_colour(part(hue + 1.0 / 3.0), part(hue), part(hue - 1.0 / 3.0))
+def hsl_channels(hue, saturation, lightness):
+    """The channels (0 to 255) of hsl() as Inkscape 1.2 computes them, in single precision: the
+    hue is turned once at most, saturation and lightness are not clamped, the result is."""
+    h, s, l = single(hue / 360.0), single(saturation / 100.0), single(lightness / 100.0)
+
+    def part(v1, v2, t):
+        if t < 0:
+            t = single(t + 6.0)
+        if t > 6:
+            t = single(t - 6.0)
+        if t < 1:
+            return single(v1 + single(single(v2 - v1) * t))
+        if t < 3:
+            return v2
+        if t < 4:
+            return single(v1 + single(single(v2 - v1) * single(4.0 - t)))
+        return v1
+
+    if s == 0:
+        values = (l, l, l)
+    else:
+        v2 = single(l * single(1.0 + s)) if l < 0.5 else single(single(l + s) - single(l * s))
+        v1 = single(single(2.0 * l) - v2)
+        h6 = single(h * 6.0)
+        values = (part(v1, v2, single(h6 + 2.0)), part(v1, v2, h6), part(v1, v2, single(h6 - 2.0)))
+    return tuple(clamped_channel(v, 1.0, 255.9999) for v in values)
+
+
+def function_colour(text, number_re):
+    """The channels of rgb() or hsl() at the start of the text as Inkscape 1.2 reads a colour,
+    numbers by `number_re`; None when it is no colour. hsl() needs no ")"."""
+    rgb = text.startswith("rgb(")
+    position = 4
+    values, percent = [], []
+
+    def skip_blanks(position):
+        while position < len(text) and text[position] in ASCII_SPACES:
+            position += 1
+        return position
+
+    for index in range(3):
+        match = number_re.match(text, position)
+        if not match:
+            return None
+        values.append(c_number(match.group(1)))
+        position = match.end()
+        if rgb:
+            percent.append(text.startswith("%", position))
+            position = skip_blanks(position + percent[-1])
+        elif index:
+            if number_re is C_NUMBER_RE:
+                position = skip_blanks(position)
+            if not text.startswith("%", position):
+                return None
+            position = skip_blanks(position + 1)
+        else:
+            position = skip_blanks(position)
+        if index < 2 or rgb:
+            if not text.startswith(")" if index == 2 else ",", position):
+                return None
+            position += 1
+    if not rgb:
+        return hsl_channels(*values)
+    if all(percent):
+        return tuple(clamped_channel(v, 100.0, 2.559999) for v in values)
+    if any(percent):
+        return None
+    return tuple(clamped_channel(v, 255.0, 1.0) for v in values)
 
 
 @functools.lru_cache(maxsize=4096)
-def read_colour(text):
-    """The colour at the start of the text as #rrggbb, None when it starts with no colour: #rgb and
-    #rrggbb, rgb() of numbers or percentages (clamped to 0-255), hsl() of a hue and percentages,
-    and the SVG colour names."""
+def read_colour(text, strict=False):
+    """The colour at the start of the text as #rrggbb, None when it starts with no colour: #rgb
+    and #rrggbb, rgb() of numbers or percentages, hsl() of a hue and percentages, and the SVG
+    colour names. `strict` for a presentation attribute, else a value of CSS."""
     match = HEX_COLOUR_RE.match(text)
     if match:
         digits = match.group(1).lower()
         if len(digits) == 3:
             digits = "".join(ch * 2 for ch in digits)
         return "#" + digits if len(digits) == 6 else None
-    match = FUNCTION_COLOUR_RE.match(text)
-    if match:
-        values = [float(match.group(i)) for i in (2, 4, 6)]
-        percent = [match.group(i) == "%" for i in (3, 5, 7)]
-        if not finite(*values):
-            return None
-        if match.group(1) == "rgb":
-            return hex_colour(*(v / 100.0 if p else v / 255.0 for v, p in zip(values, percent)))
-        if percent[0] or not (percent[1] and percent[2]):
-            return None   # hsl() takes a hue without unit, then two percentages
-        return hsl_colour(values[0], values[1] / 100.0, values[2] / 100.0)
-    match = COLOUR_NAME_RE.match(text)
-    if match:
-        name = match.group(0).lower()
-        if name != "none":
-            value = inkex.colors.SVG_COLOR.get(name)
-            return value.lower() if value else None
+    if text.startswith(("rgb(", "hsl(")):
+        channels = None
+        match = None if strict else CSS_RGB_RE.match(text)
+        if match:
+            values = [float(match.group(i)) for i in (1, 3, 5)]
+            if max(values) <= 2.0 ** 63:
+                whole = [float(int(v)) for v in values]
+                if any(match.group(i) for i in (2, 4, 6)):
+                    channels = tuple(clamped_channel(v, 100.0, 2.559999) for v in whole)
+                else:
+                    channels = tuple(clamped_channel(v, 255.0, 1.0) for v in whole)
+        if channels is None:
+            channels = function_colour(text, C_NUMBER_RE if strict else CSS_NUMBER_RE)
+        return "#%02x%02x%02x" % channels if channels else None
+    name = COLOUR_NAME_RE.match(text).group(0).translate(ASCII_LOWER)
+    if name and name != "none":
+        value = inkex.colors.SVG_COLOR.get(name)
+        return value.lower() if value else None
     return None
 
 
 @functools.lru_cache(maxsize=4096)
-def parse_paint(value, servers=frozenset()):
+def parse_paint(value, servers=frozenset(), strict=False):
     """A fill or stroke: '#rrggbb', 'none', 'currentColor', 'inherit' or PAINT_SERVER (a
     reference to a gradient or pattern among `servers`, ids); None when the value is invalid.
-    A reference to anything else stands for the colour after it, or for none."""
+    A reference to anything else stands for the colour after it, or for none. `strict` for a
+    presentation attribute (see read_colour)."""
     text = value.strip()
     if text in ("none", "currentColor", "inherit"):
         return text
@@ -642,9 +801,12 @@ def parse_paint(value, servers=frozenset()):
             reference = reference[1:-1].strip()
         if reference.startswith("#") and reference[1:] in servers:
             return PAINT_SERVER
-        fallback = parse_paint(text[match.end():])
+        fallback = text[match.end():]
+        if fallback.startswith("url("):
+            return "none"   # the colour after a reference, not another reference
+        fallback = parse_paint(fallback, strict=strict)
         return fallback if fallback not in (None, "inherit") else "none"
-    return read_colour(text)
+    return read_colour(text, strict)
 
 
 @functools.lru_cache(maxsize=4096)
@@ -693,14 +855,15 @@ def marker_reference(value):
 
 
 @functools.lru_cache(maxsize=4096)
-def valid_value(name, value):
-    """Whether a declaration of one of STYLE_KEYS has a value the property takes."""
+def valid_value(name, value, strict=False):
+    """Whether a declaration of one of STYLE_KEYS has a value the property takes; `strict` for a
+    presentation attribute (see read_colour)."""
     if value == "":
         return False
     if name in ("fill", "stroke"):
-        return parse_paint(value) is not None
+        return parse_paint(value, strict=strict) is not None
     if name == "color":
-        return value in ("inherit", "currentColor") or read_colour(value) is not None
+        return value in ("inherit", "currentColor") or read_colour(value, strict) is not None
     if name in ("opacity", "fill-opacity", "stroke-opacity"):
         return value == "inherit" or parse_opacity(value) is not None
     if name == "stroke-width":
@@ -712,6 +875,19 @@ def valid_value(name, value):
     if name == "visibility":
         return value.lower() in ("visible", "hidden", "collapse", "inherit")
     return True
+
+
+def strict_paint(text):
+    """A fill, stroke or color of a presentation attribute with its colour written as #rrggbb
+    (nothing for no colour), so that the cascade reads it as the attribute reads it."""
+    text = text.strip()
+    if text in ("none", "currentColor", "inherit"):
+        return text
+    match = URL_RE.match(text)
+    if match:
+        fallback = text[match.end():]
+        return text[:match.end()] + ("" if fallback.startswith("url(") else strict_paint(fallback))
+    return read_colour(text, True) or ""
 
 
 def transparent(opacity):

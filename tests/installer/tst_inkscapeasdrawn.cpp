@@ -1,8 +1,8 @@
 // Small drawings handed over as Inkscape draws them: which shapes are cut and in which colour
 // group. Each shape is a band 80 x 6 mm with a top edge of its own. The reference is Inkscape's
 // own PNG export of the drawing (1 px per mm), taken once for all rows of a user's language
-// environment (Inkscape and the extension run in the same): the colour inside a band
-// is the fill that goes over, a band not filled inside goes over unfilled, a band of which
+// environment (Inkscape and the extension run in the same): the colour inside a band, to the
+// step, is the fill that goes over, a band not filled inside goes over unfilled, a band of which
 // nothing is drawn, inside or along its edge, is left out. Rows that Inkscape's export cannot
 // decide name their rule.
 #include "extensionrig.h"
@@ -22,7 +22,6 @@ QByteArray band(int top, const QByteArray& attributes = QByteArray())
 enum class Reference
 {
     Rendered, // Inkscape's PNG export of the drawing
-    CssRule,  // CSS's conversion; Inkscape's PNG export agrees within 1 per channel
     Rule      // a rule of the README that Inkscape's PNG export does not show (not rendered):
               // SVG's visibility rule (Inkscape 1.2 draws hidden objects), gradients and
               // patterns count as no fill
@@ -118,14 +117,13 @@ QVector<Drawing> drawings()
          {"0 #ff0000", "10 -", "20 -", "30 -"}, Reference::Rendered,
          {"3 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)"}},
 
-        // Colours. hsl(): CSS's conversion, rounded half up; Inkscape 1.2 draws hsl(120,100%,25%)
-        // as #007f00 and hsl(30.5,60%,70%) as #e1b385.
+        // Colours, to the step Inkscape 1.2 draws them: channels cut off, not rounded.
         {"hsl()",
          band(0, "style=\"fill:hsl(120,100%,25%)\"") + band(10, "fill=\"hsl(210, 50%, 40%)\"")
              + band(20, "fill=\"hsl(-120,100%,50%)\"") + band(30, "fill=\"hsl(480,100%,50%)\"")
              + band(40, "fill=\"hsl(30.5,60%,70%)\"") + band(50, "fill=\"hsl(0,100%,50%) icc-color(p,1,0,0)\""),
-         {"0 #008000", "10 #336699", "20 #0000ff", "30 #00ff00", "40 #e0b385", "50 #ff0000"},
-         Reference::CssRule},
+         {"0 #007f00", "10 #336699", "20 #0000ff", "30 #00ff00", "40 #e1b385", "50 #ff0000"},
+         Reference::Rendered},
         // Inkscape 1.2 reads neither hsla() nor the forms of CSS Color 4: the value beneath stands.
         {"hsl() forms that are no colour",
          band(0, "fill=\"#808080\" style=\"fill:hsla(120,100%,25%,0.5)\"")
@@ -134,13 +132,84 @@ QVector<Drawing> drawings()
              + band(30, "fill=\"#808080\" style=\"fill:hsl(120,100,25)\"")
              + band(40, "fill=\"#808080\" style=\"fill:HSL(120,100%,25%)\""),
          {"0 #808080", "10 #808080", "20 #808080", "30 #808080", "40 #808080"}, Reference::Rendered},
-        // rgb(): clamped to 0-255, percentages of 255 rounded half up (Inkscape 1.2 rounds
-        // down: #ff007f for 50 %).
         {"rgb() clamped",
          band(0, "fill=\"rgb(300,-5,128)\"") + band(10, "style=\"fill:rgb(100%,0%,50%)\"")
              + band(20, "fill=\"rgb(150%,-10%,50%)\"") + band(30, "fill=\"rgb( 10.5 , 20 , 30 )\"")
              + band(40, "fill=\"rgb(1e2,0,0)\""),
-         {"0 #ff0080", "10 #ff0080", "20 #ff0080", "30 #0b141e", "40 #640000"}, Reference::CssRule},
+         {"0 #ff0080", "10 #ff007f", "20 #ff007f", "30 #0a141e", "40 #640000"}, Reference::Rendered},
+        {"channels cut off: percentages, decimals, hsl()",
+         band(0, "fill=\"rgb(50%,50%,50%)\"") + band(10, "fill=\"rgb(10%,30%,70%)\"")
+             + band(20, "fill=\"hsl(200,50%,50%)\"") + band(30, "fill=\"hsl(30,100%,50%)\"")
+             + band(40, "fill=\"rgb(127.5,10.5,0.4)\"") + band(50, "fill=\"rgb(10.6,100.5,200.5)\"")
+             + band(60, "fill=\"rgb(100%,100%,100%)\"") + band(70, "fill=\"rgb(99.9%,0.4%,0.39%)\"")
+             + band(80, "fill=\"rgb(-0.5,255.9,1e3)\"") + band(90, "style=\"fill:rgb(50%,50%,50%)\"")
+             + band(100, "style=\"fill:rgb(127.5,10.5,0.4)\"") + band(110, "style=\"fill:hsl(200,50%,50%)\""),
+         {"0 #7f7f7f", "10 #194cb3", "20 #3f95bf", "30 #ff7f00", "40 #7f0a00", "50 #0a64c8", "60 #ffffff",
+          "70 #ff0100", "80 #00ffff", "90 #7f7f7f", "100 #7f0a00", "110 #3f95bf"},
+         Reference::Rendered},
+        // Inkscape turns the hue once at most and clamps only the result.
+        {"hsl() beyond its ranges",
+         band(0, "fill=\"hsl(1000,100%,50%)\"") + band(10, "fill=\"hsl(-1000,100%,50%)\"")
+             + band(20, "fill=\"hsl(0,-50%,50%)\"") + band(30, "fill=\"hsl(0,150%,50%)\"")
+             + band(40, "fill=\"hsl(0,100%,150%)\"") + band(50, "fill=\"hsl(0,100%,-50%)\"")
+             + band(60, "fill=\"hsl(359.9,100%,50%)\"") + band(70, "fill=\"hsl(0,0%,50%)\""),
+         {"0 #000000", "10 #000000", "20 #3fbfbf", "30 #ff0000", "40 #ffffff", "50 #000000", "60 #ff0000",
+          "70 #7f7f7f"},
+         Reference::Rendered},
+        // Colours that Inkscape shows alike are one colour group.
+        {"percentages and hsl() beside the hex colour Inkscape shows",
+         band(0, "style=\"fill:rgb(100%,0%,50%)\"") + band(10, "fill=\"#ff007f\"")
+             + band(20, "fill=\"hsl(120,100%,25%)\"") + band(30, "fill=\"#007f00\""),
+         {"0 #ff007f", "10 #ff007f", "20 #007f00", "30 #007f00"}, Reference::Rendered},
+        // A presentation attribute takes rgb() of three numbers or three percentages only; the
+        // style attribute and style sheets take it as Inkscape's CSS parser hands it on: whole
+        // numbers, all percentages when one is, anything after the third value left out.
+        {"rgb() in a presentation attribute",
+         "<g fill=\"#808080\">" + band(0, "fill=\"rgb(100%,0,0)\"") + band(10, "fill=\"rgb(255,0,0,0.5)\"")
+             + band(20, "fill=\"rgb(50.5%,0,0)\"") + band(30, "fill=\"rgb(0,50%,0)\"")
+             + band(40, "fill=\"rgba(255,0,0,0.5)\"") + band(50, "fill=\"hsla(0,100%,50%,1)\"")
+             + band(60, "fill=\"rgb(5.,0,0)\"") + band(70, "fill=\"rgb(0x40,0,0)\"")
+             + band(80, "fill=\"hsl(120, 100 % , 25 %)\"") + band(90, "fill=\"hsl(120,100%,25%,0.5)\"")
+             + band(100, "fill=\"red,x\"") + band(110, "stroke=\"#000000\" fill=\"url(#none) rgb(100%,0,0)\"")
+             + "</g>",
+         {"0 #808080", "10 #808080", "20 #808080", "30 #808080", "40 #808080", "50 #808080", "60 #050000",
+          "70 #400000", "80 #007f00", "90 #007f00", "100 #808080", "110 none"},
+         Reference::Rendered},
+        {"rgb() in the style attribute",
+         band(0, "fill=\"#808080\" style=\"fill:rgb(100%,0,0)\"")
+             + band(10, "fill=\"#808080\" style=\"fill:rgb(255,0,0,0.5)\"")
+             + band(20, "fill=\"#808080\" style=\"fill:rgb(50.5%,0,0)\"")
+             + band(30, "fill=\"#808080\" style=\"fill:rgb(100,50%,0)\"")
+             + band(40, "fill=\"#808080\" style=\"fill:rgb(255,0,0 0)\"")
+             + band(50, "fill=\"#808080\" style=\"fill:rgb(5.,0,0)\"")
+             + band(60, "fill=\"#808080\" style=\"fill:rgb(0x40,0,0)\"")
+             + band(70, "fill=\"#808080\" style=\"fill:hsl(120, 100 % , 25 %)\"")
+             + band(80, "fill=\"#808080\" style=\"fill:hsl(120,100%,25%,0.5)\"")
+             + band(90, "fill=\"#808080\" style=\"fill:rgb(inf,0,0)\"")
+             + band(100, "fill=\"#808080\" style=\"fill:rgb(1e2,0,0)\"")
+             + band(110, "fill=\"#808080\" style=\"fill:red,x\""),
+         {"0 #ff0000", "10 #ff0000", "20 #7f0000", "30 #ff7f00", "40 #ff0000", "50 #808080", "60 #808080",
+          "70 #808080", "80 #007f00", "90 #ff0000", "100 #640000", "110 #808080"},
+         Reference::Rendered},
+        {"color read as fill is",
+         "<style>.c2 { color: rgb(0,50%,0) }</style><g color=\"#0000ff\">"
+             + band(0, "color=\"rgb(100%,0,0)\" fill=\"currentColor\"")
+             + band(10, "style=\"color:rgb(100%,0,0)\" fill=\"currentColor\"")
+             + band(20, "class=\"c2\" fill=\"currentColor\"") + band(30, "color=\"rgb(50%,50%,50%)\" fill=\"currentColor\"")
+             + "</g>",
+         {"0 #0000ff", "10 #ff0000", "20 #007f00", "30 #7f7f7f"}, Reference::Rendered},
+        {"rgb() in a style sheet",
+         "<style>.c0 { fill: rgb(100%,0,0) } .c1 { fill: rgb(50.5%,0,0) } .c2 { fill: rgb(0,50%,0) } "
+         ".c3 { fill: rgb(255,0,0x } .c4 { fill: rgba(255,0,0,0.5) } .c5 { fill: hsla(0,100%,50%,1) } "
+         ".c6 { fill: rgb(255 0 0) } .c7 { fill: hsl(120,100%,25%,0.5) } .c8 { fill: rgb(1e2,0,0) } "
+         ".c9 { fill: rgb(127.5,10.5,0.4) }</style>" + paletteBands(10),
+         bandsShown("#ff0000 #7f0000 #007f00 #ff0000 #ff00ff #00ffff #888888 #007f00 #640000 #7f0a00"),
+         Reference::Rendered},
+        {"rgb() of four values in a style sheet: the whole style element is ignored",
+         "<style>.c0 { fill: rgb(255,0,0,0.5) } .c1 { fill: #000001 }</style>"
+         "<style>.c2 { fill: #000002; stroke: rgb(1,2,3 0) }</style><style>.c3 { fill: #000003 }</style>"
+             + paletteBands(4),
+         bandsShown("#ff0000 #00ff00 #0000ff #000003"), Reference::Rendered},
         {"rgb() forms that are no colour",
          band(0, "fill=\"#808080\" style=\"fill:rgba(255,0,0,0.5)\"")
              + band(10, "fill=\"#808080\" style=\"fill:rgb(255 0 0)\"")
@@ -189,6 +258,13 @@ QVector<Drawing> drawings()
              + band(30, "id=\"r\" fill=\"#00ff00\" style=\"fill:url(#r) nonsense\""),
          {"0 #ff0000", "10 #0000ff", "20 -", "30 -"}, Reference::Rendered,
          {"2 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): rect, r"}},
+        // After a reference only a colour stands for it; however many references follow.
+        {"references after a reference",
+         band(0, stroke + " fill=\"url(#a) url(#b) #ff0000\"")
+             + band(10, stroke + " style=\"fill:url(#a) url(#b) #ff0000\"")
+             + band(20, stroke + " fill=\"" + QByteArray("url(#a) ").repeated(3000) + "#ff0000\"")
+             + band(30, stroke + " style=\"fill:" + QByteArray("url(#a) ").repeated(3000) + "#ff0000\""),
+         {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered},
         {"gradients and patterns",
          "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
          "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern></defs>"
@@ -354,6 +430,44 @@ QVector<Drawing> drawings()
          "<style>.c0 { fill:#000001 } } .c1 { fill:#000002 }</style><style>@media print { .c2 { fill:#000003 }</style>"
          "<style>.c3 { fill:#000004 }</style>" + paletteBands(4),
          bandsShown("#ff0000 #00ff00 #0000ff #000004"), Reference::Rendered},
+        {"brackets that do not pair: the whole style element is ignored",
+         "<style>.c0 { fill:#000001; x: (a } .c1 { fill:#000002 }</style>"
+         "<style>.c2 { fill:#000003 } [x .c3 { fill:#000004 }</style>"
+         "<style>.c4) { fill:#000005 } .c5 { fill:#000006 }</style>"
+         "<style>.c6 { fill: hsl(120,100%,25% } .c7 { fill:#000007 }</style>"
+         "<style>.c8 { fill: rgb(1,2,3} .c9 { fill:#000008 }</style>"
+             + paletteBands(10),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #00ffff #888888 #ff8800 #0088ff #88ff00"),
+         Reference::Rendered},
+        {"<!-- and --> between statements are passed over",
+         "<style><![CDATA[<!-- .c0 { fill:#000001 } .c1 { fill:#000002 } -->]]></style>"
+         "<style>\n&lt;!--\n.c2 { fill:#000003 }\n-->\n&lt;!-- .c3 { fill:#000004 } --> .c4 { fill:#000005 }</style>"
+         "<style>.c5 { fill:#000006 } --> .c6 { fill:#000007 } &lt;!--</style>" + paletteBands(7),
+         bandsShown("#000001 #000002 #000003 #000004 #000005 #000006 #000007"), Reference::Rendered},
+        {"<!-- or --> within a statement: the whole style element is ignored",
+         "<style>.c0 { &lt;!-- fill:#000001 } .c1 { fill:#000002 }</style>"
+         "<style>@media print { &lt;!-- .c2 { fill:#000003 } --> } .c3 { fill:#000004 }</style>"
+         "<style>.c4 &lt;!-- { fill:#000005 } .c5 { fill:#000006 }</style>" + paletteBands(6),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #00ffff"), Reference::Rendered},
+        // A comment that is not closed is no comment: text after the last rule, or part of a rule.
+        {"a comment that is not closed",
+         "<style>.c0 { fill:#000001 } .c1 { fill:#000002 } /* .c2 { fill:#000003 }</style>"
+         "<style>.c3 { fill:#000004 } /*</style><style>.c4 { fill:#000005 } /* x</style>"
+         "<style>.c5 { fill:#000006 } .c6 { fill:#000007 /* x }</style>"
+         "<style>@media print { .c7 { fill:#000008 } /* x }</style>" + paletteBands(8),
+         bandsShown("#000001 #000002 #0000ff #ffff00 #ff00ff #000006 #888888 #000008"), Reference::Rendered},
+        {"statements that are no rule: the whole style element is ignored",
+         "<style>.c0 { fill:#000001 } x; .c1 { fill:#000002 }</style>"
+         "<style>.c2 { fill:#000003 } x</style><style>.c3 { fill:#000004 };</style>"
+         "<style>.c4 { fill:#000005 } @x</style><style>@import url(missing.css); .c5 { fill:#000006 }</style>"
+             + paletteBands(6),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #000006"), Reference::Rendered},
+        {"a string that is not closed: its rule is not read",
+         "<style>.c0 { fill:#000001; font-family: \"x } .c1 { fill:#000002 }</style>"
+         "<style>.c2 { fill:#000003 } \"abc .c3 { fill:#000004 } .c4 { fill:#000005 }</style>"
+         "<style>@media print { .c5 { fill:#000006 } .c6 { font-family: 'x; fill:#000007 } .c7 { fill:#000008 } }"
+         "</style>" + paletteBands(8),
+         bandsShown("#ff0000 #000002 #000003 #ffff00 #000005 #000006 #888888 #ff8800"), Reference::Rendered},
         {"comments and strings in a style sheet",
          "<style>/* } */ @media /* { */ print { .c0 { fill:#000001 } /* } */ .c1 { font-family: \"}\"; fill:#000002 } } "
          ".c2 { font-family: '{'; fill:#000003 }</style>" + paletteBands(3),
@@ -723,9 +837,13 @@ private slots:
                 } else if (fill == QLatin1String("none")) {
                     QVERIFY2(qAlpha(inside) == 0, qPrintable(seen));
                 } else {
+                    // An opaque band to the step; one drawn half transparent within the step its
+                    // alpha leaves.
                     const QColor expected(fill);
-                    QVERIFY2(qAlpha(inside) > 0 && near(qRed(inside), expected.red())
-                                 && near(qGreen(inside), expected.green()) && near(qBlue(inside), expected.blue()),
+                    QVERIFY2(qAlpha(inside) == 255 ? QColor(inside).name() == fill
+                                                   : qAlpha(inside) > 0 && near(qRed(inside), expected.red())
+                                                         && near(qGreen(inside), expected.green())
+                                                         && near(qBlue(inside), expected.blue()),
                              qPrintable(seen + ", expected " + fill));
                 }
             }
