@@ -1,5 +1,2 @@
-zolvane_add_fuzz_target(NAME fuzz_jobfile SOURCES fuzz_jobfile.cpp modelfuzz.h ${PROJECT_SOURCE_DIR}/tests/model/treedump.cpp
-                        ${PROJECT_SOURCE_DIR}/tests/support/documentdump.cpp LIBS zolvane_model)
-if(TARGET fuzz_jobfile)
-  target_include_directories(fuzz_jobfile PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-endif()
+zolvane_add_fuzz_target(NAME fuzz_jobfile SOURCES fuzz_jobfile.cpp modelfuzz.h
+                        LIBS zolvane_model_test_support zolvane_test_support)

@@ -1,1 +1,1 @@
-zolvane_add_fuzz_target(NAME fuzz_transfertext SOURCES fuzz_transfertext.cpp modelfuzz.h ${PROJECT_SOURCE_DIR}/tests/model/treedump.cpp LIBS zolvane_model)
+zolvane_add_fuzz_target(NAME fuzz_transfertext SOURCES fuzz_transfertext.cpp modelfuzz.h LIBS zolvane_model_test_support)
