@@ -235,6 +235,15 @@ SettingsValue valueTexts(const char* s, int from, int to, QTextCodec* codec)
     return finish();
 }
 
+// True when codec decodes s[from, to) without a fault. The framework decodes a value's plain
+// runs with it and would write each fault back as U+FFFD, the bytes lost.
+bool decodesWithoutFault(QTextCodec* codec, const char* s, int from, int to)
+{
+    QTextCodec::ConverterState state;
+    codec->toUnicode(s + from, to - from, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
 // True when the framework can decode the text of a value (or of a list element) safely.
 bool textReadable(const QString& text)
 {
@@ -561,7 +570,9 @@ SettingsText readSettingsText(const QByteArray& text)
                     --keyEnd;
                 const int end = lineStart + lineLength;
                 const SettingsValue value = valueTexts(data, equalsPos + 1, end, codec);
-                if (!valueReadable(value) || (codec && !valueReadable(valueTexts(data, equalsPos + 1, end, nullptr)))) {
+                if (!valueReadable(value)
+                    || (codec && (!valueReadable(valueTexts(data, equalsPos + 1, end, nullptr))
+                                  || !decodesWithoutFault(codec, data, equalsPos + 1, end)))) {
                     line.key = text.mid(piece.start + lineStart, equalsPos - lineStart).trimmed();
                     result.unreadable.append(line);
                     continue;

@@ -5,7 +5,9 @@
 // cannot parse, which it drops when it next writes the file, and stored values whose decoding
 // would not end well. A "@Variant(...)" or "@DateTime(...)" value is a binary stream that the
 // framework decodes trusting every count in it: a list count of 0x7fffffff in a 70-byte line
-// allocates gigabytes and aborts the process.
+// allocates gigabytes and aborts the process. After a byte-order mark the framework decodes
+// values as UTF-8: bytes that are not UTF-8 there would be written back as U+FFFD, so such a
+// value counts as one it cannot decode.
 
 #include <QByteArray>
 #include <QList>

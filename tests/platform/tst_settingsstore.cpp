@@ -117,6 +117,8 @@ private slots:
 
     void damagedFileIsKeptAndRepaired_data();
     void damagedFileIsKeptAndRepaired();
+    void textNotValidInItsEncodingIsKept_data();
+    void textNotValidInItsEncodingIsKept();
     void anEarlierCopyIsNeverReplaced();
     void soundFileIsNeverWritten_data();
     void soundFileIsNeverWritten();
@@ -390,6 +392,48 @@ void TestSettingsStore::damagedFileIsKeptAndRepaired()
     QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Sound));
     QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Sound));
     QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Sound));
+}
+
+void TestSettingsStore::textNotValidInItsEncodingIsKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("repaired");
+    QTest::addColumn<QString>("name");   // OwnName as read, before and after a write; empty: gone
+    const QByteArray bom = "\xef\xbb\xbf";
+    QTest::newRow("Latin-1 after a byte-order mark")
+        << bom + "[General]\nOwnName=F\xf6lie\nLanguage=English\n" << true << QString();
+    QTest::newRow("sequence cut after a byte-order mark")
+        << bom + "[General]\nLanguage=English\nOwnName=\"F\xc3\"\n" << true << QString();
+    QTest::newRow("in a list after a byte-order mark")
+        << bom + "[General]\nOwnName=a, F\xf6lie\nLanguage=English\n" << true << QString();
+    QTest::newRow("UTF-8 after a byte-order mark")
+        << bom + "[General]\nOwnName=F\xc3\xb6lie\nLanguage=English\n" << false << QStringLiteral("Fölie");
+    // Read as Latin-1 without one: every byte is a character, and stays one when written.
+    QTest::newRow("Latin-1 without a byte-order mark")
+        << QByteArray("[General]\nOwnName=F\xf6lie\nLanguage=English\n") << false << QStringLiteral("Fölie");
+}
+
+// A value whose bytes the framework cannot decode in the file's encoding (UTF-8 after a
+// byte-order mark) would be written back as U+FFFD with the next change of any setting: the
+// file is damaged, kept under its second name as it is, and the value is taken out.
+void TestSettingsStore::textNotValidInItsEncodingIsKept()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, repaired);
+    QFETCH(QString, name);
+    writeFile(_file, file);
+    QCOMPARE(int(checkSettingsFile().kind), int(repaired ? SettingsFileState::Repaired : SettingsFileState::Sound));
+    QCOMPARE(storedSetting(QStringLiteral("OwnName")).toString(), name);
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("English"));
+
+    storeSetting(QStringLiteral("Language"), QStringLiteral("French"));   // the framework writes the file
+    QCOMPARE(storedSetting(QStringLiteral("OwnName")).toString(), name);
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+    QVERIFY2(!readFile(_file).contains("\xef\xbf\xbd"), readFile(_file).constData());
+    if (repaired)
+        QCOMPARE(readFile(_file + ".damaged"), file);
+    else
+        QVERIFY(!QFileInfo::exists(_file + ".damaged"));
 }
 
 void TestSettingsStore::anEarlierCopyIsNeverReplaced()
