@@ -262,11 +262,19 @@ bool svgPathDataAbsolute(const QString& fileName)
 {
     if (!isOwnRegularFile(fileName))
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // The text the drawing is read from, with its limits: a file over the size limit is not
+    // read, one whose entities would expand it beyond the limit not parsed. The reading that
+    // follows says why; the preferences have nothing to add.
+    const TransferData transfer = readTransferData(fileName);
+    if (transfer.osError == EFBIG)
+        return true;
+    if (transfer.osError != 0 || transfer.data.isEmpty())
         return false;
+    const QString& text = transfer.data.first();
+    if (InputGuard::checkEntities(text, kTransferTextMaxBytes).verdict != InputGuard::EntityCheck::Fine)
+        return true;
     static const QString relativeCommands = QStringLiteral("mlhvcsqta");
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(text);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("path"))
             continue;
@@ -392,6 +400,12 @@ int runCutMode(const StartupServices& services, QWidget** window)
         } else if (read.status == PresetsXmlReadResult::OpenFailed) {
             Messages::information(QStringLiteral("Information"),
                                   QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gefunden werden"));
+        } else if (read.status == PresetsXmlReadResult::ParseFailed && read.message == InputGuard::entitiesDeclaredText()) {
+            // Inkscape never declares entities: the file is refused before it is parsed.
+            Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
+                                  QCoreApplication::translate("Startup", "Die Inkscape-Einstellungsdatei konnte nicht "
+                                                                         "gelesen werden.\n%1\n%2")
+                                      .arg(QDir::toNativeSeparators(preferences), read.message));
         } else if (read.status == PresetsXmlReadResult::ParseFailed) {
             Messages::information(QStringLiteral("Information"),
                                   QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gelesen werden."));

@@ -82,15 +82,27 @@ QString xmlErrorText(qint64 line, qint64 column, const QString& message)
     return QCoreApplication::translate("InputGuard", "Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(message);
 }
 
-XmlScan scanXml(const QString& text, int maxDepth)
+XmlScan scanXml(const QString& text, int maxDepth, qint64 maxExpandedChars)
 {
-    return scanXml(text, maxDepth, XmlTokenVisitor());
+    return scanXml(text, maxDepth, XmlTokenVisitor(), maxExpandedChars);
 }
 
-XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit)
+XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit, qint64 maxExpandedChars)
 {
     XmlScan scan;
     scan.validLength = text.size();
+
+    const EntityCheck entities = checkEntities(text, maxExpandedChars);
+    if (entities.verdict != EntityCheck::Fine) {
+        scan.wellFormed = false;
+        scan.entities = entities.verdict;
+        scan.validLength = entities.offset;
+        scan.line = entities.line;
+        scan.column = entities.column;
+        scan.error = entitiesDeclaredText();
+        scan.message = xmlErrorText(scan.line, scan.column, scan.error);
+        return scan;
+    }
 
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);

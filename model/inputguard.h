@@ -57,11 +57,48 @@ inline int readColorComponent(const QString& text) { return readColorComponent(Q
 // tab, LF and CR; U+FFFE, U+FFFF; unpaired surrogates) with U+FFFD.
 QString xmlSafeText(const QString& text);
 
+// The error text of a file whose document type declares entities, in the installed language.
+QString entitiesDeclaredText();
+
+// What a reader takes of the entities a document type declares: kNoEntities refuses a document
+// type that declares any (the program's own files and Inkscape's preferences never do); a
+// number n >= 0 takes them as long as the text, every reference expanded, stays within n
+// characters.
+constexpr qint64 kNoEntities = -1;
+
+// The check of the document type, run on the text before any XML parser sees it: the parsers
+// expand entities (in content, attribute values and the defaults of attribute declarations)
+// without bound on the sum, and may run out of memory before their first token.
+struct EntityCheck
+{
+    enum Verdict {
+        Fine,       // no entity declared, or the expanded text stays within the limit
+        Declared,   // kNoEntities, and the document type declares an entity
+        TooLarge    // the expanded text would be longer than the limit, or cannot be bounded
+    };
+    Verdict verdict = Fine;
+    // False when the text ends inside its prolog (before the first element and after any
+    // document type): more text may change the verdict.
+    bool complete = true;
+    // Where the document type starts (offset, 1-based line and column) when it is refused.
+    int offset = 0;
+    int line = 0;
+    int column = 0;
+    // The length of the text with every entity reference expanded (at most limit + 1, counted
+    // only for a limit >= 0).
+    qint64 expandedLength = 0;
+};
+
+EntityCheck checkEntities(const QString& text, qint64 maxExpandedChars = kNoEntities);
+
 // Result of scanning XML text before it reaches the DOM parser.
 struct XmlScan
 {
     bool wellFormed = true;   // the scan reached the end of the text without a syntax error
     bool tooDeep = false;     // elements nest deeper than the limit; the scan stopped there
+    // Refused by checkEntities before the parser started (wellFormed false, validLength the
+    // offset of the document type, message and error say why).
+    EntityCheck::Verdict entities = EntityCheck::Fine;
     int validLength = 0;      // characters before the syntax error (the whole text when none)
     QString message;          // the parser's message with line and column, empty when fine
     // Where the scan stopped (1-based line; column as the streaming parser counts it) and the
@@ -71,13 +108,15 @@ struct XmlScan
     QString error;
 };
 
-// Scans `text` with a streaming parser (no namespace processing) and checks its nesting depth.
-XmlScan scanXml(const QString& text, int maxDepth = kMaxXmlDepth);
+// Checks the entities of `text` (checkEntities with maxExpandedChars), then scans it with a
+// streaming parser (no namespace processing) and checks its nesting depth.
+XmlScan scanXml(const QString& text, int maxDepth = kMaxXmlDepth, qint64 maxExpandedChars = kNoEntities);
 
 // The same scan, handing every token the parser accepts to `visit` with the depth of its element
 // (the root element is level 1), so that a reader can collect what it needs in the same pass.
 // When visit returns false the scan ends there, its result saying nothing of the rest.
 using XmlTokenVisitor = std::function<bool(const QXmlStreamReader&, QXmlStreamReader::TokenType, int depth)>;
-XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit);
+XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit,
+                qint64 maxExpandedChars = kNoEntities);
 
 } // namespace InputGuard

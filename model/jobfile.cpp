@@ -2,6 +2,7 @@
 #include "model/document.h"
 #include "model/inputguard.h"
 #include "model/jobfileread.h"
+#include "model/transferlimits.h"
 #include "model/wordscan.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -314,6 +315,9 @@ struct JobFileContent
     QList<ZVLayer*> layers;
     QList<ZVObjectColor*> colors;
     QVector<SettingsElement> settings;
+    // Layers, objects, sub-paths, nodes, colour entries and settings elements, each counted
+    // before it is made, against the limits of a transfer file.
+    TransferElementCount count;
 
     ~JobFileContent()
     {
@@ -548,6 +552,8 @@ public:
     }
 
     bool sameAsWholeText() const { return _same; }
+    // More than kTransferTextMaxBytes were read: the text ended there.
+    bool tooLarge() const { return _tooLarge; }
 
     // Called on the reader's StartDocument: the declared encoding must be UTF-8 or none.
     void checkDeclaredEncoding(const QStringRef& encoding)
@@ -593,6 +599,11 @@ private:
     {
         if (_stream.atEnd())
             return false;
+        // A file that grew past the limit after its size was judged: the reader stops here.
+        if (_stream.device()->pos() > kTransferTextMaxBytes) {
+            _tooLarge = true;
+            return false;
+        }
         const QString piece = _stream.read(_pieceChars);
         size_t at = _bytes.size();
         _bytes.resize(at + 3 * size_t(piece.size()));
@@ -621,6 +632,7 @@ private:
     std::vector<char> _bytes;
     size_t _pos = 0;
     bool _same = true;
+    bool _tooLarge = false;
 };
 
 // Reads the first ZolvaneData element into content; false when the text does not parse.
@@ -687,6 +699,27 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
     return loadJobFile(*this, fileName, error, kJobFilePiece);
 }
 
+namespace {
+
+// Whether the document type of the job file declares entities (a job file never does; the
+// parser would expand them without bound). Reads as much of the text as its prolog takes (a
+// few bytes for a job file) and rewinds the file.
+bool declaresEntities(QFile& file, InputGuard::EntityCheck* check)
+{
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    QString prolog;
+    for (int piece = kJobFilePiece; !stream.atEnd(); piece = int(qMin<qint64>(2 * qint64(piece), kTransferTextMaxBytes))) {
+        prolog += stream.read(piece);
+        *check = InputGuard::checkEntities(prolog);
+        if (check->verdict != InputGuard::EntityCheck::Fine || check->complete)
+            break;
+    }
+    return check->verdict != InputGuard::EntityCheck::Fine;
+}
+
+} // namespace
+
 bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pieceChars)
 {
     // Only a regular file: a FIFO would block the window, a folder reads as nothing.
@@ -697,6 +730,21 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
         if (fd >= 0)
             ::close(fd);
         setFailure(error, fileErrorReason(fd < 0 ? osError : EIO, fileName));
+        return false;
+    }
+    // The limits of a transfer file: the size before anything is read, the elements while the
+    // text is read (JobFileContent::count), and no entities.
+    if (file.size() > kTransferTextMaxBytes) {
+        setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
+        return false;
+    }
+    InputGuard::EntityCheck entities;
+    if (declaresEntities(file, &entities)) {
+        setFailure(error, InputGuard::xmlErrorText(entities.line, entities.column, InputGuard::entitiesDeclaredText()));
+        return false;
+    }
+    if (!file.seek(0)) {
+        setFailure(error, fileErrorReason(EIO, fileName));
         return false;
     }
     if (!file.isSequential()) {
@@ -717,6 +765,15 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
                     takeJob(doc, content);
                     return true;
                 }
+                if (text.tooLarge()) {
+                    setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
+                    return false;
+                }
+                // Over an element limit in text read as the whole text reads: nothing more to see.
+                if (content.count.over() && text.sameAsWholeText()) {
+                    setFailure(error, InputGuard::xmlErrorText(xml.lineNumber(), xml.columnNumber(), xml.errorString()));
+                    return false;
+                }
             }
         }
     }
@@ -726,8 +783,14 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
     }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    const QString text = stream.readAll();
+    // A file within the size limit never gives more characters than the limit.
+    const QString text = stream.read(kTransferTextMaxBytes + 1);
+    const bool tooLarge = !stream.atEnd();
     file.close();
+    if (tooLarge) {
+        setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
+        return false;
+    }
     QXmlStreamReader xml(text);
     return doc.LoadFromStream(xml, error);
 }
@@ -751,6 +814,14 @@ bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)
 
 bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
 {
+    // Counts one more element (a layer or colour entry also as such) before it is made; over a
+    // limit, the reader stops with the limit as its error.
+    TransferElementCount& count = content.count;
+    const auto mayAdd = [&xml, &count](bool within) {
+        if (!within && !xml.hasError())
+            xml.raiseError(transferLimitReason(count.exceeded()));
+        return within;
+    };
     ElementWalk walk(xml, 1);
     while (walk.nextChild()) {
         const QStringRef name = xml.qualifiedName();
@@ -761,6 +832,8 @@ bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
                     continue;
                 }
                 while (walk.nextChild()) {
+                    if (!mayAdd(count.addElement()))
+                        break;
                     content.settings.append(settingsElement(xml));
                     walk.skip();
                 }
@@ -773,6 +846,8 @@ bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
                             walk.skip();
                             continue;
                         }
+                        if (!mayAdd(count.addElement() && count.addLayer()))
+                            break;
                         auto* layer = new ZVLayer;
                         content.layers.append(layer);
                         {
@@ -785,6 +860,8 @@ bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
                                 walk.skip();
                                 continue;
                             }
+                            if (!mayAdd(count.addElement()))
+                                break;
                             ZVObject* object = readObject(xml.attributes());
                             layer->objects().append(object);
                             while (walk.nextChild()) {
@@ -792,12 +869,17 @@ bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
                                     walk.skip();
                                     continue;
                                 }
+                                if (!mayAdd(count.addElement()))
+                                    break;
                                 auto* subPath = new ZVSubPath;
                                 object->subPaths().append(subPath);
                                 subPath->setIsClosed(treeFlag(xml.attributes().value(QLatin1String("IsClosed"))));
                                 while (walk.nextChild()) {
-                                    if (xml.qualifiedName() == QLatin1String("Node"))
+                                    if (xml.qualifiedName() == QLatin1String("Node")) {
+                                        if (!mayAdd(count.addElement()))
+                                            break;
                                         subPath->nodes().append(readNode(xml.attributes()));
+                                    }
                                     walk.skip();
                                 }
                             }
@@ -805,8 +887,11 @@ bool Document::ReadXml(QXmlStreamReader& xml, JobFileContent& content) const
                     }
                 } else if (xml.qualifiedName() == QLatin1String("ObjectColors")) {
                     while (walk.nextChild()) {
-                        if (xml.qualifiedName() == QLatin1String("ObjectColor"))
+                        if (xml.qualifiedName() == QLatin1String("ObjectColor")) {
+                            if (!mayAdd(count.addElement() && count.addFillColour()))
+                                break;
                             content.colors.append(readObjectColor(xml.attributes()));
+                        }
                         walk.skip();
                     }
                 } else {

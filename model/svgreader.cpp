@@ -416,15 +416,20 @@ TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
     SvgImport import;
     import.count = TransferElementCount(maxElements);
     SvgPathCollector collector(text, import.count);
+    // Entities are taken as long as the text they expand to stays within the size limit of a
+    // transfer file.
     const InputGuard::XmlScan scan = InputGuard::scanXml(
         text, InputGuard::kMaxXmlDepth,
         [&collector](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
             return collector.visit(reader, token, depth);
-        });
+        },
+        kTransferTextMaxBytes);
     QString version;
     QList<SvgPathRecord*> records;
     TransferLimit limit = import.count.exceeded();
-    if (limit != TransferLimit::None) {
+    if (scan.entities != InputGuard::EntityCheck::Fine) {
+        limit = TransferLimit::ExpandedText;
+    } else if (limit != TransferLimit::None) {
         // Nothing more is read.
     } else if (scan.tooDeep) {
         qCWarning(lcModel) << "SVG: file rejected:" << scan.message;
@@ -457,7 +462,8 @@ TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
     _svgImport = nullptr;
     qDeleteAll(records);
     if (limit != TransferLimit::None) {
-        qCWarning(lcModel) << "SVG: file rejected: more elements than are read";
+        qCWarning(lcModel) << (limit == TransferLimit::ExpandedText ? "SVG: file rejected: its entities expand it beyond the limit"
+                                                                   : "SVG: file rejected: more elements than are read");
         Clear();
     } else if (import.skippedTokens > 0) {
         qCWarning(lcModel, "SVG: %d path data tokens not understood and skipped", import.skippedTokens);

@@ -28,6 +28,10 @@ QString transferLimitReason(TransferLimit limit)
     case TransferLimit::FillColours:
         return QCoreApplication::translate("TransferLimits", "Die Datei hat mehr als %1 verschiedene Füllfarben.")
             .arg(kTransferTextMaxFillColours);
+    case TransferLimit::ExpandedText:
+        return QCoreApplication::translate("TransferLimits", "Mit ihren Entitäten ausgeschrieben ist die Datei größer als "
+                                                             "%1 MB.")
+            .arg(kTransferTextMaxBytes >> 20);
     }
     return QString();
 }

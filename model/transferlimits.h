@@ -14,8 +14,9 @@ constexpr qint64 kTransferTextMaxElements = 4000000;
 constexpr int kTransferTextMaxLayers = 10000;
 constexpr int kTransferTextMaxFillColours = 100000;
 
-// Which element limit a transfer file is over.
-enum class TransferLimit { None, Elements, Layers, FillColours };
+// Which limit a transfer file is over: an element limit, or (ExpandedText) the size limit for
+// the text of a drawing once its entity references are expanded.
+enum class TransferLimit { None, Elements, Layers, FillColours, ExpandedText };
 
 // Counts what a reader builds, as it reads and before it builds it, against the limits above.
 // Each add returns whether the count is still within every limit.
@@ -55,6 +56,6 @@ private:
     int _fillColours = 0;
 };
 
-// Why a file over an element limit is not read, as one sentence in the installed language
+// Why a file over a limit is not read, as one sentence in the installed language
 // ("Die Datei hat mehr als 10000 Ebenen."); empty for TransferLimit::None.
 QString transferLimitReason(TransferLimit limit);

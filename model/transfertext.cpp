@@ -227,6 +227,14 @@ TransferLineCollector::TransferLineCollector(bool endAtZeroByte, qint64 maxEleme
 
 bool TransferLineCollector::append(const char* data, int size)
 {
+    // In pieces of at most kTransferLineMaxBytes: only the line begun in the pieces before can
+    // then grow past that length, and it is dropped as it grows.
+    while (size > kTransferLineMaxBytes) {
+        if (!append(data, kTransferLineMaxBytes))
+            return false;
+        data += kTransferLineMaxBytes;
+        size -= kTransferLineMaxBytes;
+    }
     if (_ended)
         return false;
     if (_endAtZeroByte) {
@@ -235,18 +243,36 @@ bool TransferLineCollector::append(const char* data, int size)
             _ended = true;
         }
     }
-    const char* lastEnd = size > 0 ? static_cast<const char*>(::memrchr(data, '\n', size_t(size))) : nullptr;
-    if (!lastEnd) {
-        _pending.insert(_pending.end(), data, data + size);   // no line ends yet
+    const char* firstEnd = size > 0 ? static_cast<const char*>(std::memchr(data, '\n', size_t(size))) : nullptr;
+    if (!firstEnd) {
+        // No line end yet: the line goes on (its last byte may be the CR of a CR LF).
+        if (!_overlong && _pending.size() + size_t(size) > size_t(kTransferLineMaxBytes) + 1) {
+            _overlong = true;
+            _pending.clear();
+            _pending.shrink_to_fit();
+        }
+        if (!_overlong)
+            _pending.insert(_pending.end(), data, data + size);
         return !_ended;
     }
+    const char* lastEnd = static_cast<const char*>(::memrchr(data, '\n', size_t(size)));
     // A line end never lies inside a UTF-8 sequence: decoding up to it gives the same text as
     // decoding the whole file. The line begun in the pieces before is completed in _pending;
     // the lines after it are prepared from the piece itself.
     int from = 0;
-    if (!_pending.empty()) {
-        from = int(static_cast<const char*>(std::memchr(data, '\n', size_t(size))) - data) + 1;
-        _pending.insert(_pending.end(), data, data + from);
+    if (!_pending.empty() || _overlong) {
+        from = int(firstEnd - data) + 1;
+        const char last = from > 1 ? firstEnd[-1] : (_pending.empty() ? '\n' : _pending.back());
+        const size_t length = _pending.size() + size_t(from - 1) - (last == '\r' ? 1 : 0);
+        if (_overlong || length > size_t(kTransferLineMaxBytes)) {
+            // Longer than any line the reader takes: it reads as an empty line.
+            _overlong = false;
+            _pending.clear();
+            _pending.push_back('\n');
+            _atStart = false;   // its byte-order mark, if any, went with it
+        } else {
+            _pending.insert(_pending.end(), data, data + from);
+        }
         prepare();
     }
     const int complete = int(lastEnd - data) + 1;
@@ -316,6 +342,12 @@ QString preparedLine(const QChar* begin, const QChar* end)
 
 void TransferLineCollector::end()
 {
+    if (_overlong || _pending.size() > size_t(kTransferLineMaxBytes)) {
+        // The last line, dropped: an empty line in its place.
+        _overlong = false;
+        _pending.assign(1, '\n');
+        _atStart = false;
+    }
     prepare();
     // Fill colours whose second or third line the text does not have.
     if (_fillAt[2])

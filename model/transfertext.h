@@ -23,11 +23,16 @@ QStringList prepareTransferLines(const QByteArray& bytes);
 // enough.
 void decodeUtf8(const char* data, int size, QString& out);
 
+// The longest line (in bytes, without its line end) that a transfer text file may hold; the
+// plug-in's longest lines (node lines, names) are a few hundred bytes.
+constexpr int kTransferLineMaxBytes = 1 << 20;
+
 // The line preparation of prepareTransferLines for a file that arrives in pieces, keeping only
 // the lines the import can reach: of a run of lines that start with no keyword (blank lines,
 // say), the first three, because a keyword reads at most the three lines after it. The import
 // builds the same Document from these lines as from all of them; memory stays bounded whatever
-// the file holds.
+// the file holds. A line longer than kTransferLineMaxBytes is dropped as it arrives, without
+// being kept: it reads as an empty line.
 class TransferLineCollector
 {
 public:
@@ -61,6 +66,7 @@ private:
     const bool _endAtZeroByte;
     const qint64 _maxElements;
     std::vector<char> _pending;   // the bytes after the last line end taken
+    bool _overlong = false;       // the line being taken is longer than kTransferLineMaxBytes
     QString _text;                // the decoded lines of the piece being prepared
     QStringList _lines;
     bool _atStart = true;

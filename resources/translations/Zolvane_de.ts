@@ -148,6 +148,10 @@
         <source>Zeile %1, Spalte %2: %3</source>
         <translation>Zeile %1, Spalte %2: %3</translation>
     </message>
+    <message>
+        <source>Die Datei deklariert Entitäten.</source>
+        <translation>Die Datei deklariert Entitäten.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -1150,6 +1154,10 @@
     <message>
         <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
         <translation>Die Datei hat mehr als %1 verschiedene Füllfarben.</translation>
+    </message>
+    <message>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
+        <translation>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</translation>
     </message>
 </context>
 <context>

@@ -148,6 +148,10 @@
         <source>Zeile %1, Spalte %2: %3</source>
         <translation>Line %1, column %2: %3</translation>
     </message>
+    <message>
+        <source>Die Datei deklariert Entitäten.</source>
+        <translation>The file declares entities.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -1150,6 +1154,10 @@
     <message>
         <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
         <translation>The file has more than %1 distinct fill colours.</translation>
+    </message>
+    <message>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
+        <translation>With its entities expanded, the file is larger than %1 MB.</translation>
     </message>
 </context>
 <context>

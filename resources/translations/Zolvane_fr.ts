@@ -148,6 +148,10 @@
         <source>Zeile %1, Spalte %2: %3</source>
         <translation>Ligne %1, colonne %2 : %3</translation>
     </message>
+    <message>
+        <source>Die Datei deklariert Entitäten.</source>
+        <translation>Le fichier déclare des entités.</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>
@@ -1150,6 +1154,10 @@
     <message>
         <source>Die Datei hat mehr als %1 verschiedene Füllfarben.</source>
         <translation>Le fichier compte plus de %1 couleurs de remplissage distinctes.</translation>
+    </message>
+    <message>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
+        <translation>Une fois ses entités développées, le fichier dépasse %1 Mo.</translation>
     </message>
 </context>
 <context>

@@ -454,6 +454,13 @@ void TestMainWindowSelection::unloadableJobFile_data()
                                 << QStringLiteral("keine Zolvane-Jobdatei");
     QTest::newRow("job inside another root") << QByteArray("<Foo><ZolvaneData><Data/></ZolvaneData></Foo>")
                                              << QStringLiteral("keine Zolvane-Jobdatei");
+    QTest::newRow("entities") << "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE ZolvaneData [<!ENTITY e \""
+                                     + QByteArray(4000, 'x') + "\">]>\n<ZolvaneData>"
+                                     + QByteArray("&e;").repeated(1000) + "</ZolvaneData>"
+                              << QStringLiteral("Zeile 2, Spalte 1: Die Datei deklariert Entitäten.");
+    // "sparse": a file of 1.1 GB, its start a job's, the rest a hole.
+    QTest::newRow("over the size limit") << QByteArray("sparse")
+                                         << QStringLiteral("Die Datei ist 1127 MB groß; gelesen werden Dateien bis 256 MB.");
 }
 
 void TestMainWindowSelection::unloadableJobFile()
@@ -472,7 +479,12 @@ void TestMainWindowSelection::unloadableJobFile()
         bytes = whole.left(whole.size() / 2);
     }
     const QString path = _folder->filePath(QStringLiteral("cut.zvf"));
-    QVERIFY(writeAll(path, bytes));
+    if (bytes == "sparse") {
+        QVERIFY(writeAll(path, "<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData>"));
+        QVERIFY(QFile::resize(path, qint64(1127) << 20));
+    } else {
+        QVERIFY(writeAll(path, bytes));
+    }
 
     d->setMaterialWidth(321);
     const int jobWidth = d->jobWidth();

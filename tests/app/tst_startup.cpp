@@ -152,6 +152,8 @@ private slots:
     void transferFileOverAKindLimit();
     void transferFileWithinTheKindLimits();
     void svgTransferFileOverALimit();
+    void svgTransferFileRefusedBeforeItIsParsed_data();
+    void svgTransferFileRefusedBeforeItIsParsed();
 
     void inkscape_data();
     void inkscape();
@@ -749,6 +751,49 @@ void TestStartup::svgTransferFileOverALimit()
                  .arg(file));
 }
 
+void TestStartup::svgTransferFileRefusedBeforeItIsParsed_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("size");   // 0: head alone, else the rest a hole
+    QTest::addColumn<QString>("reason");
+    const QByteArray relative = "<path d=\"M 10,10 l 5,0 0,5 z\"/>";
+    QByteArray laughs = "<!DOCTYPE svg [<!ENTITY l0 \"0123456789\">";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]>";
+    QTest::newRow("entities beyond the size limit")
+        << laughs + "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative + "<text>&l9;</text></svg>" << qint64(0)
+        << "Mit ihren Entitäten ausgeschrieben ist die Datei größer als 256 MB.";
+    QTest::newRow("over the size limit") << "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative
+                                         << kTransferTextMaxBytes + (1 << 20)
+                                         << "Die Datei ist 257 MB groß; gelesen werden Dateien bis 256 MB.";
+}
+
+// A drawing over the size limit, or with entities that would expand it beyond that limit, is
+// refused before any parser reads it, the Inkscape check included (its preferences would ask
+// for absolute path data): one box names the file and the limit, no window.
+void TestStartup::svgTransferFileRefusedBeforeItIsParsed()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    programFolder();
+    EnvironmentGuard config{"XDG_CONFIG_HOME"};
+    config.set("XDG_CONFIG_HOME", QFile::encodeName(_dir.filePath("config-refused")));
+    writeFile(inkscapePreferencesPath(), "<inkscape><group pathstring_format=\"1\"/></inkscape>");
+    const QString file = tempFolder() + "/orbek.svg";
+    if (size > 0)
+        makeSparse(file, head, size);
+    else
+        writeFile(file, head);
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(closer.titles, QStringList());
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().text,
+             QStringLiteral("Die Übertragungsdatei konnte nicht gelesen werden.\n%1\n%2").arg(file, reason));
+}
+
 void TestStartup::inkscape_data()
 {
     QTest::addColumn<QString>("xml");
@@ -795,6 +840,9 @@ void TestStartup::inkscapeFiles_data()
     // Inkscape's file is only read, never written: bytes that do not decode do not stop it.
     QTest::newRow("Latin-1 bytes, relative") << "Latin-1 relative" << relative << "Hinweis" << 0;
     QTest::newRow("Latin-1 bytes, absolute") << "Latin-1 absolute" << relative << "" << 0;
+    QTest::newRow("entities") << "entities" << relative
+                              << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei deklariert "
+                                 "Entitäten." << 0;
     QTest::newRow("no paths") << "relative" << "" << "" << 0;
     QTest::newRow("drawing not well-formed") << "relative" << absolute + "<g>" << "Hinweis" << 0;
     // A drawing of absolute path data alone reads the same whatever the preferences say.
@@ -830,6 +878,8 @@ void TestStartup::inkscapeFiles()
         writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
     else if (kind == "large")
         makeSparse(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>", kInkscapePreferencesMaxBytes + (1 << 20));
+    else if (kind == "entities")
+        writeFile(preferences, "<!DOCTYPE inkscape [<!ENTITY e \"0\">]><inkscape><group pathstring_format=\"&e;\"/></inkscape>");
     writeFile(tempFolder() + "/orbek.svg", ("<svg xmlns=\"http://www.w3.org/2000/svg\">" + drawing + "</svg>").toUtf8());
 
     WindowCloser closer;
@@ -1357,19 +1407,23 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
     const QStringList german{"Dateifehler", "Die Einstellungsdatei konnte nicht gelesen werden.",
                              "Die Einstellungsdatei konnte nicht geöffnet werden.", "Zeile 1, Spalte ",
                              "Der Name bezeichnet einen Ordner.",
-                             "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB."};
+                             "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB.",
+                             "Zeile 2, Spalte 1: Die Datei deklariert Entitäten."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
-                              "The name is that of a folder.", "The file is 9 MB in size; files of up to 8 MB are read."};
+                              "The name is that of a folder.", "The file is 9 MB in size; files of up to 8 MB are read.",
+                              "Line 2, column 1: The file declares entities."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
-                             "Ce nom désigne un dossier.", "Le fichier fait 9 Mo ; seuls les fichiers d'au plus 8 Mo sont lus."};
+                             "Ce nom désigne un dossier.", "Le fichier fait 9 Mo ; seuls les fichiers d'au plus 8 Mo sont lus.",
+                             "Ligne 2, colonne 1 : Le fichier déclare des entités."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
         QTest::newRow(qPrintable(name + ", damaged")) << language << "damaged" << t[0] << t[1] << t[3];
         QTest::newRow(qPrintable(name + ", folder")) << language << "folder" << t[0] << t[2] << t[4];
         QTest::newRow(qPrintable(name + ", too large")) << language << "large" << t[0] << t[2] << t[5];
+        QTest::newRow(qPrintable(name + ", entities")) << language << "entities" << t[0] << t[1] << t[6];
     }
 }
 
@@ -1388,6 +1442,11 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
         QVERIFY(QDir().mkpath(path));
     else if (kind == "large")
         makeSparse(path, readFile(_programFolder + "/ZolvanePresets.xml"), kPresetsFileMaxBytes + (1 << 20));
+    else if (kind == "entities")   // the real file's start, and an entity it never declares
+        writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ZolvanePresets [<!ENTITY e \""
+                            + QByteArray(4000, 'x') + "\">]>\n<ZolvanePresets><Materials>"
+                            + QByteArray("<Material Name=\"&e;&e;&e;&e;&e;\"/>").repeated(100)
+                            + "</Materials></ZolvanePresets>");
     else
         writeFile(path, "<ZolvanePresets><Materials");
     if (!language.isEmpty())

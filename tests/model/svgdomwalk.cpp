@@ -3,13 +3,15 @@
 #include "model/document.h"
 #include "model/inputguard.h"
 #include "model/svgreader.h"
+#include "model/transferlimits.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 
 void readSvgThroughDom(Document& doc, const QString& text)
 {
-    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
+    // Entities as ReadSvg takes them: within the size limit of a transfer file.
+    const InputGuard::XmlScan scan = InputGuard::scanXml(text, InputGuard::kMaxXmlDepth, kTransferTextMaxBytes);
     QDomDocument dom;
     if (!scan.tooDeep)
         dom.setContent(scan.wellFormed ? text : text.left(scan.validLength), false);

@@ -21,6 +21,11 @@ private slots:
     void depth_data();
     void depth();
     void syntaxError();
+    void entities_data();
+    void entities();
+    void expansionCoversTheParser_data();
+    void expansionCoversTheParser();
+    void scanRefusesEntities();
 };
 
 void TestInputGuard::numbers_data()
@@ -165,6 +170,158 @@ void TestInputGuard::syntaxError()
     const InputGuard::XmlScan fine = InputGuard::scanXml(QStringLiteral("<r/>"));
     QVERIFY(fine.wellFormed);
     QCOMPARE(fine.validLength, 4);
+}
+
+
+namespace {
+
+// Nine levels of ten references each below one of 10 characters: 10^10 characters expanded, in
+// a few hundred bytes.
+QString laughs()
+{
+    QString dtd = QStringLiteral("<!DOCTYPE r [\n<!ENTITY l0 \"0123456789\">\n");
+    for (int i = 1; i <= 9; ++i)
+        dtd += QStringLiteral("<!ENTITY l%1 \"%2\">\n").arg(i).arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10));
+    return dtd + QStringLiteral("]>\n<r>&l9;</r>");
+}
+
+} // namespace
+
+void TestInputGuard::entities_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("limit");      // InputGuard::kNoEntities, or the characters allowed
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<qint64>("expanded");   // -1: not checked
+    QTest::addColumn<bool>("complete");
+    const qint64 none = InputGuard::kNoEntities;
+    const int fine = InputGuard::EntityCheck::Fine;
+    const int declared = InputGuard::EntityCheck::Declared;
+    const int tooLarge = InputGuard::EntityCheck::TooLarge;
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n");
+    const QString ten = QStringLiteral("<!DOCTYPE r [<!ENTITY e \"0123456789\">]>");   // 39 characters
+
+    QTest::newRow("no document type") << head + "<r>&amp;</r>" << none << fine << qint64(-1) << true;
+    QTest::newRow("document type without entities")
+        << head + "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a CDATA \"x\">]><r/>" << none << fine << qint64(-1) << true;
+    QTest::newRow("external subset only") << head + "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\"><svg/>"
+                                          << none << fine << qint64(-1) << true;
+    QTest::newRow("an entity") << head + ten + "<r/>" << none << declared << qint64(-1) << true;
+    QTest::newRow("a parameter entity") << head + "<!DOCTYPE r [<!ENTITY % p \"\">]><r/>" << none << declared
+                                        << qint64(-1) << true;
+    QTest::newRow("a parameter-entity reference") << head + "<!DOCTYPE r [%p;]><r/>" << none << declared << qint64(-1)
+                                                  << true;
+    QTest::newRow("entity after ]> in a literal")
+        << head + "<!DOCTYPE r [<!ATTLIST r a CDATA \"]>\"><!ENTITY e \"x\">]><r/>" << none << declared << qint64(-1)
+        << true;
+    QTest::newRow("entity after ]> in a comment")
+        << head + "<!DOCTYPE r [<!-- ]> --><!ENTITY e \"x\">]><r/>" << none << declared << qint64(-1) << true;
+    QTest::newRow("declaration inside a comment") << head + "<!DOCTYPE r [<!-- <!ENTITY e \"x\"> -->]><r/>" << none
+                                                  << fine << qint64(-1) << true;
+    QTest::newRow("document type after comments and instructions")
+        << "\xef\xbb\xbf<?xml version=\"1.0\"?><!-- c --><?pi x?>\n" + ten + "<r/>" << none << declared << qint64(-1)
+        << true;
+    QTest::newRow("text ends in the document type") << head + "<!DOCTYPE r [<!ELEMENT r ANY>" << none << fine
+                                                    << qint64(-1) << false;
+    QTest::newRow("text ends in an opening") << head + "<!DOC" << none << fine << qint64(-1) << false;
+    QTest::newRow("text ends after the prolog") << head + "<r>" << none << fine << qint64(-1) << true;
+
+    // With a limit: the text as the parser expands it.
+    QTest::newRow("ten references") << ten + "<r>" + QString("&e;").repeated(10) + "</r>" << qint64(1000) << fine
+                                    << qint64(39 + 3 + 100 + 4) << true;
+    QTest::newRow("ten references over the limit") << ten + "<r>" + QString("&e;").repeated(10) + "</r>" << qint64(145)
+                                                   << tooLarge << qint64(146) << true;
+    QTest::newRow("references in comments and CDATA are text")
+        << ten + "<r><!--&e;--><![CDATA[&e;]]><?p &e;?></r>" << qint64(1000) << fine
+        << qint64(39 + 3 + 10 + 15 + 9 + 4) << true;
+    QTest::newRow("references in attribute values") << ten + "<r a=\"&e;&e;\"/>" << qint64(1000) << fine
+                                                    << qint64(39 + 9 + 20) << true;
+    QTest::newRow("nested entities") << laughs() << qint64(10000000) << tooLarge << qint64(10000001) << true;
+    QTest::newRow("a reference built of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"0123456789\"><!ENTITY f \"&#38;e;&#x26;e;\">]><r>&f;</r>" << qint64(1000) << fine
+        << qint64(68 + 3 + 20 + 4) << true;
+    QTest::newRow("an entity that refers to itself") << "<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>"
+                                                     << qint64(1000) << tooLarge << qint64(1001) << true;
+    QTest::newRow("default values of attributes")
+        << "<!DOCTYPE r [<!ENTITY e \"0123456789\"><!ATTLIST p d CDATA \"&e;&e;\">]><r><p/><p/></r>" << qint64(1000)
+        << fine << qint64(-1) << true;
+    QTest::newRow("default values taken by many elements")
+        << "<!DOCTYPE r [<!ENTITY e \"0123456789\"><!ATTLIST p d CDATA \"&e;&e;\">]><r>" + QString("<p/>").repeated(100)
+               + "</r>"
+        << qint64(2000) << tooLarge << qint64(2001) << true;
+    QTest::newRow("a parameter-entity reference cannot be bounded")
+        << "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'x'>\">%p;]><r>&e;</r>" << qint64(1000) << tooLarge << qint64(1001)
+        << true;
+    QTest::newRow("an external entity is not expanded")
+        << "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>" << qint64(1000) << fine << qint64(-1)
+        << true;
+}
+
+void TestInputGuard::entities()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, limit);
+    QFETCH(int, verdict);
+    QFETCH(qint64, expanded);
+    QFETCH(bool, complete);
+    const InputGuard::EntityCheck check = InputGuard::checkEntities(text, limit);
+    QCOMPARE(int(check.verdict), verdict);
+    QCOMPARE(check.complete, complete);
+    if (expanded >= 0)
+        QCOMPARE(check.expandedLength, expanded);
+    if (verdict != InputGuard::EntityCheck::Fine) {
+        QVERIFY(QStringView(text).mid(check.offset).startsWith(QLatin1String("<!DOCTYPE")));
+        QCOMPARE(check.line, 1 + int(text.left(check.offset).count(QLatin1Char('\n'))));
+        QCOMPARE(check.column, check.offset - (text.lastIndexOf(QLatin1Char('\n'), qMax(0, check.offset - 1)) + 1) + 1);
+    }
+}
+
+void TestInputGuard::expansionCoversTheParser_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString dtd = QStringLiteral("<!DOCTYPE r [<!ENTITY e \"0123456789\"><!ENTITY f \"&e;&e;<q a='&e;'>&e;</q>\">"
+                                       "<!ENTITY g \"&#38;f;\"><!ATTLIST q b CDATA \"&e;&e;\">]>");
+    QTest::newRow("content") << dtd + "<r>&e;&f;&g;</r>";
+    QTest::newRow("attributes") << dtd + "<r a=\"&e;&e;\"><q c=\"&e;\"/><q/></r>";
+    QTest::newRow("markup in entities") << dtd + "<r>&f;&f;<q>&g;</q></r>";
+}
+
+// The count is never below what the stream reader hands out once it has expanded everything.
+void TestInputGuard::expansionCoversTheParser()
+{
+    QFETCH(QString, text);
+    const InputGuard::EntityCheck check = InputGuard::checkEntities(text, 1000000);
+    QCOMPARE(int(check.verdict), int(InputGuard::EntityCheck::Fine));
+    QXmlStreamReader reader(text);
+    qint64 handedOut = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        handedOut += reader.text().size();
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            handedOut += a.value().size();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QVERIFY2(handedOut <= check.expandedLength, qPrintable(QString("%1 > %2").arg(handedOut).arg(check.expandedLength)));
+}
+
+// The own files' scan refuses a document type with entities before parsing: where it starts and
+// why, nothing of the text valid.
+void TestInputGuard::scanRefusesEntities()
+{
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?>\n  <!DOCTYPE r [<!ENTITY e \"x\">]>\n<r>&e;</r>");
+    const InputGuard::XmlScan scan = InputGuard::scanXml(text);
+    QVERIFY(!scan.wellFormed);
+    QCOMPARE(int(scan.entities), int(InputGuard::EntityCheck::Declared));
+    QCOMPARE(scan.validLength, text.indexOf(QLatin1String("<!DOCTYPE")));
+    QCOMPARE(scan.line, 2);
+    QCOMPARE(scan.column, 3);
+    QCOMPARE(scan.error, QStringLiteral("Die Datei deklariert Entitäten."));
+    QCOMPARE(scan.message, QStringLiteral("Zeile 2, Spalte 3: Die Datei deklariert Entitäten."));
+
+    // The same entities within a limit: the parser reads them.
+    const InputGuard::XmlScan bounded = InputGuard::scanXml(text, InputGuard::kMaxXmlDepth, 1000);
+    QVERIFY(bounded.wellFormed);
+    QCOMPARE(int(bounded.entities), int(InputGuard::EntityCheck::Fine));
 }
 
 QTEST_GUILESS_MAIN(TestInputGuard)

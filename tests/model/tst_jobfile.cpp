@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "model/inputguard.h"
 #include "model/jobfileread.h"
+#include "model/transferlimits.h"
 #include "model/material.h"
 #include "model/zvlayer.h"
 #include "model/zvnode.h"
@@ -240,6 +241,8 @@ private slots:
     void saveOnAFullDisk();
     void loadFailuresSayWhy_data();
     void loadFailuresSayWhy();
+    void loadRefusedOverALimit_data();
+    void loadRefusedOverALimit();
     void shortWriteKeepsOldFile();
     void writerFormat();
     void germanLocale();
@@ -852,6 +855,59 @@ void TestJobFile::loadFailuresSayWhy()
     QVERIFY(!doc.LoadFromFile(path, &error));
     QCOMPARE(error, reason);
     QCOMPARE(changed.count(), 0);
+}
+
+void TestJobFile::loadRefusedOverALimit_data()
+{
+    QTest::addColumn<QByteArray>("head");   // the start of the file
+    QTest::addColumn<qint64>("size");       // its size, the rest a hole; 0: head alone
+    QTest::addColumn<QString>("reason");    // the end of the error text
+    const QByteArray declaration = "<?xml version='1.0' encoding='UTF-8'?>\n";
+    const QByteArray root = "<ZolvaneData><Data><Layers>";
+    QTest::newRow("over the size limit") << declaration + root << kTransferTextMaxBytes + (1 << 20)
+                                         << "Die Datei ist 257 MB groß; gelesen werden Dateien bis 256 MB.";
+    QTest::newRow("entities")
+        << declaration + "<!DOCTYPE ZolvaneData [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n<ZolvaneData><Data><Layers>"
+               + QByteArray("<Layer Name=\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"/>").repeated(100) + "</Layers></Data></ZolvaneData>"
+        << qint64(0) << "Zeile 2, Spalte 1: Die Datei deklariert Entitäten.";
+    const QString utf16 = QStringLiteral("<!DOCTYPE ZolvaneData [<!ENTITY e \"x\">]><ZolvaneData/>");
+    QTest::newRow("entities in a UTF-16 file")
+        << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size())
+        << qint64(0) << "Zeile 1, Spalte 1: Die Datei deklariert Entitäten.";
+    QTest::newRow("layers") << declaration + root + QByteArray("<Layer/>").repeated(kTransferTextMaxLayers + 1)
+                                   + "</Layers></Data></ZolvaneData>"
+                            << qint64(0) << "Die Datei hat mehr als 10000 Ebenen.";
+    QTest::newRow("colour entries")
+        << declaration + "<ZolvaneData><Data><ObjectColors>"
+               + QByteArray("<ObjectColor/>").repeated(kTransferTextMaxFillColours + 1) + "</ObjectColors></Data></ZolvaneData>"
+        << qint64(0) << "Die Datei hat mehr als 100000 verschiedene Füllfarben.";
+}
+
+// Job files have the limits of a transfer file: over one, nothing is read (the size is judged
+// before the text, entities before any parser sees the document type) and the open job stays.
+void TestJobFile::loadRefusedOverALimit()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        if (size > 0)
+            QVERIFY(file.resize(size));
+    }
+    Document doc;
+    fillDocument(doc);
+    const QString before = numberUids(dumpDocument(doc));
+    QSignalSpy changed(&doc, &Document::DataChanged);
+    QString error;
+    QVERIFY(!doc.LoadFromFile(path, &error));
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(numberUids(dumpDocument(doc)), before);
 }
 
 void TestJobFile::shortWriteKeepsOldFile()

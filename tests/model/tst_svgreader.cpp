@@ -696,6 +696,21 @@ void TestSvgReader::elementLimits_data()
                         + pathElement(QStringLiteral("M 0,0 L 1,1")) + QStringLiteral("</svg>");
     QTest::newRow("document nodes at the limit") << dom << qint64(12) << none;
     QTest::newRow("document nodes over the limit") << dom << qint64(11) << elements;
+    // Entities are read while the text they expand to stays within the size limit of a
+    // transfer file: nine levels of ten references expand to 10^10 characters.
+    QString laughs = QStringLiteral("<!DOCTYPE svg [<!ENTITY l0 \"M 0,0 L 1,1\">");
+    for (int i = 1; i <= 9; ++i)
+        laughs += QStringLiteral("<!ENTITY l%1 \"%2\">").arg(i).arg(QStringLiteral("&l%1; ").arg(i - 1).repeated(10));
+    laughs += QStringLiteral("]>");
+    QTest::newRow("entities within the size limit") << QStringLiteral("<!DOCTYPE svg [<!ENTITY d \"M 0,0 L 1,1\">]>") + svg(pathElement(QStringLiteral("&d;")))
+                                                    << qint64(1000)
+                                                    << none;
+    QTest::newRow("entities beyond the size limit") << laughs + svg(pathElement(QStringLiteral("&l9;")))
+                                                    << kTransferTextMaxElements << int(TransferLimit::ExpandedText);
+    QTest::newRow("entity in a default value beyond the size limit")
+        << laughs.left(laughs.size() - 2) + QStringLiteral("<!ATTLIST path d CDATA \"&l9;\">]>")
+               + svg(pathElement(QStringLiteral("M 0,0 L 1,1")))
+        << kTransferTextMaxElements << int(TransferLimit::ExpandedText);
 }
 
 void TestSvgReader::elementLimits()

@@ -117,6 +117,8 @@ private slots:
     void decodeUtf8();
     void decodeUtf8Random();
     void collectorKeepsEveryKeywordLine();
+    void overlongLineReadsAsEmpty_data();
+    void overlongLineReadsAsEmpty();
     void transferFileOverTheLimit();
     void collectorCountsElements();
     void collectorCountsKeywordLines();
@@ -760,6 +762,65 @@ void TestTransferText::collectorKeepsEveryKeywordLine()
         }
         QVERIFY2(collector.finish() == prepareTransferLines(bytes), bytes.toPercentEncoding().constData());
     }
+}
+
+void TestTransferText::overlongLineReadsAsEmpty_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("readsAs");   // the text whose lines the collector gives
+    const QByteArray over(kTransferLineMaxBytes + 1, 'x');
+    const QByteArray atLimit(kTransferLineMaxBytes, 'x');
+    QByteArray crOnly;
+    while (crOnly.size() <= kTransferLineMaxBytes)
+        crOnly += "ZVEbene\rEbene 1\rZVObjekt\r";
+    QTest::newRow("alone, no line end") << over << QByteArray("\n");
+    QTest::newRow("at the limit") << atLimit << atLimit;
+    QTest::newRow("at the limit, CR LF") << atLimit + "\r\nZVEbene\n" << atLimit + "\r\nZVEbene\n";
+    QTest::newRow("a layer's name") << "ZVEbene\n" + over + "\nZVObjekt\n" << QByteArray("ZVEbene\n\nZVObjekt\n");
+    QTest::newRow("last line") << "ZVEbene\nEbene 1\n" + over << QByteArray("ZVEbene\nEbene 1\n\n");
+    QTest::newRow("CR LF") << over + "\r\nZVEbene\nE\n" << QByteArray("\nZVEbene\nE\n");
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + over + "\nZVEbene\n" << QByteArray("\nZVEbene\n");
+    QTest::newRow("byte-order mark after it") << over + "\n\xEF\xBB\xBFZVEbene\n"
+                                              << QByteArray("\n\xEF\xBB\xBFZVEbene\n");
+    QTest::newRow("CR-only line ends") << crOnly << QByteArray("\n");
+    QTest::newRow("CR-only line ends, short") << QByteArray("ZVEbene\rEbene 1\rZVObjekt\r")
+                                              << QByteArray("ZVEbene\rEbene 1\rZVObjekt\r");
+    QTest::newRow("two in a row") << over + "\n" + over + "\nZVEbene\n" << QByteArray("\n\nZVEbene\n");
+}
+
+// A line longer than any the plug-in writes is dropped as it arrives and reads as an empty line,
+// whether the file comes in the reader's pieces or in one; shorter lines as before.
+void TestTransferText::overlongLineReadsAsEmpty()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, readsAs);
+    const QStringList expected = prepareTransferLines(readsAs);
+
+    TransferLineCollector whole;
+    whole.append(bytes.constData(), bytes.size());
+    QCOMPARE(whole.finish(), expected);
+
+    TransferLineCollector pieces;
+    for (int at = 0; at < bytes.size(); at += 65536)
+        pieces.append(bytes.constData() + at, qMin(65536, bytes.size() - at));
+    QCOMPARE(pieces.finish(), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orbek.zvj"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QStringList lines;
+    int error = -1;
+    QVERIFY(readTransferFile(path, true, &lines, &error));
+    QCOMPARE(error, 0);
+    QCOMPARE(lines, expected);
+    Document fromFile;
+    fromFile.ReadTransferText(std::move(lines));
+    Document fromExpected;
+    fromExpected.ReadTransferText(prepareTransferLines(readsAs));
+    QCOMPARE(numberUids(dumpDocument(fromFile)), numberUids(dumpDocument(fromExpected)));
 }
 
 // Larger than the limit: not read (the file is sparse: it takes no room on the disk).
