@@ -395,6 +395,7 @@ STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width"
 # The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
 # attribute (Inkscape draws no marker of it), only a style declaration.
 MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
+PRESENTATION_ATTRIBUTES = frozenset(STYLE_KEYS) - {"marker"}
 # "! important" at the end of a value, blanks allowed (lower case only, as Inkscape reads it).
 IMPORTANT_RE = re.compile(r"!\s*important\s*$")
 
@@ -425,9 +426,8 @@ def own_properties(element, rules=()):
     !important declarations of the rules and of the style attribute. Invalid values are
     ignored at every level."""
     properties = {}
-    for key in STYLE_KEYS:
-        value = element.get(key)
-        if key != "marker" and value is not None and valid_value(key, value.strip(), strict=True):
+    for key, value in element.items():
+        if key in PRESENTATION_ATTRIBUTES and valid_value(key, value.strip(), strict=True):
             properties[key] = strict_paint(value) if key in ("fill", "stroke", "color") else value.strip()
     important = []
     for declarations in list(rules) + [inline_declarations(element.get("style"))]:
@@ -969,7 +969,7 @@ class State:
             state.stroke_thin = parse_width(properties["stroke-width"]) <= 0.0
         if "stroke-dasharray" in properties and properties["stroke-dasharray"] != "inherit":
             state.dashed = parse_dashes(properties["stroke-dasharray"])
-        if any(key in properties for key in MARKER_KEYS):
+        if not properties.keys().isdisjoint(MARKER_KEYS):
             state.markers = tuple(marker_reference(properties[key]) if properties.get(key, "inherit") != "inherit"
                                   else inherited for key, inherited in zip(MARKER_KEYS, self.markers))
         visibility = properties.get("visibility", "").lower()
@@ -1502,7 +1502,10 @@ class Handover:
         """Whether Inkscape draws markers on the shape: a marker property refers to a marker
         element with something in it, at a start or end point or (marker-mid) at a vertex
         between them."""
-        vertices = sum(1 + len(segments) for _, segments, _ in outline.subpaths)
+        if not any(state.markers):
+            return False
+        # A closed sub-path ends in a vertex of its own, back at its start.
+        vertices = sum(1 + len(segments) + closed for _, segments, closed in outline.subpaths)
         for position, identifier in enumerate(state.markers):
             if not identifier or (position == 1 and vertices < 3) or not vertices:
                 continue
@@ -1510,6 +1513,18 @@ class Handover:
             if marker is not None and local_name(marker) == "marker" \
                     and any(local_name(child) in ITEMS for child in marker):
                 return True
+        return False
+
+    def paints_text(self, element, state):
+        """Whether a text is drawn with a fill or stroke, its own or that of a part of it: a
+        text of neither shows nothing."""
+        if state.fill_shown() or state.stroke_shown():
+            return True
+        for child in element:
+            if local_name(child) is not None:
+                child_state = state.child(self.properties(child))
+                if child_state is not None and self.paints_text(child, child_state):
+                    return True
         return False
 
     def walk(self, element, parent_state, clones, use=None):
@@ -1548,11 +1563,12 @@ class Handover:
             elif name == "use":
                 self.clone(element, state, clones)
             elif name in NOT_OUTLINED:
-                if state.visible:
-                    if NOT_OUTLINED[name] == "text":
-                        self.text_count += 1
-                    else:
-                        self.image_count += 1
+                if not state.visible:
+                    pass
+                elif NOT_OUTLINED[name] == "image":
+                    self.image_count += 1
+                elif self.paints_text(element, state):
+                    self.text_count += 1
             elif not state.visible:
                 self.leave_out(element, REASON_HIDDEN, state.clone)
             else:

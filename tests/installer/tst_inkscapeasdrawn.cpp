@@ -526,15 +526,18 @@ QVector<Drawing> objectDrawings()
              + "<g marker-start=\"url('#m')\">" + band(60, "fill=\"#ff0000\"") + "</g>"
              + band(70, "id=\"gone\" fill=\"#ff0000\" display=\"none\" marker-start=\"url(#m)\"")
              + band(80, "fill=\"#ff0000\" marker-start=\"url(#empty)\"")
-             + band(90, "fill=\"#ff0000\" marker-mid=\"url(#m)\""),
+             + band(90, "fill=\"#ff0000\" marker-mid=\"url(#m)\"")
+             // A line closed back to its start has a vertex between its ends; an open one has none.
+             + "<path d=\"M 10,100 L 90,100 Z\" fill=\"none\" stroke=\"#ff0000\" marker-mid=\"url(#m)\"/>"
+             + "<path d=\"M 10,110 L 90,110\" fill=\"none\" stroke=\"#ff0000\" marker-mid=\"url(#m)\"/>",
          {"0 #ff0000", "10 -", "20 #ff0000", "30 #ff0000", "40 #ff0000", "50 #ff0000", "60 #ff0000", "70 -",
-          "80 #ff0000", "90 #ff0000"},
+          "80 #ff0000", "90 #ff0000", "100 none", "110 none"},
          Reference::Rendered,
-         {"Markierungen (Pfeilspitzen) an 5 Objekt(en) nicht \u00fcbergeben: zum Schneiden die Objekte ausw\u00e4hlen "
+         {"Markierungen (Pfeilspitzen) an 6 Objekt(en) nicht \u00fcbergeben: zum Schneiden die Objekte ausw\u00e4hlen "
           "und \"Pfad > Kontur in Pfad umwandeln\" verwenden\n",
           "2 " + hidden + ": bare, gone\n"},
          {}, {"9 0 #0000ff", "9 10 #0000ff", "9 20 #0000ff", "9 30 -", "9 40 -", "9 50 -", "9 60 #0000ff", "9 70 -",
-              "9 80 -", "91 90 #0000ff"}},
+              "9 80 -", "91 90 #0000ff", "91 100 #0000ff", "91 110 -"}},
         // Dashes (2 mm, from x 10 mm) along the top edge: each dashed stroke is named.
         {"dashed strokes are counted",
          "<style>.dashed { stroke-dasharray: 2 2 }</style>" + band(0, dashes + " stroke-dasharray=\"2 2\"")

@@ -661,6 +661,21 @@ private slots:
                  failed.errors.constData());
     }
 
+    // A text of neither fill nor stroke, its own or a part's, shows nothing and is not counted.
+    void textsCountedWhenDrawn()
+    {
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(drawing(
+            "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
+            "<text fill=\"none\">ohne</text><text style=\"fill:none;stroke:#000000\">Kontur</text>"
+            "<g fill=\"none\"><text>ohne<tspan>ohne</tspan></text><text>mit <tspan fill=\"#00ff00\">Teil</tspan></text>"
+            "<text fill-opacity=\"0\">ohne</text></g><rect width=\"10\" height=\"10\"/>"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.errors, QByteArray("Zolvane: 2 Text(e) nicht \xc3\xbc" "bergeben: zum Schneiden ausw\xc3\xa4hlen "
+                                           "und \"Pfad > Objekt in Pfad umwandeln\" verwenden\n"));
+    }
+
     void nothingToCut_data()
     {
         QTest::addColumn<QByteArray>("content");
