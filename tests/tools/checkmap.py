@@ -7,7 +7,8 @@ Under the heading "## The three ways in", every list item is a step written as
 
 and each named file must exist and define each named function. Anywhere in the map, a
 backticked path (a token with a "/", such as `output/usb/` or `tests/support/jobcheck.h`) must
-name a file or folder of the tree.
+name a file or folder of the tree, and a backticked source file name without a folder (such as
+`treebuilder.h`) must be the name of a file somewhere in the tree.
 
     checkmap.py MAP ROOT     exit 0 when everything holds, else 1 with one line per fault
 """
@@ -24,6 +25,7 @@ BACKTICKED = re.compile(r"`([^`]+)`")
 NAME = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*(?:(?:::|\.)[A-Za-z_~][A-Za-z0-9_]*)*$")
 PATH = re.compile(r"^[A-Za-z0-9_.-]+(?:/[A-Za-z0-9_.-]+)*/?$")
 CPP_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
+SOURCE_NAME = re.compile(r"^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.(?:cpp|h|py|sh|cmake|ui)$")
 
 
 class Fault(Exception):
@@ -99,6 +101,25 @@ def path_tokens(text):
                 yield number, token
 
 
+def source_names(text):
+    """(line number, name) of every backticked source file name without a folder."""
+    for number, line in enumerate(text.splitlines(), 1):
+        for token in BACKTICKED.findall(line):
+            if SOURCE_NAME.match(token):
+                yield number, token
+
+
+def tree_file_names(root):
+    """The names of the files in the tree, build folders and hidden folders left out."""
+    names = set()
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = [name for name in subfolders
+                         if not name.startswith(".")
+                         and not (folder == root and name.startswith("build"))]
+        names.update(files)
+    return names
+
+
 def check(map_path, root):
     """The faults of the map against the tree, one text each."""
     with open(map_path, encoding="utf-8") as handle:
@@ -136,6 +157,12 @@ def check(map_path, root):
         exists = os.path.isdir(path) if token.endswith("/") else os.path.exists(path)
         if not exists:
             faults.append("line %d: `%s` does not exist" % (number, token))
+    names = None
+    for number, token in source_names(text):
+        if names is None:
+            names = tree_file_names(root)
+        if token not in names:
+            faults.append("line %d: no file named `%s` in the tree" % (number, token))
     return faults
 
 

@@ -129,6 +129,16 @@ class CheckMap(unittest.TestCase):
                 self.assertEqual(len(faults), 1, faults)
                 self.assertTrue(faults[0].startswith("line 3: "), faults[0])
 
+    def test_file_names_without_folder(self):
+        # Found anywhere in the tree, but not only in a build folder.
+        os.makedirs(os.path.join(self.root, "build", "gen"))
+        with open(os.path.join(self.root, "build", "gen", "generated.h"), "w", encoding="utf-8"):
+            pass
+        text = GOOD.replace("naming `nothing/here` only as prose is fine? No: paths are checked.",
+                            "naming `thing.cpp`, `run.py`, `generated.h`, `gone.h` and `orbek.zvj`.")
+        self.assertEqual(self.faults(text), ["line 12: no file named `generated.h` in the tree",
+                                             "line 12: no file named `gone.h` in the tree"])
+
     def test_no_steps(self):
         self.assertEqual(self.faults("# M\n## Other\n1. `lib/thing.cpp`: `helper` — x.\n"),
                          ['no section "## The three ways in"'])
