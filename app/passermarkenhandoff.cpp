@@ -74,7 +74,7 @@ bool WritePassermarkenHandoff(const QString& iniPath, int action, const Passerma
 
     QByteArray bytes;
     int error = 0;
-    const bool exists = readWholeFile(iniPath, &bytes, &error);
+    const bool exists = readWholeFile(iniPath, kPassermarkenIniMaxBytes, &bytes, &error);
     if (!exists && error != ENOENT)
         return fail(error, osError);   // there, but not readable: never overwritten blindly
     const std::string old = bytes.toStdString();

@@ -19,6 +19,10 @@ struct PassermarkenParameters
 // <application data>/Zolvane/Zolvane.ini
 QString passermarkenIniPath();
 
+// The largest INI file the hand-off reads (the plug-in and the program write a few hundred
+// bytes); a larger one is left as it is and the hand-off fails with EFBIG.
+constexpr qint64 kPassermarkenIniMaxBytes = 1 << 20;
+
 // Action 1 (set marks) writes SetMarks=1, DeleteMarks=0 and the seven parameters, in this
 // order; action 2 (remove marks) writes SetMarks=0 and DeleteMarks=1 only; action 0 writes
 // nothing. All keys go into the file in one replacement. False, with the errno in *osError,

@@ -315,7 +315,10 @@ void showPassermarkenHandoffFailure(const QString& iniPath, int osError)
     Messages::information(
         QCoreApplication::translate("Startup", "Hinweis"),
         QCoreApplication::translate("Startup", "Die Einstellungen der Passermarken konnten nicht übergeben werden.\n%1\n%2")
-            .arg(QDir::toNativeSeparators(iniPath), fileErrorReason(osError, iniPath)));
+            .arg(QDir::toNativeSeparators(iniPath),
+                 osError == EFBIG && QFileInfo(iniPath).size() > kPassermarkenIniMaxBytes
+                     ? fileTooLargeReason(iniPath, kPassermarkenIniMaxBytes)
+                     : fileErrorReason(osError, iniPath)));
 }
 
 int runPassermarkenMode(const std::function<void(const PassermarkenDialog&)>& handoff)

@@ -1018,6 +1018,8 @@ void TestStartup::marksHandOffNotWritten_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder in the way") << "folder" << "Der Name bezeichnet einen Ordner.";
     QTest::newRow("disk full") << "full" << "Die Datei ist zu groß.";
+    // Not read at all (a sparse file): nothing of it is changed.
+    QTest::newRow("file too large") << "large" << "Die Datei ist 2 MB groß; gelesen werden Dateien bis 1 MB.";
 }
 
 void TestStartup::marksHandOffNotWritten()
@@ -1031,6 +1033,8 @@ void TestStartup::marksHandOffNotWritten()
                                "InstallGridPlotter=1\r\n" + QByteArray(200, ';') + "\r\n";
     if (setup == "folder")
         QVERIFY(QDir().mkpath(ini));
+    else if (setup == "large")
+        makeSparse(ini, earlier, kPassermarkenIniMaxBytes + 1);
     else
         writeFile(ini, earlier);
 
@@ -1056,6 +1060,10 @@ void TestStartup::marksHandOffNotWritten()
              QStringLiteral("Die Einstellungen der Passermarken konnten nicht übergeben werden.\n%1\n%2").arg(ini, reason));
     if (setup == "folder") {
         QVERIFY(QFileInfo(ini).isDir());
+    } else if (setup == "large") {
+        const QByteArray kept = readFile(ini);
+        QCOMPARE(kept.size(), int(kPassermarkenIniMaxBytes + 1));
+        QVERIFY(kept.startsWith(earlier));
     } else {
         QByteArray cleared = earlier;
         cleared.replace("SetMarks=1", "SetMarks=0");
