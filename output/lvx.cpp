@@ -5,10 +5,10 @@
 #include "output/cutgeometry.h"
 #include "output/cuttinghead.h"
 #include "output/jobcutter.h"
+#include "platform/files.h"
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -141,11 +141,16 @@ void CuttingHead::writeLvx(QDataStream& s)
 
 void CuttingHead::saveLvx(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QDataStream stream(&file);
-    writeLvx(stream);
+    // Written as the program's other files are: a failed write leaves the old file as it was.
+    // A failure is not reported; the file is then simply not written.
+    replaceFileContents(
+        path,
+        [this](QIODevice& device) {
+            QDataStream stream(&device);
+            writeLvx(stream);
+            return stream.status() == QDataStream::Ok;
+        },
+        nullptr);
 }
 
 void Document::ExportLvx(const QString& fileName, const QImage& thumbnail) const

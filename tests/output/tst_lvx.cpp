@@ -1,6 +1,7 @@
 #include "model/document.h"
 #include "output/cuttinghead.h"
 #include "support/jobfixture.h"
+#include "support/smalldisk.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -361,6 +362,28 @@ private slots:
         d.ExportLvx(dir.path(), QImage());   // a folder, not a file
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A write that fails on a full disk leaves the cut file of an earlier export as it was.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        SmallDisk disk(dir.path(), 64);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.reason()));
+        const QString file = dir.filePath(QStringLiteral("job.lvx"));
+        Document d;
+        jobfixture::fixtureS(d);
+        d.ExportLvx(file, QImage());
+        const QByteArray before = readFile(file);
+        QVERIFY(parseLvx(before).ok);
+
+        QVERIFY(disk.fill());
+        jobfixture::addSquareLayer(d, QStringLiteral("B"));
+        d.ExportLvx(file, QImage(400, 400, QImage::Format_RGB32));
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral(".filler"), QStringLiteral("job.lvx")}));
     }
 };
 
