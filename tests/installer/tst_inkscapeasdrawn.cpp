@@ -4,7 +4,8 @@
 // environment (Inkscape and the extension run in the same): the colour inside a band, to the
 // step, is the fill that goes over, a band not filled inside goes over unfilled, a band of which
 // nothing is drawn, inside or along its edge, is left out. Rows that Inkscape's export cannot
-// decide name their rule.
+// decide name their rule. Where clones place what they show is compared with the box of each
+// colour in Inkscape's export at 10 px per mm.
 #include "extensionrig.h"
 
 #include <QImage>
