@@ -448,10 +448,11 @@ def own_properties(element, rules=()):
 # nothing). Inkscape drops a whole <style> element whose brackets ({}, (), []) do not pair, whose
 # skipped blocks hold a nested @media, @page, @font-face, @import or @charset, that holds a
 # statement ended by ";" other than an at-rule, text after its last statement, or "<!--" or
-# "-->" other than between statements (where they are passed over). A rule it cannot read ends
-# the @media block it stands in. A comment that is not closed and a quote that closes no string
-# make the rule they stand in unreadable. An rgb() that Inkscape's CSS parser reads as a colour
-# takes one more character with it, whatever it is (see read_colour).
+# "-->" other than between statements (where they are passed over), or a rule outside a block
+# with a declaration that has no property name. A declaration without a value, a comment that is
+# not closed and a quote that closes no string make the rule they stand in unreadable, and a rule
+# Inkscape cannot read ends the @media block it stands in. An rgb() that Inkscape's CSS parser
+# reads as a colour takes one more character with it, whatever it is (see read_colour).
 SHEET_MARK_RE = re.compile(r"/\*|<!--|-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
 SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + quote, re.S)
                     for quote in "\"'"}
@@ -461,6 +462,11 @@ BROKEN_MARK = "\x00"
 MEDIA_LIST_RE = re.compile(r"@media\s*(-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
                            r"(?:\s*,\s*-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*)*)\s*$", re.A)
 KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
+# The start of a declaration of a rule: a property name (with CSS's escapes), then ":". The name
+# is matched whole in a lookahead, so that a failing match does not try it in other ways.
+CSS_ESCAPE = r"\\(?:[0-9a-fA-F]{1,6}[ \t\n\r\f]?|[^\n\r\f0-9a-fA-F])"
+DECLARATION_NAME_RE = re.compile(r"\s*(?=(-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")(?:[-\w\u0080-\U0010ffff]|"
+                                 + CSS_ESCAPE + r")*))\1\s*:")
 
 
 def scan_sheet(text):
@@ -550,6 +556,30 @@ def css_statements(text, marks, begin, end):
     return statements, bool(text[start:end].strip())
 
 
+def declarations_fault(text, marks, span):
+    """What keeps Inkscape from reading the declarations of a rule (the read text of its sheet
+    and its marks, the span of its block): "sheet" for one without a property name, which makes
+    Inkscape ignore the whole sheet when the rule stands outside a block; "rule" for one without
+    a value; None when they are read."""
+    fault = None
+    start, end = span
+    for position, mark in marks[bisect.bisect_left(marks, (start, "")):bisect.bisect_left(marks, (end, ""))] \
+            + [(end, ";")]:
+        if mark != ";":
+            continue
+        declaration, start = text[start:position], position + 1
+        if not declaration.strip():
+            continue
+        name = DECLARATION_NAME_RE.match(declaration)
+        if not name:
+            return "sheet"
+        value = declaration[name.end():].strip()
+        important = IMPORTANT_RE.search(value)
+        if not (value[:important.start()] if important else value).strip():
+            fault = "rule"
+    return fault
+
+
 def sheet_rule_sets(text):
     """The rule sets of one style sheet that Inkscape applies, in order: (the selectors as inkex
     reads them, the text of the declarations)."""
@@ -567,15 +597,19 @@ def sheet_rule_sets(text):
                 return []
             continue
         if not prelude.startswith("@"):
-            rule_set = None if BROKEN_MARK in prelude + block else readable_selectors(prelude)
+            fault = declarations_fault(text, marks, span)
+            if fault == "sheet":
+                return []
+            rule_set = None if fault or BROKEN_MARK in prelude + block else readable_selectors(prelude)
             if rule_set is not None:
                 rule_sets.append((rule_set, block))
             continue
         if MEDIA_LIST_RE.match(prelude):
             complete = True
-            for selectors, declarations, _ in css_statements(text, marks, *span)[0]:
+            for selectors, declarations, inner in css_statements(text, marks, *span)[0]:
                 rule_set = None if selectors.startswith("@") or declarations is None \
-                    or BROKEN_MARK in selectors + declarations else readable_selectors(selectors)
+                    or BROKEN_MARK in selectors + declarations or declarations_fault(text, marks, inner) \
+                    else readable_selectors(selectors)
                 if rule_set is None:
                     complete = False
                     break

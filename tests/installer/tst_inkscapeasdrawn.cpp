@@ -463,6 +463,16 @@ QVector<Drawing> drawings()
          "<style>.c4 { fill:#000005 } @x</style><style>@import url(missing.css); .c5 { fill:#000006 }</style>"
              + paletteBands(6),
          bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #000006"), Reference::Rendered},
+        // A declaration without a property name makes Inkscape ignore the whole style element; one
+        // without a value, its rule.
+        {"declarations without a name or a value",
+         "<style>.c0 { fill:#000001 } .c1 { fill #000002 }</style><style>.c2 { fill:#000003; *zoom: 1 }</style>"
+         "<style>.c3 { fill:#000004; x: }</style><style>.c4 { fill:#000005; fill: !important } "
+         ".c5 { ; fill:#000006 ;; }</style><style>@media print { .c6 { x } .c7 { fill:#000007 } } "
+         ".c8 { fill:#000008; -x-y : 1; \xc3\xa9: 1 }</style><style>.c9 { fill:#000009; _x: 1 }</style>"
+             + paletteBands(10),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #000006 #888888 #ff8800 #000008 #88ff00"),
+         Reference::Rendered},
         {"a string that is not closed: its rule is not read",
          "<style>.c0 { fill:#000001; font-family: \"x } .c1 { fill:#000002 }</style>"
          "<style>.c2 { fill:#000003 } \"abc .c3 { fill:#000004 } .c4 { fill:#000005 }</style>"
