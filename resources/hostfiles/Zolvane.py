@@ -449,9 +449,10 @@ def own_properties(element, rules=()):
 # skipped blocks hold a nested @media, @page, @font-face, @import or @charset, that holds a
 # statement ended by ";" other than an at-rule, text after its last statement, or "<!--" or
 # "-->" other than between statements (where they are passed over), or a rule outside a block
-# with a declaration that has no property name. A declaration without a value, a comment that is
-# not closed and a quote that closes no string make the rule they stand in unreadable, and a rule
-# Inkscape cannot read ends the @media block it stands in. An rgb() that Inkscape's CSS parser
+# with a declaration that has no property name. A declaration without a value or with one the CSS
+# parser does not read whole, a comment that is not closed and a quote that closes no string make
+# the rule they stand in unreadable, and a rule Inkscape cannot read ends the @media block it
+# stands in. An rgb() that Inkscape's CSS parser
 # reads as a colour takes one more character with it, whatever it is (see read_colour).
 SHEET_MARK_RE = re.compile(r"/\*|<!--|-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
 SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + quote, re.S)
@@ -465,8 +466,8 @@ KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
 # The start of a declaration of a rule: a property name (with CSS's escapes), then ":". The name
 # is matched whole in a lookahead, so that a failing match does not try it in other ways.
 CSS_ESCAPE = r"\\(?:[0-9a-fA-F]{1,6}[ \t\n\r\f]?|[^\n\r\f0-9a-fA-F])"
-DECLARATION_NAME_RE = re.compile(r"\s*(?=(-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")(?:[-\w\u0080-\U0010ffff]|"
-                                 + CSS_ESCAPE + r")*))\1\s*:")
+DECLARATION_NAME_RE = re.compile(r"\s*(?=(-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")"
+                                 r"(?:[-\w\u0080-\U0010ffff]|" + CSS_ESCAPE + r")*))\1\s*:")
 
 
 def scan_sheet(text):
@@ -556,11 +557,47 @@ def css_statements(text, marks, begin, end):
     return statements, bool(text[start:end].strip())
 
 
+# The pieces of a value Inkscape's CSS parser reads: blanks, "/" and ",", strings, url(), unicode
+# ranges, numbers (with a unit or "%"), hashes, names, the starts and ends of functions.
+CSS_NAME = r"-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
+VALUE_PIECE_RE = re.compile(
+    r"[ \t\n\r\f]+|[/,]|\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|url\([^()]*\)"
+    r"|[uU]\+[0-9a-fA-F?]{1,6}(?:-[0-9a-fA-F]{1,6})?"
+    r"|[+-]?(?:\d+(?:\.\d+)?|\.\d+)(?![.\d])(?:%|" + CSS_NAME + r")?"
+    r"|#[-\w\u0080-\U0010ffff]+|[+-]?" + CSS_NAME + r"\(?|\)", re.S)
+
+
+@functools.lru_cache(maxsize=4096)
+def readable_value(value):
+    """Whether Inkscape's CSS parser reads the value of a declaration (without !important) whole,
+    without a piece it has no term for ("=", "*", "5.", a "%" of its own, an empty function, ...).
+    In a style sheet such a piece makes it drop the whole rule; in the style attribute the
+    declaration keeps what comes before it (the colour at its start counts, as everywhere)."""
+    depth, position, opened = 0, 0, False
+    while position < len(value):
+        piece = CSS_RGB_RE.match(value, position) if value.startswith("rgb(", position) else None
+        function = False
+        if piece is None:
+            piece = VALUE_PIECE_RE.match(value, position)
+            if not piece:
+                return False
+            if piece.group(0) == ")":
+                if not depth or opened:
+                    return False
+                depth -= 1
+            function = piece.group(0).endswith("(")   # a name and "(": strings and url() end otherwise
+            depth += function
+        if not piece.group(0).isspace():
+            opened = function
+        position = piece.end()
+    return depth == 0
+
+
 def declarations_fault(text, marks, span):
     """What keeps Inkscape from reading the declarations of a rule (the read text of its sheet
     and its marks, the span of its block): "sheet" for one without a property name, which makes
     Inkscape ignore the whole sheet when the rule stands outside a block; "rule" for one without
-    a value; None when they are read."""
+    a value or with one Inkscape does not read whole; None when they are read."""
     fault = None
     start, end = span
     for position, mark in marks[bisect.bisect_left(marks, (start, "")):bisect.bisect_left(marks, (end, ""))] \
@@ -575,7 +612,8 @@ def declarations_fault(text, marks, span):
             return "sheet"
         value = declaration[name.end():].strip()
         important = IMPORTANT_RE.search(value)
-        if not (value[:important.start()] if important else value).strip():
+        value = (value[:important.start()] if important else value).strip()
+        if not value or not readable_value(value):
             fault = "rule"
     return fault
 

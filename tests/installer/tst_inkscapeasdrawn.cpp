@@ -473,6 +473,18 @@ QVector<Drawing> drawings()
              + paletteBands(10),
          bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #000006 #888888 #ff8800 #000008 #88ff00"),
          Reference::Rendered},
+        // A value Inkscape's CSS parser does not read whole: in a style sheet its rule is not read
+        // (display:none beside it included); in the style attribute what comes before counts.
+        {"values the CSS parser does not read whole",
+         "<style>.c0 { fill:#000001; x: a=b }</style><style>.c1 { display:none; fill: rgb(5.,0,0) }</style>"
+         "<style>.c2 { fill: hsl(120, 100 % , 25 %) }</style><style>.c3 { fill:#000004; x: f() } "
+         ".c4 { fill:#000005; x: 1e2 u+0041 'a' url(x) f(a b) -.5 10qq #x a/b, --x +5 a- }</style>"
+         "<style>.c5 { fill: #000006 %; x: 1 }</style>"
+         "<style>@media print { .c8 { fill:#000009; x: a*b } .c9 { fill:#00000a } }</style>"
+             + paletteBands({"", "", "", "", "", "", "style=\"fill:#000007 =x\"", "style=\"fill:#000008 [a] 5.\"", "",
+                             ""}),
+         bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #000005 #00ffff #000007 #000008 #0088ff #88ff00"),
+         Reference::Rendered},
         {"a string that is not closed: its rule is not read",
          "<style>.c0 { fill:#000001; font-family: \"x } .c1 { fill:#000002 }</style>"
          "<style>.c2 { fill:#000003 } \"abc .c3 { fill:#000004 } .c4 { fill:#000005 }</style>"
