@@ -445,18 +445,22 @@ def own_properties(element, rules=()):
 # respected; the rules of an @media block whose media are a plain list of names (print, screen,
 # any other) apply like rules outside it, in their place in the sheet; an @media block with a
 # media query (not, only, and, parentheses) and every other at-rule apply nothing (@import loads
-# nothing). Inkscape drops a whole <style> element whose brackets ({}, (), []) do not pair, whose
-# skipped blocks hold a nested @media, @page, @font-face, @import or @charset, that holds a
-# statement ended by ";" other than an at-rule, text after its last statement, or "<!--" or
-# "-->" other than between statements (where they are passed over), or a rule outside a block
-# with a declaration that has no property name. A declaration without a value or with one the CSS
-# parser does not read whole, a comment that is not closed and a quote that closes no string make
-# the rule they stand in unreadable, and a rule Inkscape cannot read ends the @media block it
-# stands in. An rgb() that Inkscape's CSS parser
-# reads as a colour takes one more character with it, whatever it is (see read_colour).
-SHEET_MARK_RE = re.compile(r"/\*|<!--|-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
+# nothing); "<!--" and "-->" between statements are passed over.
+# Inkscape drops a whole <style> element whose brackets ({}, (), []) do not pair, that has a block
+# inside parentheses or square brackets, a skipped block with a nested @media, @page,
+# @font-face, @import or @charset, a statement ended by ";" other than an at-rule, text after its
+# last statement, "<!--" or "-->" other than between statements, "@" in the selectors of a rule or
+# after the at-keyword of an at-rule, or a rule outside a block with a declaration without a
+# property name, or with an at-keyword of @media and the like, or one within a function.
+# A rule is not read when a declaration has no value or one the CSS parser does not read whole,
+# when its block holds a block, or a comment or string that does not close; a rule Inkscape
+# cannot read ends the @media block it stands in. An rgb() that Inkscape's CSS parser reads as a
+# colour takes one more character with it, whatever it is (see read_colour).
+# "-->" and "rgb(" count where a name does not go on (as "pri-->nt" does).
+SHEET_MARK_RE = re.compile(r"/\*|<!--|(?<![-\w\\])-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
 SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + quote, re.S)
                     for quote in "\"'"}
+SHEET_STRING_RE = re.compile(r"\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'", re.S)
 SHEET_OPENING = {")": "(", "]": "[", "}": "{"}
 # In the read text of a style sheet: the start of a comment or string that does not close.
 BROKEN_MARK = "\x00"
@@ -517,6 +521,8 @@ def scan_sheet(text):
             piece, position = token, match.end()
             if token in ("{", "}", ";"):
                 marks.append((length, token))
+            if token == "{" and ("(" in brackets or "[" in brackets):
+                return None   # a block inside parentheses or square brackets
             if token in "([{":
                 brackets.append(token)
             elif token in SHEET_OPENING:
@@ -559,7 +565,7 @@ def css_statements(text, marks, begin, end):
 
 # The pieces of a value Inkscape's CSS parser reads: blanks, "/" and ",", strings, url(), unicode
 # ranges, numbers (with a unit or "%"), hashes, names, the starts and ends of functions.
-CSS_NAME = r"-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
+CSS_NAME = r"-?(?:[a-zA-Z\u0080-\U0010ffff]|\\[^\n\r\f])(?:[-\w\u0080-\U0010ffff]|\\[^\n\r\f])*"
 VALUE_PIECE_RE = re.compile(
     r"[ \t\n\r\f]+|[/,]|\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|url\([^()]*\)"
     r"|[uU]\+[0-9a-fA-F?]{1,6}(?:-[0-9a-fA-F]{1,6})?"
@@ -568,11 +574,13 @@ VALUE_PIECE_RE = re.compile(
 
 
 @functools.lru_cache(maxsize=4096)
-def readable_value(value):
-    """Whether Inkscape's CSS parser reads the value of a declaration (without !important) whole,
-    without a piece it has no term for ("=", "*", "5.", a "%" of its own, an empty function, ...).
-    In a style sheet such a piece makes it drop the whole rule; in the style attribute the
-    declaration keeps what comes before it (the colour at its start counts, as everywhere)."""
+def value_fault(value):
+    """What keeps Inkscape's CSS parser from reading the value of a declaration in a style sheet
+    (without !important) whole: "sheet" for an at-keyword within a function or one of those of
+    KNOWN_AT_RULE_RE, which make Inkscape ignore the whole sheet; "rule" for another piece it has
+    no term for ("=", "*", "5.", a "%" of its own, an empty function, ...), which makes it drop
+    the rule; None when it reads the value. (In the style attribute a declaration keeps what
+    comes before such a piece: the colour at its start counts, as everywhere.)"""
     depth, position, opened = 0, 0, False
     while position < len(value):
         piece = CSS_RGB_RE.match(value, position) if value.startswith("rgb(", position) else None
@@ -580,29 +588,31 @@ def readable_value(value):
         if piece is None:
             piece = VALUE_PIECE_RE.match(value, position)
             if not piece:
-                return False
+                at_rule = value.startswith("@", position) and (depth or KNOWN_AT_RULE_RE.match(value, position))
+                return "sheet" if at_rule else "rule"
             if piece.group(0) == ")":
                 if not depth or opened:
-                    return False
+                    return "rule"
                 depth -= 1
             function = piece.group(0).endswith("(")   # a name and "(": strings and url() end otherwise
             depth += function
         if not piece.group(0).isspace():
             opened = function
         position = piece.end()
-    return depth == 0
+    return "rule" if depth else None
 
 
 def declarations_fault(text, marks, span):
     """What keeps Inkscape from reading the declarations of a rule (the read text of its sheet
-    and its marks, the span of its block): "sheet" for one without a property name, which makes
-    Inkscape ignore the whole sheet when the rule stands outside a block; "rule" for one without
-    a value or with one Inkscape does not read whole; None when they are read."""
+    and its marks, the span of its block): "sheet" for one without a property name or with a
+    value_fault() of "sheet", which make Inkscape ignore the whole sheet when the rule stands
+    outside a block; "rule" for one without a value or with one Inkscape does not read whole, or
+    for a block inside the rule's block; None when they are read."""
     fault = None
     start, end = span
     for position, mark in marks[bisect.bisect_left(marks, (start, "")):bisect.bisect_left(marks, (end, ""))] \
             + [(end, ";")]:
-        if mark != ";":
+        if mark not in ("{", ";"):
             continue
         declaration, start = text[start:position], position + 1
         if not declaration.strip():
@@ -610,11 +620,15 @@ def declarations_fault(text, marks, span):
         name = DECLARATION_NAME_RE.match(declaration)
         if not name:
             return "sheet"
-        value = declaration[name.end():].strip()
+        if mark == "{":
+            return "rule"   # a block inside the rule's block
+        value = declaration[name.end():]
         important = IMPORTANT_RE.search(value)
-        value = (value[:important.start()] if important else value).strip()
-        if not value or not readable_value(value):
-            fault = "rule"
+        value = value[:important.start()] if important else value
+        value_error = value_fault(value) if value.strip() else "rule"
+        if value_error == "sheet":
+            return "sheet"
+        fault = fault or value_error
     return fault
 
 
@@ -630,9 +644,9 @@ def sheet_rule_sets(text):
         return []
     rule_sets = []
     for prelude, block, span in statements:
+        if not prelude.startswith("@") and block is None or "@" in SHEET_STRING_RE.sub("", prelude[1:]):
+            return []   # a statement ended by ";" that is no at-rule, or "@" after the at-keyword
         if block is None:
-            if not prelude.startswith("@"):
-                return []
             continue
         if not prelude.startswith("@"):
             fault = declarations_fault(text, marks, span)

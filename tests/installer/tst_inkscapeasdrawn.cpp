@@ -485,6 +485,15 @@ QVector<Drawing> drawings()
                              ""}),
          bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #000005 #00ffff #000007 #000008 #0088ff #88ff00"),
          Reference::Rendered},
+        // Found by comparing random sheets with Inkscape's rendering.
+        {"blocks and at-keywords where Inkscape's CSS parser does not take them",
+         "<style>.c0 { fill:#000001 } .c1 { fill:#000002; x: { y } } .c2 { fill:#000003 }</style>"
+         "<style>.c3 { fill:#000004; x: f({}) }</style><style>.c4 { fill:#000005 } a=b @font-face { x: 1 }</style>"
+         "<style>.c5 { fill:#000006; x: @media }</style><style>.c6 { fill:#000007; x: f(@a) }</style>"
+         "<style>.c7 { fill:#000008; x: @a } @media pri-->nt { .c8 { fill:#000009 } } .c9 { fill:#00000a; x: \\ a }"
+         "</style>" + paletteBands(10),
+         bandsShown("#000001 #00ff00 #000003 #ffff00 #ff00ff #00ffff #888888 #ff8800 #0088ff #00000a"),
+         Reference::Rendered},
         {"a string that is not closed: its rule is not read",
          "<style>.c0 { fill:#000001; font-family: \"x } .c1 { fill:#000002 }</style>"
          "<style>.c2 { fill:#000003 } \"abc .c3 { fill:#000004 } .c4 { fill:#000005 }</style>"
