@@ -447,7 +447,7 @@ def own_properties(element, rules=()):
 # media query (not, only, and, parentheses) and every other at-rule apply nothing (@import loads
 # nothing); "<!--" and "-->" between statements are passed over.
 # Inkscape drops a whole <style> element whose brackets ({}, (), []) do not pair, that has a block
-# inside parentheses or square brackets, a skipped block with a nested @media, @page,
+# or ";" inside parentheses or square brackets, a skipped block with a nested @media, @page,
 # @font-face, @import or @charset, a statement ended by ";" other than an at-rule, text after its
 # last statement, "<!--" or "-->" other than between statements, "@" in the selectors of a rule or
 # after the at-keyword of an at-rule, or a rule outside a block with a declaration without a
@@ -456,8 +456,8 @@ def own_properties(element, rules=()):
 # when its block holds a block, or a comment or string that does not close; a rule Inkscape
 # cannot read ends the @media block it stands in. An rgb() that Inkscape's CSS parser reads as a
 # colour takes one more character with it, whatever it is (see read_colour).
-# "-->" and "rgb(" count where a name does not go on (as "pri-->nt" does).
-SHEET_MARK_RE = re.compile(r"/\*|<!--|(?<![-\w\\])-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
+# "rgb(" counts where a name does not go on; so does "-->" (see scan_sheet()).
+SHEET_MARK_RE = re.compile(r"/\*|<!--|-->|[\"'(){}\[\];]|(?<![-\w\\])rgb\(")
 SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + quote, re.S)
                     for quote in "\"'"}
 SHEET_STRING_RE = re.compile(r"\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'", re.S)
@@ -467,9 +467,10 @@ BROKEN_MARK = "\x00"
 MEDIA_LIST_RE = re.compile(r"@media\s*(-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
                            r"(?:\s*,\s*-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*)*)\s*$", re.A)
 KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
-# The start of a declaration of a rule: a property name (with CSS's escapes), then ":". The name
-# is matched whole in a lookahead, so that a failing match does not try it in other ways.
-CSS_ESCAPE = r"\\(?:[0-9a-fA-F]{1,6}[ \t\n\r\f]?|[^\n\r\f0-9a-fA-F])"
+# The start of a declaration of a rule: a property name, then ":". The name is matched whole in a
+# lookahead, so that a failing match does not try it in other ways. Inkscape's CSS parser takes
+# the escapes of a code and of a blank only.
+CSS_ESCAPE = r"\\(?:[0-9a-fA-F]{1,6}[ \t\n\r\f]?| )"
 DECLARATION_NAME_RE = re.compile(r"\s*(?=(-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")"
                                  r"(?:[-\w\u0080-\U0010ffff]|" + CSS_ESCAPE + r")*))\1\s*:")
 
@@ -480,6 +481,7 @@ def scan_sheet(text):
     BROKEN_MARK, the marks of its structure as (position in that text, "{", "}" or ";")); None
     when Inkscape ignores the whole sheet."""
     pieces, marks, brackets = [], [], []
+    parentheses = 0            # "(" and "[" among the brackets
     length = 0                 # of the pieces so far
     between = True             # nothing but blanks since the last top-level statement ended
     last_comment_end = text.rfind("*/")
@@ -498,6 +500,8 @@ def scan_sheet(text):
             # A comment closes when a "*/" follows; none follows one when none follows the last.
             end = text.find("*/", start + 2) if start + 2 <= last_comment_end else -1
             piece, position = (" ", end + 2) if end >= 0 else (BROKEN_MARK, start + 1)
+        elif token == "-->" and not cdc_here(text, start):
+            piece, position = "-", start + 1
         elif token in ("<!--", "-->"):
             if brackets or not between:
                 return None
@@ -521,13 +525,15 @@ def scan_sheet(text):
             piece, position = token, match.end()
             if token in ("{", "}", ";"):
                 marks.append((length, token))
-            if token == "{" and ("(" in brackets or "[" in brackets):
-                return None   # a block inside parentheses or square brackets
+            if token in ("{", ";") and parentheses:
+                return None   # a block or ";" inside parentheses or square brackets
             if token in "([{":
                 brackets.append(token)
+                parentheses += token != "{"
             elif token in SHEET_OPENING:
                 if not brackets or brackets.pop() != SHEET_OPENING[token]:
                     return None
+                parentheses -= token != "}"
         pieces.append(piece)
         length += len(piece)
         if token in ("}", ";") and not brackets:
@@ -537,6 +543,15 @@ def scan_sheet(text):
     if brackets:
         return None
     return "".join(pieces), marks
+
+
+def cdc_here(text, start):
+    """Whether the "-->" at `start` is one, not the end of a name going on (as "pri-->nt" does);
+    after digits it is."""
+    run = start
+    while run and (text[run - 1] in "-_\\" or text[run - 1].isalnum() or text[run - 1] >= "\x80"):
+        run -= 1
+    return not text[run:start].strip("0123456789")
 
 
 def css_statements(text, marks, begin, end):
@@ -565,7 +580,7 @@ def css_statements(text, marks, begin, end):
 
 # The pieces of a value Inkscape's CSS parser reads: blanks, "/" and ",", strings, url(), unicode
 # ranges, numbers (with a unit or "%"), hashes, names, the starts and ends of functions.
-CSS_NAME = r"-?(?:[a-zA-Z\u0080-\U0010ffff]|\\[^\n\r\f])(?:[-\w\u0080-\U0010ffff]|\\[^\n\r\f])*"
+CSS_NAME = r"-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")(?:[-\w\u0080-\U0010ffff]|" + CSS_ESCAPE + r")*"
 VALUE_PIECE_RE = re.compile(
     r"[ \t\n\r\f]+|[/,]|\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|url\([^()]*\)"
     r"|[uU]\+[0-9a-fA-F?]{1,6}(?:-[0-9a-fA-F]{1,6})?"

@@ -448,7 +448,8 @@ QVector<Drawing> drawings()
         {"<!-- or --> within a statement: the whole style element is ignored",
          "<style>.c0 { &lt;!-- fill:#000001 } .c1 { fill:#000002 }</style>"
          "<style>@media print { &lt;!-- .c2 { fill:#000003 } --> } .c3 { fill:#000004 }</style>"
-         "<style>.c4 &lt;!-- { fill:#000005 } .c5 { fill:#000006 }</style>" + paletteBands(6),
+         "<style>.c4 &lt;!-- { fill:#000005 } .c5 { fill:#000006 }</style>"
+         "<style>.c5 { fill:#000007 } .x { y: 12-->0 }</style>" + paletteBands(6),
          bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #00ffff"), Reference::Rendered},
         // A comment that is not closed is no comment: text after the last rule, or part of a rule.
         {"a comment that is not closed",
@@ -470,6 +471,7 @@ QVector<Drawing> drawings()
          "<style>.c3 { fill:#000004; x: }</style><style>.c4 { fill:#000005; fill: !important } "
          ".c5 { ; fill:#000006 ;; }</style><style>@media print { .c6 { x } .c7 { fill:#000007 } } "
          ".c8 { fill:#000008; -x-y : 1; \xc3\xa9: 1 }</style><style>.c9 { fill:#000009; _x: 1 }</style>"
+         "<style>.c8 { fill:#00000b } .y { f\\ill: 1 }</style>"
              + paletteBands(10),
          bandsShown("#ff0000 #00ff00 #0000ff #ffff00 #ff00ff #000006 #888888 #ff8800 #000008 #88ff00"),
          Reference::Rendered},
@@ -488,7 +490,9 @@ QVector<Drawing> drawings()
         // Found by comparing random sheets with Inkscape's rendering.
         {"blocks and at-keywords where Inkscape's CSS parser does not take them",
          "<style>.c0 { fill:#000001 } .c1 { fill:#000002; x: { y } } .c2 { fill:#000003 }</style>"
-         "<style>.c3 { fill:#000004; x: f({}) }</style><style>.c4 { fill:#000005 } a=b @font-face { x: 1 }</style>"
+         "<style>.c3 { fill:#000004; x: f({}) } .c2 { fill:#000011 }</style>"
+         "<style>.c4 { fill:#000005 } a=b @font-face { x: 1 }</style>"
+         "<style>@media print { .c3 { fill: rgb(5.,0,;0) } } .c4 { fill:#000012 }</style>"
          "<style>.c5 { fill:#000006; x: @media }</style><style>.c6 { fill:#000007; x: f(@a) }</style>"
          "<style>.c7 { fill:#000008; x: @a } @media pri-->nt { .c8 { fill:#000009 } } .c9 { fill:#00000a; x: \\ a }"
          "</style>" + paletteBands(10),
