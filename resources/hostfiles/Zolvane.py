@@ -404,9 +404,15 @@ IMPORTANT_RE = re.compile(r"!\s*important\s*$")
 def inline_declarations(style):
     """(name, value, important) of the declarations of STYLE_KEYS in a style attribute or a
     style sheet's rule, in order; declarations of invalid values are dropped (CSS ignores them,
-    so the value beneath stands)."""
+    so the value beneath stands). Read as Inkscape's CSS parser reads them: split at ";" outside
+    strings and comments, each value up to a piece the parser does not read."""
     declarations = []
-    for declaration in (style or "").split(";"):
+    text, marks = scan_sheet(style or "", whole=False)
+    start = 0
+    for position, mark in marks + [(len(text), ";")]:
+        if mark != ";":
+            continue
+        declaration, start = text[start:position], position + 1
         name, colon, value = declaration.partition(":")
         name = name.strip().lower()
         if not colon or name not in STYLE_KEYS:
@@ -415,6 +421,7 @@ def inline_declarations(style):
         important = IMPORTANT_RE.search(value)
         if important:
             value = value[:important.start()].strip()
+        value = value[:read_value(value)[1]].strip()
         if valid_value(name, value):
             declarations.append((name, value, bool(important)))
     return tuple(declarations)
@@ -475,11 +482,12 @@ DECLARATION_NAME_RE = re.compile(r"\s*(?=(-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS
                                  r"(?:[-\w\u0080-\U0010ffff]|" + CSS_ESCAPE + r")*))\1\s*:")
 
 
-def scan_sheet(text):
+def scan_sheet(text, whole=True):
     """A style sheet's text as Inkscape reads it, in one pass: (the text with comments, "<!--"
     and "-->" made blanks and the start of a comment or string that does not close made
     BROKEN_MARK, the marks of its structure as (position in that text, "{", "}" or ";")); None
-    when Inkscape ignores the whole sheet."""
+    when Inkscape ignores the whole sheet. Not `whole`: declarations only (a style attribute, a
+    rule's block), never None, "<!--" and "-->" kept as they are."""
     pieces, marks, brackets = [], [], []
     parentheses = 0            # "(" and "[" among the brackets
     length = 0                 # of the pieces so far
@@ -503,9 +511,9 @@ def scan_sheet(text):
         elif token == "-->" and not cdc_here(text, start):
             piece, position = "-", start + 1
         elif token in ("<!--", "-->"):
-            if brackets or not between:
+            if whole and (brackets or not between):
                 return None
-            piece, position = " ", match.end()
+            piece, position = " " if whole else token, match.end()
         elif token in SHEET_STRING_RES:
             # A quote within a string from an earlier one that did not close does not close either.
             string = None if start > unclosed.get(token, len(text)) \
@@ -525,9 +533,11 @@ def scan_sheet(text):
             piece, position = token, match.end()
             if token in ("{", "}", ";"):
                 marks.append((length, token))
-            if token in ("{", ";") and parentheses:
+            if not whole:
+                pass
+            elif token in ("{", ";") and parentheses:
                 return None   # a block or ";" inside parentheses or square brackets
-            if token in "([{":
+            elif token in "([{":
                 brackets.append(token)
                 parentheses += token != "{"
             elif token in SHEET_OPENING:
@@ -540,7 +550,7 @@ def scan_sheet(text):
             between = True
         elif piece.strip():
             between = False
-    if brackets:
+    if whole and brackets:
         return None
     return "".join(pieces), marks
 
@@ -589,14 +599,15 @@ VALUE_PIECE_RE = re.compile(
 
 
 @functools.lru_cache(maxsize=4096)
-def value_fault(value):
-    """What keeps Inkscape's CSS parser from reading the value of a declaration in a style sheet
-    (without !important) whole: "sheet" for an at-keyword within a function or one of those of
-    KNOWN_AT_RULE_RE, which make Inkscape ignore the whole sheet; "rule" for another piece it has
-    no term for ("=", "*", "5.", a "%" of its own, an empty function, ...), which makes it drop
-    the rule; None when it reads the value. (In the style attribute a declaration keeps what
-    comes before such a piece: the colour at its start counts, as everywhere.)"""
-    depth, position, opened = 0, 0, False
+def read_value(value):
+    """How Inkscape's CSS parser reads the value of a declaration (without !important): (what
+    keeps it from reading it whole, where the terms it reads whole end). The first: "sheet" for
+    an at-keyword within a function or one of those of KNOWN_AT_RULE_RE, which in a style sheet
+    make Inkscape ignore the whole sheet; "rule" for another piece it has no term for ("=", "*",
+    "5.", a "%" of its own, an empty function, ...), which makes it drop the rule; None when it
+    reads the value whole. In the style attribute a declaration keeps the terms before such a
+    piece."""
+    depth, position, opened, end = 0, 0, False, 0
     while position < len(value):
         piece = CSS_RGB_RE.match(value, position) if value.startswith("rgb(", position) else None
         function = False
@@ -604,23 +615,25 @@ def value_fault(value):
             piece = VALUE_PIECE_RE.match(value, position)
             if not piece:
                 at_rule = value.startswith("@", position) and (depth or KNOWN_AT_RULE_RE.match(value, position))
-                return "sheet" if at_rule else "rule"
+                return ("sheet" if at_rule else "rule"), end
             if piece.group(0) == ")":
                 if not depth or opened:
-                    return "rule"
+                    return "rule", end
                 depth -= 1
             function = piece.group(0).endswith("(")   # a name and "(": strings and url() end otherwise
             depth += function
         if not piece.group(0).isspace():
             opened = function
         position = piece.end()
-    return "rule" if depth else None
+        if not depth:
+            end = position
+    return ("rule" if depth else None), end
 
 
 def declarations_fault(text, marks, span):
     """What keeps Inkscape from reading the declarations of a rule (the read text of its sheet
     and its marks, the span of its block): "sheet" for one without a property name or with a
-    value_fault() of "sheet", which make Inkscape ignore the whole sheet when the rule stands
+    read_value() fault of "sheet", which make Inkscape ignore the whole sheet when the rule stands
     outside a block; "rule" for one without a value or with one Inkscape does not read whole, or
     for a block inside the rule's block; None when they are read."""
     fault = None
@@ -640,7 +653,7 @@ def declarations_fault(text, marks, span):
         value = declaration[name.end():]
         important = IMPORTANT_RE.search(value)
         value = value[:important.start()] if important else value
-        value_error = value_fault(value) if value.strip() else "rule"
+        value_error = read_value(value)[0] if value.strip() else "rule"
         if value_error == "sheet":
             return "sheet"
         fault = fault or value_error

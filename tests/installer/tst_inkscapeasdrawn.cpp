@@ -199,6 +199,17 @@ QVector<Drawing> drawings()
              + band(20, "class=\"c2\" fill=\"currentColor\"") + band(30, "color=\"rgb(50%,50%,50%)\" fill=\"currentColor\"")
              + "</g>",
          {"0 #0000ff", "10 #ff0000", "20 #007f00", "30 #7f7f7f"}, Reference::Rendered},
+        // The style attribute is split and read as Inkscape's CSS parser reads it: comments left
+        // out, ";" within a string or taken by an rgb() no end, each value up to a piece it does
+        // not read.
+        {"the style attribute as the CSS parser reads it",
+         band(0, "fill=\"#808080\" style=\"fill:/*x*/red\"") + band(10, "fill=\"#808080\" style=\"/*x*/fill:#00ff00\"")
+             + band(20, "fill=\"#808080\" style=\"font-family:'a;fill:#ff0000';x:1\"")
+             + band(30, "fill=\"#808080\" style=\"x:rgb(1,2,31;fill:rgb(50%,0,0)\"")
+             + band(40, "fill=\"#808080\" style=\"fill:red&quot;\"") + band(50, "fill=\"#808080\" style=\"fill:hsl(120,100%,25%&quot;)\"")
+             + band(60, "fill=\"#808080\" style=\"fill:#0000ff /* x */ ;stroke:none\""),
+         {"0 #ff0000", "10 #00ff00", "20 #808080", "30 #808080", "40 #ff0000", "50 #808080", "60 #0000ff"},
+         Reference::Rendered},
         {"rgb() in a style sheet",
          "<style>.c0 { fill: rgb(100%,0,0) } .c1 { fill: rgb(50.5%,0,0) } .c2 { fill: rgb(0,50%,0) } "
          ".c3 { fill: rgb(255,0,0x } .c4 { fill: rgba(255,0,0,0.5) } .c5 { fill: hsla(0,100%,50%,1) } "
