@@ -469,8 +469,10 @@ SHEET_STRING_RES = {quote: re.compile(quote + r"(?:[^" + quote + r"\\]|\\.)*" + 
                     for quote in "\"'"}
 SHEET_STRING_RE = re.compile(r"\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'", re.S)
 SHEET_OPENING = {")": "(", "]": "[", "}": "{"}
-# In the read text of a style sheet: the start of a comment or string that does not close.
+# In the read text of a style sheet: the start of a comment or string that does not close, and a
+# blank that is none to rgb() as a colour token (neither occurs in XML text).
 BROKEN_MARK = "\x00"
+NOT_BLANK = "\v"
 MEDIA_LIST_RE = re.compile(r"@media\s*(-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*"
                            r"(?:\s*,\s*-?[a-zA-Z\u0080-\U0010ffff][-\w\u0080-\U0010ffff]*)*)\s*$", re.A)
 KNOWN_AT_RULE_RE = re.compile(r"@(?:media|page|font-face|import|charset)")
@@ -494,6 +496,7 @@ def scan_sheet(text, whole=True):
     between = True             # nothing but blanks since the last top-level statement ended
     last_comment_end = text.rfind("*/")
     unclosed = {}              # quote -> first place where a string from it does not close
+    function_rgb = -1          # where the "(" of an rgb() that is no colour token stands
     position = 0
     while True:
         match = SHEET_MARK_RE.search(text, position)
@@ -526,21 +529,22 @@ def scan_sheet(text, whole=True):
         elif token == "rgb(":
             colour = CSS_RGB_RE.match(text, start)
             if colour and max(float(colour.group(i)) for i in (1, 3, 5)) <= 2.0 ** 63:
-                piece, position = colour.group(0), colour.end()
+                # The character it takes with it counts as its ")", whatever it is.
+                piece, position = colour.group(0)[:-1] + ")", colour.end()
             else:
-                piece, position = "rgb", start + 3
+                piece, position, function_rgb = "rgb", start + 3, start + 3
         else:
-            piece, position = token, match.end()
+            # The "(" of an rgb() that is no colour token is followed by NOT_BLANK: read again,
+            # it stays a function whatever comments the text loses.
+            piece, position = token + NOT_BLANK if start == function_rgb else token, match.end()
             if token in ("{", "}", ";"):
                 marks.append((length, token))
-            if not whole:
-                pass
-            elif token in ("{", ";") and parentheses:
+            if whole and token in ("{", ";") and parentheses:
                 return None   # a block or ";" inside parentheses or square brackets
-            elif token in "([{":
+            if whole and token in "([{":
                 brackets.append(token)
                 parentheses += token != "{"
-            elif token in SHEET_OPENING:
+            elif whole and token in SHEET_OPENING:
                 if not brackets or brackets.pop() != SHEET_OPENING[token]:
                     return None
                 parentheses -= token != "}"
@@ -592,7 +596,7 @@ def css_statements(text, marks, begin, end):
 # ranges, numbers (with a unit or "%"), hashes, names, the starts and ends of functions.
 CSS_NAME = r"-?(?:[a-zA-Z\u0080-\U0010ffff]|" + CSS_ESCAPE + r")(?:[-\w\u0080-\U0010ffff]|" + CSS_ESCAPE + r")*"
 VALUE_PIECE_RE = re.compile(
-    r"[ \t\n\r\f]+|[/,]|\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|url\([^()]*\)"
+    r"[ \t\n\v\r\f]+|[/,]|\"(?:[^\"\\]|\\.)*\"|'(?:[^'\\]|\\.)*'|url\([^()]*\)"
     r"|[uU]\+[0-9a-fA-F?]{1,6}(?:-[0-9a-fA-F]{1,6})?"
     r"|[+-]?(?:\d+(?:\.\d+)?|\.\d+)(?![.\d])(?:%|" + CSS_NAME + r")?"
     r"|#[-\w\u0080-\U0010ffff]+|[+-]?" + CSS_NAME + r"\(?|\)", re.S)
@@ -648,14 +652,14 @@ def declarations_fault(text, marks, span):
         name = DECLARATION_NAME_RE.match(declaration)
         if not name:
             return "sheet"
-        if mark == "{":
-            return "rule"   # a block inside the rule's block
         value = declaration[name.end():]
         important = IMPORTANT_RE.search(value)
         value = value[:important.start()] if important else value
         value_error = read_value(value)[0] if value.strip() else "rule"
         if value_error == "sheet":
             return "sheet"
+        if mark == "{":
+            return "rule"   # a block inside the rule's block
         fault = fault or value_error
     return fault
 

@@ -207,8 +207,11 @@ QVector<Drawing> drawings()
              + band(20, "fill=\"#808080\" style=\"font-family:'a;fill:#ff0000';x:1\"")
              + band(30, "fill=\"#808080\" style=\"x:rgb(1,2,31;fill:rgb(50%,0,0)\"")
              + band(40, "fill=\"#808080\" style=\"fill:red&quot;\"") + band(50, "fill=\"#808080\" style=\"fill:hsl(120,100%,25%&quot;)\"")
-             + band(60, "fill=\"#808080\" style=\"fill:#0000ff /* x */ ;stroke:none\""),
-         {"0 #ff0000", "10 #00ff00", "20 #808080", "30 #808080", "40 #ff0000", "50 #808080", "60 #0000ff"},
+             + band(60, "fill=\"#808080\" style=\"fill:#0000ff /* x */ ;stroke:none\"")
+             + band(70, "fill=\"#808080\" style=\"fill:rgb(/*x*/50%,0,0)\"")
+             + band(80, "fill=\"#808080\" style=\"fill:rgb(/*x*/50%,50%,50%)\""),
+         {"0 #ff0000", "10 #00ff00", "20 #808080", "30 #808080", "40 #ff0000", "50 #808080", "60 #0000ff", "70 #808080",
+          "80 #7f7f7f"},
          Reference::Rendered},
         {"rgb() in a style sheet",
          "<style>.c0 { fill: rgb(100%,0,0) } .c1 { fill: rgb(50.5%,0,0) } .c2 { fill: rgb(0,50%,0) } "
@@ -506,8 +509,9 @@ QVector<Drawing> drawings()
          "<style>@media print { .c3 { fill: rgb(5.,0,;0) } } .c4 { fill:#000012 }</style>"
          "<style>.c5 { fill:#000006; x: @media }</style><style>.c6 { fill:#000007; x: f(@a) }</style>"
          "<style>.c7 { fill:#000008; x: @a } @media pri-->nt { .c8 { fill:#000009 } } .c9 { fill:#00000a; x: \\ a }"
-         "</style>" + paletteBands(10),
-         bandsShown("#000001 #00ff00 #000003 #ffff00 #ff00ff #00ffff #888888 #ff8800 #0088ff #00000a"),
+         "</style><style>.c6 { fill: rgb@font-face { x: 1 }(5.,0,0) }</style>"
+         "<style>.c9 { fill:#00000c } rgb(1,2,3 @font-face { x: 1 }</style>" + paletteBands(10),
+         bandsShown("#000001 #00ff00 #000003 #ffff00 #ff00ff #00ffff #888888 #ff8800 #0088ff #00000c"),
          Reference::Rendered},
         {"a string that is not closed: its rule is not read",
          "<style>.c0 { fill:#000001; font-family: \"x } .c1 { fill:#000002 }</style>"
