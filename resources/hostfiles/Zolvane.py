@@ -390,8 +390,8 @@ def parse_viewbox(text):
 # --- styles -----------------------------------------------------------------------------------
 
 STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
-              "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "marker", "marker-start",
-              "marker-mid", "marker-end")
+              "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "stroke-linecap", "marker",
+              "marker-start", "marker-mid", "marker-end")
 # The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
 # attribute (Inkscape draws no marker of it), only a style declaration.
 MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
@@ -946,16 +946,23 @@ def parse_width(value):
         return None
 
 
+# Dashes of no length: only round or square line caps draw them (as dots).
+DOTS = "dots"
+
+
 @functools.lru_cache(maxsize=4096)
 def parse_dashes(value):
     """Whether a stroke-dasharray draws dashes: a list of lengths, none of them negative, of a sum
-    above 0; None when the value is invalid."""
+    above 0; DOTS when every dash of it is 0 long (a list of odd length counts twice); None when
+    the value is invalid."""
     if value == "none":
         return False
     lengths = [parse_width(piece) for piece in re.split(r"[\s,]+", value) if piece]
     if not lengths or None in lengths:
         return None
-    return min(lengths) >= 0.0 and sum(lengths) > 0.0
+    if min(lengths) < 0.0 or sum(lengths) <= 0.0:
+        return False
+    return DOTS if len(lengths) % 2 == 0 and not any(lengths[0::2]) else True
 
 
 @functools.lru_cache(maxsize=4096)
@@ -988,6 +995,8 @@ def valid_value(name, value, strict=False):
         return value == "inherit" or parse_width(value) is not None
     if name == "stroke-dasharray":
         return value == "inherit" or parse_dashes(value) is not None
+    if name == "stroke-linecap":
+        return value in ("butt", "round", "square", "inherit")
     if name == "marker" or name in MARKER_KEYS:
         return value == "inherit" or marker_reference(value) is not None
     if name == "visibility":
@@ -1026,7 +1035,8 @@ class State:
     ids of the drawing's gradients and patterns."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
-                 "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "markers", "clone")
+                 "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "capped", "markers",
+                 "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
                  selected=False, servers=frozenset()):
@@ -1042,12 +1052,14 @@ class State:
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
-        self.dashed = False         # a stroke-dasharray that draws dashes
+        self.dashed = False         # a stroke-dasharray that draws dashes (DOTS: of no length)
+        self.capped = False         # stroke-linecap round or square
         self.markers = ("", "", "")  # the ids marker-start, marker-mid and marker-end refer to
         self.clone = None           # the outermost clone (use) this element is shown by
 
     def stroke_shown(self):
-        return self.stroke and not self.stroke_clear and not self.stroke_thin
+        return (self.stroke and not self.stroke_clear and not self.stroke_thin
+                and (self.dashed != DOTS or self.capped))
 
     def fill_shown(self):
         """Whether a fill is drawn: a colour, gradient or pattern of an opacity above 0
@@ -1063,7 +1075,8 @@ class State:
                       self.color, self.visible, self.selected, self.servers)
         state.fill_clear, state.stroke = self.fill_clear, self.stroke
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
-        state.dashed, state.markers, state.clone = self.dashed, self.markers, self.clone
+        state.dashed, state.capped = self.dashed, self.capped
+        state.markers, state.clone = self.markers, self.clone
         state.clipped = has_reference(properties.get("clip-path")) or has_reference(properties.get("mask"))
         if "color" in properties and properties["color"] not in ("inherit", "currentColor"):
             state.color = read_colour(properties["color"])
@@ -1087,6 +1100,8 @@ class State:
             state.stroke_thin = parse_width(properties["stroke-width"]) <= 0.0
         if "stroke-dasharray" in properties and properties["stroke-dasharray"] != "inherit":
             state.dashed = parse_dashes(properties["stroke-dasharray"])
+        if properties.get("stroke-linecap", "inherit") != "inherit":
+            state.capped = properties["stroke-linecap"] != "butt"
         if not properties.keys().isdisjoint(MARKER_KEYS):
             state.markers = tuple(marker_reference(properties[key]) if properties.get(key, "inherit") != "inherit"
                                   else inherited for key, inherited in zip(MARKER_KEYS, self.markers))

@@ -605,6 +605,19 @@ QVector<Drawing> objectDrawings()
           "Pfadabschnitte aufteilen\" verwenden\n"},
          {}, {"11 0 #0000ff", "13 0 -", "13 10 #0000ff", "13 20 #0000ff", "13 30 #0000ff", "13 40 -", "13 50 -",
               "15 80 -"}},
+        // Dashes of no length (from x 10 mm, 4 mm apart): dots with round or square caps, nothing
+        // with butt caps, the default.
+        {"dashes of no length",
+         band(0, "id=\"dots\" " + dashes + " stroke-dasharray=\"0,4\"")
+             + band(10, dashes + " stroke-dasharray=\"0,4\" stroke-linecap=\"round\"")
+             + band(20, dashes + " style=\"stroke-dasharray:0 4;stroke-linecap:square\"")
+             + band(30, "id=\"six\" " + dashes + " stroke-dasharray=\"0 4 0 4 0 5\"")
+             + "<g stroke-linecap=\"round\">" + band(40, dashes + " stroke-dasharray=\"0,4\"") + "</g>"
+             + band(50, "fill=\"#ff0000\" stroke=\"#0000ff\" stroke-width=\"2\" stroke-dasharray=\"0,4\"")
+             + band(60, dashes + " stroke-dasharray=\"0 4 0\""),
+         {"0 -", "10 none", "20 none", "30 -", "40 none", "50 #ff0000", "60 none"}, Reference::Rendered,
+         {"4 Objekt(e) mit gestrichelter Kontur", "2 " + hidden + ": dots, six\n"},
+         {}, {"10 0 -", "10 10 #0000ff", "10 20 #0000ff", "10 30 -", "10 40 #0000ff", "10 60 -", "16 60 #0000ff"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")
