@@ -391,7 +391,7 @@ def parse_viewbox(text):
 
 STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
               "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "stroke-linecap", "marker",
-              "marker-start", "marker-mid", "marker-end")
+              "marker-start", "marker-mid", "marker-end", "stop-opacity")
 # The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
 # attribute (Inkscape draws no marker of it), only a style declaration.
 MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
@@ -773,6 +773,7 @@ OPACITY_RE = re.compile(r"\s*(" + NUMBER + r")(?:\s*(%))?\s*$")
 PAINT_SERVER = "paint server"
 PAINT_SERVER_TAGS = tuple("{%s}%s" % (SVG_NS, name)
                           for name in ("linearGradient", "radialGradient", "pattern", "meshgradient", "hatch"))
+GRADIENTS = ("linearGradient", "radialGradient")
 HANDOVER_FILL_RE = re.compile(r"(#[0-9a-f]{6}|none)$")
 
 
@@ -903,21 +904,34 @@ def read_colour(text, strict=False):
     return None
 
 
+def paint_reference(value):
+    """The id a fill or stroke refers to (url(#id), the id quoted or not); None when it refers
+    to none."""
+    match = URL_RE.match(value.strip())
+    if not match:
+        return None
+    reference = match.group(1).strip()
+    if reference[:1] in ("'", '"') and reference[-1:] == reference[:1] and len(reference) > 1:
+        reference = reference[1:-1].strip()
+    return reference[1:] if reference.startswith("#") else None
+
+
 @functools.lru_cache(maxsize=4096)
-def parse_paint(value, servers=frozenset(), strict=False):
+def parse_paint(value, servers=frozenset(), strict=False, blank_servers=frozenset()):
     """A fill or stroke: '#rrggbb', 'none', 'currentColor', 'inherit' or PAINT_SERVER (a
     reference to a gradient or pattern among `servers`, ids); None when the value is invalid.
-    A reference to anything else stands for the colour after it, or for none. `strict` for a
-    presentation attribute (see read_colour)."""
+    A reference to one among `blank_servers`, which draw nothing, is 'none' (the colour after it
+    is not used); a reference to anything else stands for the colour after it, or for none.
+    `strict` for a presentation attribute (see read_colour)."""
     text = value.strip()
     if text in ("none", "currentColor", "inherit"):
         return text
     match = URL_RE.match(text)
     if match:
-        reference = match.group(1).strip()
-        if reference[:1] in ("'", '"') and reference[-1:] == reference[:1] and len(reference) > 1:
-            reference = reference[1:-1].strip()
-        if reference.startswith("#") and reference[1:] in servers:
+        reference = paint_reference(text)
+        if reference in blank_servers:
+            return "none"
+        if reference in servers:
             return PAINT_SERVER
         fallback = text[match.end():]
         if fallback.startswith("url("):
@@ -989,7 +1003,7 @@ def valid_value(name, value, strict=False):
         return parse_paint(value, strict=strict) is not None
     if name == "color":
         return value in ("inherit", "currentColor") or read_colour(value, strict) is not None
-    if name in ("opacity", "fill-opacity", "stroke-opacity"):
+    if name in ("opacity", "fill-opacity", "stroke-opacity", "stop-opacity"):
         return value == "inherit" or parse_opacity(value) is not None
     if name == "stroke-width":
         return value == "inherit" or parse_width(value) is not None
@@ -1032,14 +1046,14 @@ class State:
     """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
     whether fill and stroke are drawn, dashes, markers, visibility and selection; the clone
     that shows it; and whether the element itself is clipped or masked. `servers` holds the
-    ids of the drawing's gradients and patterns."""
+    ids of the drawing's gradients and patterns, `blank_servers` those of them that draw nothing."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
-                 "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "capped", "markers",
-                 "clone")
+                 "blank_servers", "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "capped",
+                 "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
-                 selected=False, servers=frozenset()):
+                 selected=False, servers=frozenset(), blank_servers=frozenset()):
         self.matrix = matrix
         self.viewport = viewport
         self.fill = fill
@@ -1048,6 +1062,7 @@ class State:
         self.selected = selected
         self.clipped = False
         self.servers = servers
+        self.blank_servers = blank_servers
         self.fill_clear = False     # fill-opacity 0
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
@@ -1072,7 +1087,7 @@ class State:
         if properties.get("display", "").lower() == "none" or transparent(properties.get("opacity")):
             return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
-                      self.color, self.visible, self.selected, self.servers)
+                      self.color, self.visible, self.selected, self.servers, self.blank_servers)
         state.fill_clear, state.stroke = self.fill_clear, self.stroke
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
         state.dashed, state.capped = self.dashed, self.capped
@@ -1081,7 +1096,7 @@ class State:
         if "color" in properties and properties["color"] not in ("inherit", "currentColor"):
             state.color = read_colour(properties["color"])
         if "fill" in properties:
-            fill = parse_paint(properties["fill"], self.servers)
+            fill = parse_paint(properties["fill"], self.servers, blank_servers=self.blank_servers)
             if fill == "currentColor":
                 state.fill = state.color
             elif fill == PAINT_SERVER:
@@ -1089,7 +1104,7 @@ class State:
             elif fill != "inherit":
                 state.fill = fill
         if "stroke" in properties:
-            stroke = parse_paint(properties["stroke"], self.servers)
+            stroke = parse_paint(properties["stroke"], self.servers, blank_servers=self.blank_servers)
             if stroke != "inherit":
                 state.stroke = stroke != "none"
         if "fill-opacity" in properties and properties["fill-opacity"] != "inherit":
@@ -1500,9 +1515,21 @@ def format_number(value):
     return text
 
 
-def path_data(outline):
+def encloses_nothing(start, segments):
+    """Whether a sub-path lies on one straight line, so that its fill covers nothing and closing
+    it would only go back over it."""
+    far = max((p for segment in segments for p in segment[1:]),
+              key=lambda p: abs(p[0] - start[0]) + abs(p[1] - start[1]))
+    dx, dy = far[0] - start[0], far[1] - start[1]
+    return all((p[0] - start[0]) * dy == (p[1] - start[1]) * dx
+               for segment in segments for p in segment[1:])
+
+
+def path_data(outline, filled=False):
     """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z" to DECIMALS places, without
-    trailing zeros; empty when it draws nothing."""
+    trailing zeros; empty when it draws nothing. Of a `filled` outline every sub-path goes over
+    closed, as the fill closes it (the reader adds the closing segment where its ends differ),
+    but one on a straight line, which the fill does not cover."""
     a, b, c, d, e, f = outline.matrix
     words = []
     number_format = "%%.%df" % DECIMALS
@@ -1528,7 +1555,7 @@ def path_data(outline):
                 last = segment[0]
             for p in segment[1:]:
                 words.append(pair(p))
-        if closed:
+        if closed or (filled and not encloses_nothing(start, segments)):
             words.append("Z")
     return " ".join(words)
 
@@ -1552,8 +1579,11 @@ class Handover:
         self.root = root
         self.selection = selection  # ids of the objects selected in Inkscape
         self.rules = style_sheet_rules(root)
-        self.servers = frozenset(element.get("id") for element in root.iter(*PAINT_SERVER_TAGS)
-                                 if element.get("id") is not None)
+        self.server_elements = {}  # id -> the first gradient or pattern of that id
+        for element in root.iter(*PAINT_SERVER_TAGS):
+            self.server_elements.setdefault(element.get("id"), element)
+        self.server_elements.pop(None, None)
+        self.servers = frozenset(self.server_elements)
         self.paths = []            # (fill, d, selected)
         self.clipped_count = 0     # objects handed over without their clip path or mask
         self.text_count = 0
@@ -1563,8 +1593,10 @@ class Handover:
         self.left_out = {}         # reason -> {element: name}, each element the user can find once
         self.broken = {}           # the same of paths drawn up to an error in their data
         self.cloned_objects = 0    # objects shown by clones
-        self.ids = None            # id -> element, made when the first clone needs it
+        self.ids = None            # id -> element, made when first needed (clones, href chains)
         self.languages = None      # the languages of systemLanguage, found when first needed
+        self.blank_servers = frozenset(identifier for identifier in self.servers
+                                       if not self.resolve_paint_server(identifier)[1])
 
     def properties(self, element):
         return own_properties(element, self.rules.get(element, ()))
@@ -1630,6 +1662,43 @@ class Handover:
                 if key is not None and key not in self.ids:
                     self.ids[key] = found
         return self.ids.get(identifier)
+
+    def resolve_paint_server(self, identifier):
+        """The gradient or pattern that a fill or stroke of url(#identifier) refers to, and
+        whether Inkscape draws anything with it; (None, False) when the id names none. A gradient
+        draws nothing without stops (its own, else those of the gradient its href names, and so
+        on) or when every stop has a stop-opacity of 0; a pattern draws nothing of a width or
+        height of 0 or below (missing or invalid counting as 0; each taken from the first of its
+        href chain that has it) or without content (the children of the first of its href chain
+        that has objects among them). Other paint servers (meshes, hatches) count as drawing."""
+        server = self.server_elements.get(identifier)
+        if server is None:
+            return None, False
+        kind = local_name(server)
+        if kind not in GRADIENTS and kind != "pattern":
+            return server, True
+        chain = []   # the server and the servers of its href chain, up to a loop or one of another kind
+        element = server
+        while element is not None and element not in chain \
+                and (local_name(element) in GRADIENTS if kind in GRADIENTS else local_name(element) == kind):
+            chain.append(element)
+            reference = (element.get("{%s}href" % XLINK_NS) or element.get("href") or "").strip()
+            element = self.element_by_id(reference[1:]) if reference.startswith("#") else None
+        if kind in GRADIENTS:
+            for element in chain:
+                stops = [child for child in element if local_name(child) == "stop"]
+                if stops:
+                    return server, any(not transparent(self.properties(stop).get("stop-opacity"))
+                                       for stop in stops)
+            return server, False
+        for attribute in ("width", "height"):
+            value = next((element.get(attribute) for element in chain if element.get(attribute) is not None), None)
+            try:
+                if parse_length(value, 1.0, 0.0) <= 0.0:
+                    return server, False
+            except LeftOut:
+                return server, False
+        return server, any(local_name(child) in ITEMS for element in chain for child in element)
 
     def draws_markers(self, state, outline):
         """Whether Inkscape draws markers on the shape: a marker property refers to a marker
@@ -1716,7 +1785,7 @@ class Handover:
                 if not shown:
                     self.leave_out(element, REASON_HIDDEN, state.clone)
                     return
-                d = path_data(outline)
+                d = path_data(outline, state.fill_shown())
                 if broken:
                     self.note_element(self.broken, element, state.clone)
                 if d:
@@ -1798,8 +1867,9 @@ class Handover:
                                                 self.clone_length(target, "height", vh), vh) if length is not None)
             if width <= 0.0 or height <= 0.0:
                 return
-            matrix = multiply(symbol_state.matrix, translate(self.clone_length(target, "x", width) or 0.0,
-                                                             self.clone_length(target, "y", height) or 0.0))
+            # The symbol's x and y, percentages of the viewport around the clone, as its size.
+            matrix = multiply(symbol_state.matrix, translate(self.clone_length(target, "x", vw) or 0.0,
+                                                             self.clone_length(target, "y", vh) or 0.0))
             viewbox = parse_viewbox(target.get("viewBox")) if target.get("viewBox") else None
             if viewbox and viewbox != "bad":
                 matrix = multiply(matrix, viewbox_matrix(viewbox, width, height, target.get("preserveAspectRatio")))
@@ -2017,7 +2087,8 @@ def convert(path, selection=frozenset()):
     root = read_drawing(path)
     matrix, page, viewport = document_matrix(root)
     handover = Handover(root, selection)
-    state = State(matrix, viewport, selected=root.get("id") in selection, servers=handover.servers)
+    state = State(matrix, viewport, selected=root.get("id") in selection, servers=handover.servers,
+                  blank_servers=handover.blank_servers)
     if handover.conditions_hold(root):
         state = state.child(handover.properties(root))
         if state is not None:

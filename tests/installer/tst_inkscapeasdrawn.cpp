@@ -282,10 +282,35 @@ QVector<Drawing> drawings()
          {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered},
         {"gradients and patterns",
          "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
-         "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern></defs>"
+         "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern>"
+         "<radialGradient id=\"to-g\" xlink:href=\"#g\"/>"
+         "<pattern id=\"to-p\" xlink:href=\"#p\"><title>t</title></pattern></defs>"
              + band(0, "fill=\"url(#g)\"") + band(10, "fill=\"url(#g) #ff0000\"")
-             + band(20, "style=\"fill:url(#p) #ff0000\""),
-         {"0 none", "10 none", "20 none"}, Reference::Rule},
+             + band(20, "style=\"fill:url(#p) #ff0000\"") + band(30, "fill=\"url(#to-g)\"")
+             + band(40, "fill=\"url(#to-p)\""),
+         {"0 none", "10 none", "20 none", "30 none", "40 none"}, Reference::Rule},
+        // A gradient without stops (its own, else those its href leads to), one whose stops are all
+        // of opacity 0 and a pattern without content or of no size: Inkscape draws nothing with
+        // them, not even the colour after the reference.
+        {"fills that draw nothing",
+         "<style>.clear { stop-opacity: 0 }</style><defs><linearGradient id=\"no-stops\"/>"
+         "<linearGradient id=\"clear\"><stop offset=\"0\" stop-color=\"#ff0000\" stop-opacity=\"0\"/>"
+         "<stop offset=\"1\" stop-color=\"#00ff00\" style=\"stop-opacity:0%\"/></linearGradient>"
+         "<linearGradient id=\"sheet\"><stop offset=\"0\" stop-color=\"#ff0000\" class=\"clear\"/></linearGradient>"
+         "<radialGradient id=\"chain\" xlink:href=\"#no-stops\"/>"
+         "<linearGradient id=\"own\" xlink:href=\"#g\"><stop offset=\"0\" stop-opacity=\"-1\"/></linearGradient>"
+         "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
+         "<pattern id=\"empty\" width=\"4\" height=\"4\"><title>t</title></pattern>"
+         "<pattern id=\"flat\" height=\"4\" patternUnits=\"userSpaceOnUse\"><rect width=\"4\" height=\"4\"/></pattern>"
+         "</defs>"
+             + band(0, "id=\"b0\" fill=\"url(#no-stops)\"") + band(10, "id=\"b1\" fill=\"url(#clear)\"")
+             + band(20, "id=\"b2\" style=\"fill:url(#sheet)\"") + band(30, "id=\"b3\" fill=\"url(#chain)\"")
+             + band(40, "id=\"b4\" fill=\"url(#own)\"") + band(50, "id=\"b5\" fill=\"url(#empty)\"")
+             + band(60, "id=\"b6\" fill=\"url(#flat)\"") + band(70, "id=\"b7\" fill=\"url(#no-stops) #ff0000\"")
+             + band(80, "id=\"b8\" fill=\"none\" stroke=\"url(#clear)\" stroke-width=\"2\"")
+             + band(90, "fill=\"url(#no-stops)\" " + stroke),
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 none"}, Reference::Rendered,
+         {"9 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ..."}},
 
         // Nothing visible, nothing cut.
         {"fill-opacity 0 without a stroke",
@@ -678,6 +703,60 @@ bool shows(QRgb pixel, const QString& fill)
            && std::abs(qGreen(pixel) - expected.green()) <= 8 && std::abs(qBlue(pixel) - expected.blue()) <= 8;
 }
 
+// Drawings of 100 x 40 mm (one user unit per mm) whose sub-paths end where they began or not: a
+// shown fill closes each of them, so each is cut closed; a stroke alone is cut as drawn.
+struct Pieces
+{
+    const char* name;
+    QByteArray content;
+    // Pixels of Inkscape's export at 1 px per mm, "x y fill", as in Drawing.
+    QStringList drawn;
+    // Per sub-path as the program reads the hand-over, in order: "closed" or "open" (whether the
+    // last node ends where the first begins) and the number of nodes, so nothing is cut twice.
+    QStringList subPaths;
+};
+
+QVector<Pieces> pieces()
+{
+    return {
+        // The first sub-path ends 50 mm from its start, as an icon's outline left open.
+        {"a filled path ending without z",
+         "<path fill=\"#ff0000\" d=\"M 10,35 L 10,20 C 10,10 30,5 40,15 L 60,35 M 70,10 L 90,10 L 90,30 L 70,30 Z\"/>",
+         {"30 30 #ff0000", "20 20 #ff0000", "80 20 #ff0000"}, {"closed 4", "closed 4"}},
+        {"holes left open",
+         "<path fill=\"#00ff00\" fill-rule=\"evenodd\" "
+         "d=\"M 10,5 H 90 V 35 H 10 Z M 20,10 H 40 V 30 H 20 M 60,10 H 80 V 30 H 60\"/>",
+         {"15 20 #00ff00", "50 20 #00ff00", "30 20 -", "70 20 -"}, {"closed 4", "closed 4", "closed 4"}},
+        {"ends that meet without z: no closing segment",
+         "<path fill=\"#0000ff\" d=\"M 10,10 L 90,10 L 90,30 L 10,30 L 10,10 M 10,32 C 20,40 30,40 10,32\"/>",
+         {"50 20 #0000ff"}, {"closed 4", "closed 1"}},
+        {"a stroke alone is cut as drawn",
+         "<defs><linearGradient id=\"no-stops\"/></defs>"
+         "<path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"2\" d=\"M 10,30 L 10,10 L 30,10 L 30,30\"/>"
+         "<path fill=\"#ff0000\" fill-opacity=\"0\" stroke=\"#0000ff\" stroke-width=\"2\" "
+         "d=\"M 40,30 L 40,10 L 60,10 L 60,30\"/>"
+         "<path fill=\"url(#no-stops)\" stroke=\"#0000ff\" stroke-width=\"2\" d=\"M 70,30 L 70,10 L 90,10 L 90,30\"/>",
+         {"20 20 -", "20 10 #0000ff", "50 20 -", "80 20 -"}, {"open 3", "open 3", "open 3"}},
+        // A fill on a straight line covers nothing: the stroke is cut along it, once.
+        {"a filled polyline is closed, a straight line is not",
+         "<polyline fill=\"#ff0000\" points=\"10,30 30,10 50,30\"/>"
+         "<line x1=\"60\" y1=\"20\" x2=\"90\" y2=\"20\" fill=\"#ff0000\" stroke=\"#ff0000\"/>"
+         "<path fill=\"#ff0000\" stroke=\"#ff0000\" d=\"M 60,35 L 75,35 90,35\"/>",
+         {"30 25 #ff0000", "75 20 #ff0000"}, {"closed 3", "open 1", "open 2"}},
+        {"a gradient fill closes too",
+         "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient></defs>"
+         "<path fill=\"url(#g)\" d=\"M 10,35 L 50,5 L 90,35\"/>",
+         {"50 30 #ff00ff"}, {"closed 3"}},
+    };
+}
+
+QByteArray piecesText(const Pieces& drawing)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100mm\" height=\"40mm\" viewBox=\"0 0 100 40\">\n"
+           + drawing.content + "\n</svg>\n";
+}
+
 // Drawings where clones place what they show: where each fill lies, in mm.
 struct Placement
 {
@@ -697,6 +776,7 @@ QByteArray placementDefs()
            "<symbol id=\"min\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMinYMax\">" + circle + "</symbol>"
            "<symbol id=\"stretched\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"none\">" + circle + "</symbol>"
            "<symbol id=\"placed\" viewBox=\"0 0 10 10\" x=\"5\" y=\"5\">" + circle + "</symbol>"
+           "<symbol id=\"placed-percent\" viewBox=\"0 0 10 10\" x=\"40%\" y=\"25%\">" + circle + "</symbol>"
            "<svg id=\"nested\" viewBox=\"0 0 10 10\" width=\"10\" height=\"10\">" + circle + "</svg></defs>";
 }
 
@@ -733,6 +813,9 @@ QVector<Placement> placements()
          use("min", "#ff0000", "width=\"60\" height=\"20\"") + use("stretched", "#00ff00", "y=\"20\" height=\"20\""),
          {"#ff0000 0 0 20 20", "#00ff00 0 20 60 40"}},
         {"symbol: x and y", use("placed", "#ff0000", "width=\"20\" height=\"20\""), {"#ff0000 5 5 25 25"}},
+        {"symbol: x and y in percent of the viewport around the clone",
+         use("placed-percent", "#ff0000", "width=\"20\" height=\"20\"") + use("sv", "#00ff00", "width=\"5\" height=\"5\""),
+         {"#ff0000 24 10 44 30", "#00ff00 0 0 5 5"}},
         {"symbol: an invalid or automatic width counts as none",
          use("sv", "#ff0000", "width=\"auto\"") , {"#ff0000 10 0 50 40"}},
         {"symbol: a width that is no length counts as none", use("sv", "#ff0000", "width=\"abc\""),
@@ -843,6 +926,12 @@ private slots:
             QVERIFY(ExtensionRig::writeFile(file, drawingText(all[i])));
             files[languageEnvironment(all[i])] << file;
         }
+        const QVector<Pieces> closing = pieces();
+        for (int i = 0; i < closing.size(); ++i) {
+            const QString file = _dir.filePath(QString("pieces%1.svg").arg(i));
+            QVERIFY(ExtensionRig::writeFile(file, piecesText(closing[i])));
+            files[languageEnvironment(Drawing{})] << file;
+        }
         for (auto run = files.constBegin(); run != files.constEnd(); ++run) {
             QString error;
             QVERIFY2(runInkscape(options + run.value(), _dir.filePath("inkscape"), &error, run.key()),
@@ -854,6 +943,11 @@ private slots:
             QImage image(_dir.filePath(QString("drawing%1.png").arg(i)));
             QVERIFY2(!image.isNull(), all[i].name);
             _rendered.insert(all[i].name, image.convertToFormat(QImage::Format_ARGB32));
+        }
+        for (int i = 0; i < closing.size(); ++i) {
+            QImage image(_dir.filePath(QString("pieces%1.png").arg(i)));
+            QVERIFY2(!image.isNull(), closing[i].name);
+            _rendered.insert(closing[i].name, image.convertToFormat(QImage::Format_ARGB32));
         }
 
         // The placements at 10 px per mm.
@@ -946,6 +1040,49 @@ private slots:
             QVERIFY2(QRegularExpression("^fill:(#[0-9a-f]{6}|none)$").match(value).hasMatch(), qPrintable(value));
         }
         QCOMPARE(topsAndFills(result.transfer), expected);
+    }
+
+    void filledPiecesClosed_data()
+    {
+        QTest::addColumn<int>("row");
+        const QVector<Pieces> all = pieces();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+
+    // Where Inkscape fills a sub-path, the program reads it closed, with no segment added where
+    // its ends meet; a sub-path that is only stroked, or lies on a straight line, stays as drawn.
+    void filledPiecesClosed()
+    {
+        QFETCH(int, row);
+        const Pieces drawing = pieces().at(row);
+        const QImage image = _rendered.value(drawing.name);
+        QVERIFY(!image.isNull());
+        for (const QString& pixel : drawing.drawn) {
+            const QStringList words = pixel.split(' ');
+            const QRgb p = image.pixel(words[0].toInt(), words[1].toInt());
+            QVERIFY2(shows(p, words[2]), qPrintable(QString("at %1: Inkscape draws %2 (alpha %3), expected %4")
+                                                       .arg(pixel.section(' ', 0, 1), QColor(p).name())
+                                                       .arg(qAlpha(p)).arg(words[2])));
+        }
+        ExtensionRig rig;
+        const HandoverResult result = rig.runText(piecesText(drawing));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        Document d;
+        d.ReadSvg(QString::fromUtf8(result.transfer));
+        QStringList subPaths;
+        for (const ZVLayer* layer : qAsConst(d._layers)) {
+            for (const ZVObject* object : layer->objects()) {
+                for (const ZVSubPath* subPath : object->subPaths()) {
+                    const QList<ZVNode*>& nodes = subPath->nodes();
+                    const bool closed = !nodes.isEmpty() && nodes.first()->p0X() == nodes.last()->p3X()
+                                        && nodes.first()->p0Y() == nodes.last()->p3Y();
+                    subPaths << QString("%1 %2").arg(closed ? "closed" : "open").arg(nodes.size());
+                }
+            }
+        }
+        QCOMPARE(subPaths, drawing.subPaths);
     }
 
     void placedAsDrawn_data()

@@ -105,14 +105,12 @@ QPointF bezierPoint(const ZVNode* n, double t)
 }
 
 // Points along every node of the object, 64 per node, the end points included.
-QVector<QPointF> samples(const ZVObject* object)
+QVector<QPointF> samples(const QList<ZVNode*>& nodes)
 {
     QVector<QPointF> points;
-    for (const ZVSubPath* subPath : object->subPaths()) {
-        for (const ZVNode* n : subPath->nodes()) {
-            for (int i = points.isEmpty() ? 0 : 1; i <= 64; ++i)
-                points << bezierPoint(n, i / 64.0);
-        }
+    for (const ZVNode* n : nodes) {
+        for (int i = points.isEmpty() ? 0 : 1; i <= 64; ++i)
+            points << bezierPoint(n, i / 64.0);
     }
     return points;
 }
@@ -294,7 +292,8 @@ private slots:
     }
 
     // Arcs of every flag combination, circles and ellipses keep within 0.001 mm of the exact
-    // curve, run the right way round and end where they should (to the hand-over's precision).
+    // curve, run the right way round and end where they should (to the hand-over's precision);
+    // each, filled, is closed back to its start.
     void arcs()
     {
         ExtensionRig rig;
@@ -330,13 +329,21 @@ private slots:
             }
             QVERIFY2(object, arc.fill);
             QCOMPARE(object->subPaths().size(), 1);
-            const QList<ZVNode*>& nodes = object->subPaths().first()->nodes();
+            QList<ZVNode*> nodes = object->subPaths().first()->nodes();
             QVERIFY(!nodes.isEmpty());
+            // Filled, an arc that ends elsewhere goes over closed: the reader adds the segment
+            // back to its start, which is no part of the arc.
+            if (arc.start != arc.end) {
+                QVERIFY2(nodes.size() > 1 && nodes.last()->isLine(), arc.fill);
+                QVERIFY2(std::hypot(nodes.last()->p3X() - arc.start.x(), nodes.last()->p3Y() - arc.start.y())
+                             < handoverPrecision, arc.fill);
+                nodes.removeLast();
+            }
             QVERIFY2(std::hypot(nodes.first()->p0X() - arc.start.x(), nodes.first()->p0Y() - arc.start.y()) < handoverPrecision, arc.fill);
             QVERIFY2(std::hypot(nodes.last()->p3X() - arc.end.x(), nodes.last()->p3Y() - arc.end.y()) < handoverPrecision, arc.fill);
             const double turn = arc.turnDegrees * pi / 180.0;
             double worst = 0.0;
-            const QVector<QPointF> points = samples(object);
+            const QVector<QPointF> points = samples(nodes);
             for (const QPointF& p : points) {
                 // In the ellipse's own axes; the distance to the ellipse is at most
                 // |F - 1| * max(rx, ry) / 2 for F = (u/rx)^2 + (v/ry)^2.
