@@ -703,6 +703,31 @@ bool shows(QRgb pixel, const QString& fill)
            && std::abs(qGreen(pixel) - expected.green()) <= 8 && std::abs(qBlue(pixel) - expected.blue()) <= 8;
 }
 
+// The first of the pixels ("x y fill", see Drawing) that Inkscape's export does not show as given;
+// empty when it shows them all.
+QString pixelsMismatch(const QImage& image, const QStringList& drawn)
+{
+    for (const QString& pixel : drawn) {
+        const QStringList words = pixel.split(' ');
+        const QRgb p = image.pixel(words[0].toInt(), words[1].toInt());
+        if (!shows(p, words[2]))
+            return QString("at %1: Inkscape draws %2 (alpha %3), expected %4")
+                .arg(pixel.section(' ', 0, 1), QColor(p).name())
+                .arg(qAlpha(p))
+                .arg(words[2]);
+    }
+    return QString();
+}
+
+// One row "row" of a test per entry of a table, named by the entry.
+template <typename Row>
+void addRows(const QVector<Row>& rows)
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows[i].name) << i;
+}
+
 // Drawings of 100 x 40 mm (one user unit per mm) whose sub-paths end where they began or not: a
 // shown fill closes each of them, so each is cut closed; a stroke alone is cut as drawn.
 struct Pieces
@@ -969,13 +994,7 @@ private slots:
         }
     }
 
-    void handedOverAsDrawn_data()
-    {
-        QTest::addColumn<int>("row");
-        const QVector<Drawing> all = allDrawings();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].name) << i;
-    }
+    void handedOverAsDrawn_data() { addRows(allDrawings()); }
 
     // The extension hands over exactly the bands Inkscape draws, each with the fill it draws it
     // in; the program's reader gets #rrggbb or none and nothing else.
@@ -1008,13 +1027,8 @@ private slots:
                              qPrintable(seen + ", expected " + fill));
                 }
             }
-            for (const QString& pixel : drawing.drawn) {
-                const QStringList words = pixel.split(' ');
-                const QRgb p = image.pixel(words[0].toInt(), words[1].toInt());
-                QVERIFY2(shows(p, words[2]), qPrintable(QString("at %1: Inkscape draws %2 (alpha %3), expected %4")
-                                                           .arg(pixel.section(' ', 0, 1), QColor(p).name())
-                                                           .arg(qAlpha(p)).arg(words[2])));
-            }
+            const QString mismatch = pixelsMismatch(image, drawing.drawn);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
 
         ExtensionRig rig;
@@ -1042,13 +1056,7 @@ private slots:
         QCOMPARE(topsAndFills(result.transfer), expected);
     }
 
-    void filledPiecesClosed_data()
-    {
-        QTest::addColumn<int>("row");
-        const QVector<Pieces> all = pieces();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].name) << i;
-    }
+    void filledPiecesClosed_data() { addRows(pieces()); }
 
     // Where Inkscape fills a sub-path, the program reads it closed, with no segment added where
     // its ends meet; a sub-path that is only stroked, or lies on a straight line, stays as drawn.
@@ -1058,13 +1066,8 @@ private slots:
         const Pieces drawing = pieces().at(row);
         const QImage image = _rendered.value(drawing.name);
         QVERIFY(!image.isNull());
-        for (const QString& pixel : drawing.drawn) {
-            const QStringList words = pixel.split(' ');
-            const QRgb p = image.pixel(words[0].toInt(), words[1].toInt());
-            QVERIFY2(shows(p, words[2]), qPrintable(QString("at %1: Inkscape draws %2 (alpha %3), expected %4")
-                                                       .arg(pixel.section(' ', 0, 1), QColor(p).name())
-                                                       .arg(qAlpha(p)).arg(words[2])));
-        }
+        const QString mismatch = pixelsMismatch(image, drawing.drawn);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         ExtensionRig rig;
         const HandoverResult result = rig.runText(piecesText(drawing));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
@@ -1085,13 +1088,7 @@ private slots:
         QCOMPARE(subPaths, drawing.subPaths);
     }
 
-    void placedAsDrawn_data()
-    {
-        QTest::addColumn<int>("row");
-        const QVector<Placement> all = placements();
-        for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].name) << i;
-    }
+    void placedAsDrawn_data() { addRows(placements()); }
 
     // What a clone shows lies where Inkscape draws it: the box of each fill in Inkscape's export
     // and in the hand-over (moved to the origin as the program's reader moves it).
