@@ -5,7 +5,15 @@ Under the heading "## The three ways in", every list item is a step written as
 
     1. `path/to/file.cpp`: `Class::member`, `function` — what happens
 
-and each named file must exist and define each named function. Anywhere in the map, a
+and each named file must exist and define each named function. Under "## Where to add", a list
+item written the same way (it starts with a backticked file and a colon) is a place to change:
+
+    1. `app/forms/mainwindow.ui`: `sbWidget` — what to change there
+
+and each named file must exist and hold each named name: a qualified name (`Class::member`,
+`Class.method`) as a definition, any other name (a member, a widget, a table) as a whole word.
+Anywhere in the map, a name said to be in or of a file (`name` in `path/file.cpp`, `name` of
+`path/file.cpp`) must be held by that file in the same way, a
 backticked path (a token with a "/", such as `output/usb/` or `tests/support/jobcheck.h`) must
 name a file or folder of the tree, and a backticked source file name without a folder (such as
 `treebuilder.h`) must be the name of a file somewhere in the tree.
@@ -18,6 +26,7 @@ import re
 import sys
 
 STEPS_HEADING = "## The three ways in"
+PLACES_HEADING = "## Where to add"
 STEP_ITEM = re.compile(r"^\s*(?:[-*+]|\d+[.)])\s+(.*)$")
 # `file`: names — text. The dash may be an em dash, an en dash or " - ".
 STEP = re.compile(r"^`(?P<file>[^`]+)`\s*:\s*(?P<names>.*?)\s+(?:—|–|-)\s+\S")
@@ -25,6 +34,8 @@ BACKTICKED = re.compile(r"`([^`]+)`")
 NAME = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*(?:(?:::|\.)[A-Za-z_~][A-Za-z0-9_]*)*$")
 PATH = re.compile(r"^[A-Za-z0-9_.-]+(?:/[A-Za-z0-9_.-]+)*/?$")
 CPP_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".c")
+PLACE_ITEM = re.compile(r"^`[^`]+`\s*:")
+NAMED_IN = re.compile(r"`([^`]+)`\s+(?:in|of)\s+`([^`]+)`")
 SOURCE_NAME = re.compile(r"^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.(?:cpp|h|py|sh|cmake|ui)$")
 
 
@@ -32,22 +43,37 @@ class Fault(Exception):
     pass
 
 
-def step_lines(text):
-    """(line number, item text) of every list item in the steps section."""
+def section_items(text, heading):
+    """(line number, item text) of every list item in the section under heading; None when the
+    map has no such section."""
     inside = False
     found = False
+    items = []
     for number, line in enumerate(text.splitlines(), 1):
         if line.startswith("## "):
-            inside = line.strip() == STEPS_HEADING
+            inside = line.strip() == heading
             found = found or inside
             continue
         if not inside:
             continue
         item = STEP_ITEM.match(line)
         if item:
-            yield number, item.group(1)
-    if not found:
+            items.append((number, item.group(1)))
+    return items if found else None
+
+
+def step_lines(text):
+    """(line number, item text) of every list item in the steps section."""
+    items = section_items(text, STEPS_HEADING)
+    if items is None:
         raise Fault('no section "%s"' % STEPS_HEADING)
+    return items
+
+
+def place_lines(text):
+    """(line number, item text) of every place (an item starting with `file`:) under "Where to add"."""
+    return [(number, item) for number, item in section_items(text, PLACES_HEADING) or []
+            if PLACE_ITEM.match(item)]
 
 
 def parse_step(number, item):
@@ -93,12 +119,29 @@ def defines(text, suffix, name):
     return any(re.search(r"\b%s\b" % re.escape(name), line) for line in lines)
 
 
+def holds(text, suffix, name):
+    """Whether the source text holds the name of a place: a qualified name as a definition,
+    any other as a whole word."""
+    if "::" in name or "." in name:
+        return defines(text, suffix, name)
+    return re.search(r"(?<![\w])%s(?![\w])" % re.escape(name), text) is not None
+
+
 def path_tokens(text):
     """(line number, path) of every backticked token that is a path in the tree."""
     for number, line in enumerate(text.splitlines(), 1):
         for token in BACKTICKED.findall(line):
             if "/" in token and PATH.match(token) and not token.startswith("."):
                 yield number, token
+
+
+def names_in_files(text):
+    """(line number, name, path) of every name the text places in a file of the tree."""
+    for number, line in enumerate(text.splitlines(), 1):
+        for name, path in NAMED_IN.findall(line):
+            name = name[:-2] if name.endswith("()") else name
+            if NAME.match(name) and "/" in path and PATH.match(path) and not path.endswith("/"):
+                yield number, name, path
 
 
 def source_names(text):
@@ -120,6 +163,16 @@ def tree_file_names(root):
     return names
 
 
+def read_source(root, file_name):
+    """The text of a file of the tree; None when there is no such file (a missing path is
+    reported as such)."""
+    path = os.path.join(root, file_name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8", errors="replace") as handle:
+        return handle.read()
+
+
 def check(map_path, root):
     """The faults of the map against the tree, one text each."""
     with open(map_path, encoding="utf-8") as handle:
@@ -128,26 +181,28 @@ def check(map_path, root):
     steps = 0
     step_files = set()
     try:
-        for number, item in step_lines(text):
-            try:
-                file_name, names = parse_step(number, item)
-            except Fault as fault:
-                faults.append(str(fault))
-                continue
-            steps += 1
-            step_files.add((number, file_name))
-            path = os.path.join(root, file_name)
-            if not os.path.isfile(path):
-                faults.append("line %d: file `%s` does not exist" % (number, file_name))
-                continue
-            with open(path, encoding="utf-8", errors="replace") as handle:
-                source = handle.read()
-            suffix = os.path.splitext(file_name)[1]
-            for name in names:
-                if not defines(source, suffix, name):
-                    faults.append("line %d: `%s` does not define `%s`" % (number, file_name, name))
+        lines = [(number, item, defines, "define") for number, item in step_lines(text)]
     except Fault as fault:
         faults.append(str(fault))
+        lines = []
+    lines += [(number, item, holds, "hold") for number, item in place_lines(text)]
+    for number, item, test, verb in lines:
+        try:
+            file_name, names = parse_step(number, item)
+        except Fault as fault:
+            faults.append(str(fault))
+            continue
+        if test is defines:
+            steps += 1
+        step_files.add((number, file_name))
+        source = read_source(root, file_name)
+        if source is None:
+            faults.append("line %d: file `%s` does not exist" % (number, file_name))
+            continue
+        suffix = os.path.splitext(file_name)[1]
+        for name in names:
+            if not test(source, suffix, name):
+                faults.append("line %d: `%s` does not %s `%s`" % (number, file_name, verb, name))
     if steps == 0 and not faults:
         faults.append('no steps found under "%s"' % STEPS_HEADING)
     for number, token in path_tokens(text):
@@ -157,6 +212,10 @@ def check(map_path, root):
         exists = os.path.isdir(path) if token.endswith("/") else os.path.exists(path)
         if not exists:
             faults.append("line %d: `%s` does not exist" % (number, token))
+    for number, name, file_name in names_in_files(text):
+        source = read_source(root, file_name)
+        if source is not None and not holds(source, os.path.splitext(file_name)[1], name):
+            faults.append("line %d: `%s` does not hold `%s`" % (number, file_name, name))
     names = None
     for number, token in source_names(text):
         if names is None:

@@ -46,6 +46,8 @@ SOURCES = {
         "# def commented():\n"
     ),
     "tool/run.sh": "temp_folder() {\n  echo\n}\n",
+    "lib/thing.h": "class Thing\n{\n    int _angle = 130;\n    void declared(int v);\n};\n",
+    "ui/form.ui": "<widget class=\"QSpinBox\" name=\"sbAngle\"/>\n<tabstop>sbAngle</tabstop>\n",
     "docs/keep.txt": "",
 }
 
@@ -61,6 +63,13 @@ GOOD = """# Map
 * `tool/run.sh`: `temp_folder` - finds the folder.
 
 Prose between the lists, naming `nothing/here` only as prose is fine? No: paths are checked.
+
+## Where to add
+
+- **A setting**: two places, `_angle` in `lib/thing.h` first.
+  1. `ui/form.ui`: `sbAngle` — the widget.
+  2. `lib/thing.cpp`: `Thing::name`, `helper` — reads it.
+- Prose that names `Thing::name` of `lib/thing.cpp`.
 
 ## Elsewhere
 
@@ -115,6 +124,42 @@ class CheckMap(unittest.TestCase):
             with self.subTest(step=step):
                 self.assertEqual(self.faults("# M\n## The three ways in\n" + step + "\n"), [fault])
 
+    def test_places(self):
+        # A place's qualified names are definitions, its other names whole words of the file.
+        cases = [
+            ("1. `ui/form.ui`: `sbAngle`, `sbAng` — x.", ["line 3: `ui/form.ui` does not hold `sbAng`"]),
+            ("1. `lib/thing.h`: `_angle` — x.", []),
+            ("1. `lib/thing.h`: `_ang` — x.", ["line 3: `lib/thing.h` does not hold `_ang`"]),
+            ("1. `lib/thing.cpp`: `Other::called` — x.", ["line 3: `lib/thing.cpp` does not hold `Other::called`"]),
+            ("1. `lib/thing.cpp`: `called` — x.", []),
+            ("1. `lib/gone.cpp`: `helper` — x.", ["line 3: file `lib/gone.cpp` does not exist"]),
+            ("- `tool/run.py`: `Reader.read` — x.", []),
+            # An item that does not start with a backticked file is prose.
+            ("- **A thing**: `ui/form.ui`: `nothing` — x.", []),
+        ]
+        steps = "# M\n## The three ways in\n1. `lib/thing.cpp`: `helper` — x.\n"
+        for place, faults in cases:
+            with self.subTest(place=place):
+                self.assertEqual(self.faults("# M\n## Where to add\n" + place + "\n" + steps[4:]), faults)
+        self.assertEqual(len(self.faults("# M\n## Where to add\n1. `ui/form.ui`: sbAngle — x.\n" + steps[4:])), 1)
+
+    def test_names_in_files(self):
+        cases = [
+            ("`_angle` in `lib/thing.h`", []),
+            ("`_angle()` of `lib/thing.h`", []),
+            ("`_ang` in `lib/thing.h`", ["line 4: `lib/thing.h` does not hold `_ang`"]),
+            ("`Thing::declared` in `lib/thing.h`", ["line 4: `lib/thing.h` does not hold `Thing::declared`"]),
+            ("`Thing::name` of `lib/thing.cpp`", []),
+            # Only names placed in a file: a folder, a file type or a text are no such claim.
+            ("`.zvf` in `tool/`", []),
+            ("`a b` in `lib/thing.h`", []),
+            ("`_angle` in `lib/gone.h`", ["line 4: `lib/gone.h` does not exist"]),
+        ]
+        steps = "# M\n## The three ways in\n1. `lib/thing.cpp`: `helper` — x.\n"
+        for prose, faults in cases:
+            with self.subTest(prose=prose):
+                self.assertEqual(self.faults(steps + "Prose: " + prose + ".\n"), faults)
+
     def test_malformed_steps(self):
         cases = [
             "1. lib/thing.cpp: `helper` — no backticks around the file.",
@@ -138,6 +183,13 @@ class CheckMap(unittest.TestCase):
                             "naming `thing.cpp`, `run.py`, `generated.h`, `gone.h` and `orbek.zvj`.")
         self.assertEqual(self.faults(text), ["line 12: no file named `generated.h` in the tree",
                                              "line 12: no file named `gone.h` in the tree"])
+
+    def test_good_map_with_faulty_places(self):
+        text = GOOD.replace("naming `nothing/here` only as prose is fine? No: paths are checked.", "")
+        text = text.replace("`sbAngle` — the widget", "`sbGone` — the widget")
+        text = text.replace("`_angle` in `lib/thing.h`", "`_gone` in `lib/thing.h`")
+        self.assertEqual(self.faults(text), ["line 17: `ui/form.ui` does not hold `sbGone`",
+                                             "line 16: `lib/thing.h` does not hold `_gone`"])
 
     def test_no_steps(self):
         self.assertEqual(self.faults("# M\n## Other\n1. `lib/thing.cpp`: `helper` — x.\n"),
