@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "support/otherusers.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,7 +259,11 @@ void TestSmoke::unreadableTransferFile()
 {
     const bool root = ::geteuid() == 0;
     const uid_t user = root ? 65534 : ::geteuid();
-    const QString home = sandbox("TMPDIR") + "/unreadable";
+    // As root, the user's folders and the program where that user reaches them.
+    SharedTempDir shared;
+    QVERIFY2(shared.isValid(), qPrintable(shared.errorString()));
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QString home = shared.filePath("unreadable");
     emptyFolder(home);
     for (const char* folder : {"appdata", "tmp", "config"}) {
         QVERIFY(QDir().mkpath(home + "/" + folder));
@@ -276,6 +282,9 @@ void TestSmoke::unreadableTransferFile()
     QStringList arguments{"/cut"};
     QString program = qEnvironmentVariable("ZOLVANE_PROGRAM");
     if (root) {
+        QString error;
+        program = programForOtherUsers(program, &error);
+        QVERIFY2(!program.isEmpty(), qPrintable(error));
         arguments.prepend(program);
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
         program = QStringLiteral("setpriv");

@@ -14,6 +14,7 @@
 #include "platform/pluginos/pluginos.h"
 #include "support/environmentguard.h"
 #include "support/filesizelimit.h"
+#include "support/otherusers.h"
 #include "support/recordingmessageservice.h"
 #include "support/recordingplatform.h"
 #include "support/smalldisk.h"
@@ -192,7 +193,7 @@ private:
     QString programFolder(bool withTranslations = false);
     int startup(const QStringList& arguments);
 
-    QTemporaryDir _dir;
+    SharedTempDir _dir;   // root runs parts as another user, who reaches what lies here
     VirtualClock _clock;
     RecordingProcessStarter _starter;
     RecordingMessageService* _boxes = nullptr;
@@ -203,7 +204,7 @@ private:
 void TestStartup::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("zolvane.*=false"));
-    QVERIFY(_dir.isValid());
+    QVERIFY2(_dir.isValid(), qPrintable(_dir.errorString()));
     // The settings scope start-up sets.
     QCoreApplication::setOrganizationName(QStringLiteral(ZOLVANE_ORGANIZATION_NAME));
     QCoreApplication::setOrganizationDomain(QStringLiteral(ZOLVANE_ORGANIZATION_DOMAIN));
@@ -1362,6 +1363,10 @@ void TestStartup::settingsFileOverTheLimitIsSetAside()
 void TestStartup::unreadableSettingsFileIsTold()
 {
     programFolder(true);
+    // The settings folder beside the per-user and the temporary folder, where the user reaches it.
+    const QString box = QFileInfo(QString::fromLocal8Bit(qgetenv("APPDATA"))).absolutePath();
+    EnvironmentGuard config{"XDG_CONFIG_HOME"};
+    config.set("XDG_CONFIG_HOME", QFile::encodeName(box + "/config"));
     const QString file = settingsFilePath();
     const QByteArray stored = "[General]\nLanguage=English\n";
     writeFile(file, stored);
@@ -1370,7 +1375,6 @@ void TestStartup::unreadableSettingsFileIsTold()
     if (root) {
         // The user's own folders: the settings folder, the per-user and the temporary folder.
         QCOMPARE(::chmod(QFile::encodeName(_dir.path()).constData(), 0711), 0);
-        const QString box = QFileInfo(QString::fromLocal8Bit(qgetenv("APPDATA"))).absolutePath();
         for (const QString& path : {QFileInfo(file).absolutePath(), file, box, box + "/appdata", box + "/tmp"})
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     }

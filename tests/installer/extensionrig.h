@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs the shipped Inkscape extension the way Inkscape runs it: the system python3 with inkex on
-// the module path, the drawing file as the last argument, in a temporary folder of its own. The
-// launch script points to a stand-in program that only notes that it was started.
+// the module path, the drawing file as the last argument, in a temporary folder of its own (one
+// that other users reach: root runs some cases as another user). The launch script points to a
+// stand-in program that only notes that it was started.
 
 #include "installer/filerewrite.h"
 #include "model/document.h"
@@ -11,6 +12,7 @@
 #include "model/zvobject.h"
 #include "model/zvsubpath.h"
 #include "support/installerfixture.h"
+#include "support/otherusers.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,8 @@ class ExtensionRig
 public:
     ExtensionRig()
     {
+        if (!_dir.isValid())
+            return;   // run() reports it
         QDir root(_dir.path());
         root.mkpath("extension");
         root.mkpath("temp");
@@ -80,13 +84,17 @@ public:
     // `arguments` come before the drawing, as Inkscape passes the selection (--id=...).
     HandoverResult run(const QString& drawingFile, int timeoutMs = 60000, const QStringList& arguments = {}) const
     {
+        HandoverResult result;
+        if (!_dir.isValid()) {
+            result.errors = "<no folder for the extension: " + _dir.errorString().toUtf8() + ">";
+            return result;
+        }
         QFile::remove(_started);
         QProcess process;
         process.setProcessEnvironment(environment());
         const QStringList command =
             _prefix + QStringList{python(), _extension + "/Zolvane.py"} + arguments + QStringList{drawingFile};
         process.start(command.first(), command.mid(1));
-        HandoverResult result;
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
@@ -140,7 +148,7 @@ public:
     }
 
 private:
-    QTemporaryDir _dir;
+    SharedTempDir _dir;
     QMap<QString, QString> _environment;
     QStringList _prefix;
     QString _extension;

@@ -1098,7 +1098,11 @@ private slots:
                 QVERIFY(::chown(QFile::encodeName(run + "/zolvane").constData(), 65534, 65534) == 0);
             }
         }
-        const HandoverResult result = rig.run(dataFile("shapes.svg"));
+        // The drawing where the extension reaches it, also as another user.
+        QString error;
+        const QString drawingFile = copyForOtherUsers(dataFile("shapes.svg"), &error);
+        QVERIFY2(!drawingFile.isEmpty(), qPrintable(error));
+        const HandoverResult result = rig.run(drawingFile);
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QVERIFY(result.out.isEmpty());
         zvos::Variables variables;
@@ -1118,7 +1122,7 @@ private slots:
             QVERIFY(QDir(dir.filePath("theirs")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
             return;
         }
-        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.exitCode == 0, result.errors.constData());
         const QString transfer = dir.filePath(folder + "/orbek.svg");
         QVERIFY2(QFileInfo(transfer).isFile(), qPrintable(transfer));
         struct stat info;

@@ -1,5 +1,6 @@
 // File errors as sentences for the user, and the whole-file replacement that reports them.
 #include "platform/files.h"
+#include "support/otherusers.h"
 #include "support/smalldisk.h"
 
 #include <QtTest>
@@ -400,8 +401,10 @@ void TestFileErrors::linkFlippedByAnotherUser()
     struct statfs shm;
     const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
     const long toWrite = memory ? 2000 : 100;
-    QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/zolvane-race-XXXXXX")
-                             : QDir::tempPath() + QStringLiteral("/zolvane-race-XXXXXX"));
+    QString error;
+    const QString base = memory ? QStringLiteral("/dev/shm") : otherUsersFolder(&error);
+    QVERIFY2(!base.isEmpty(), qPrintable(error));
+    QTemporaryDir dir(base + QStringLiteral("/zolvane-race-XXXXXX"));
     QVERIFY(dir.isValid());
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString home = dir.filePath(QStringLiteral("home"));
@@ -686,7 +689,8 @@ void TestFileErrors::manySmallWrites()
 // save runs in a child as another user.
 void TestFileErrors::folderMayNotBeRead()
 {
-    QTemporaryDir dir;
+    SharedTempDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const QString folder = dir.filePath(QStringLiteral("drop"));
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + QStringLiteral("/job.zvf");
@@ -760,7 +764,8 @@ void TestFileErrors::untrustedLinks()
     QFETCH(bool, refused);
     if (::geteuid() != 0)
         QSKIP("Files of other users can only be made by root.");
-    QTemporaryDir dir;
+    SharedTempDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString theirs = dir.filePath(QStringLiteral("theirs"));
     const QString shared = dir.filePath(QStringLiteral("shared"));

@@ -23,6 +23,7 @@
 #include "platform/pluginos/pluginos.h"
 #include "platform/tempfolder/tempfolder.h"
 #include "support/environmentguard.h"
+#include "support/otherusers.h"
 #include "support/readonlyfolder.h"
 
 namespace {
@@ -112,7 +113,8 @@ QByteArray passwordDatabaseHome()
     return entry ? QByteArray(entry->pw_dir) : QByteArray();
 }
 
-const char* const kScriptCopy = ZOLVANE_SOURCE_DIR "/platform/tempfolder/tempfolder.sh";
+const char* const kScriptSource = ZOLVANE_SOURCE_DIR "/platform/tempfolder/tempfolder.sh";
+const char* const kExtensionSource = ZOLVANE_SOURCE_DIR "/resources/hostfiles";
 
 // The copies of the rule in other languages, run once over many environments: each block of
 // stdin lines ended by "--" is one environment (nothing else of the rule set), each line one
@@ -267,27 +269,32 @@ QByteArray readAll(const QString& path)
 }
 
 // A /tmp of the calling thread's own, empty, for as long as the object lives: an empty file
-// system on /tmp in a mount namespace of the thread's own, with `keep` (a folder that may lie
-// below /tmp) bound at its own path again; processes started from the thread see the same.
-// Afterwards /tmp is as it was for everyone. Needs root, as in CI.
+// system on /tmp in a mount namespace of the thread's own, with the folders in `keep` (any of
+// which may lie below /tmp) bound at their own paths again; processes started from the thread see
+// the same. Afterwards /tmp is as it was for everyone. Needs root, as in CI.
 class OwnTmp
 {
 public:
-    explicit OwnTmp(const QByteArray& keep)
+    explicit OwnTmp(const QStringList& keep)
     {
         if (!_namespace.ok())
             return;
-        const int kept = ::open(keep.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        const QByteArray source = "/proc/self/fd/" + QByteArray::number(kept);
-        if (kept < 0 || ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+        QVector<int> kept;
+        for (const QString& folder : keep)
+            kept << ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (kept.contains(-1) || ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
             _namespace.fail("cannot mount an empty /tmp");
-        } else if (keep.startsWith("/tmp/")
-                   && (!QDir().mkpath(QFile::decodeName(keep))
-                       || ::mount(source.constData(), keep.constData(), nullptr, MS_BIND, nullptr) != 0)) {
-            _namespace.fail("cannot bind " + QFile::decodeName(keep));
+        for (int i = 0; i < keep.size() && _namespace.ok(); ++i) {
+            const QByteArray name = QFile::encodeName(keep[i]);
+            const QByteArray source = "/proc/self/fd/" + QByteArray::number(kept[i]);
+            if (name.startsWith("/tmp/")
+                && (!QDir().mkpath(keep[i]) || ::mount(source.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0))
+                _namespace.fail("cannot bind " + keep[i]);
         }
-        if (kept >= 0)
-            ::close(kept);
+        for (int fd : kept) {
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
     bool ok() const { return _namespace.ok(); }
     QString reason() const { return _namespace.reason(); }
@@ -309,6 +316,16 @@ class TestTempFolder : public QObject
     bool _homeFolderThere = false;
     QByteArrayList _extensionFolders; // per case of ruleCases(), in order
     QByteArrayList _scriptFolders;
+    // The extension's folder and run.sh's script: the sources, or copies where other users do not
+    // reach them.
+    QString _extension;
+    QString _script;
+
+    // What a /tmp of the thread's own keeps: the scratch folder, the extension and the script.
+    QStringList keptInOwnTmp() const
+    {
+        return {QFile::decodeName(_root), _extension, QFileInfo(_script).absolutePath()};
+    }
 
     QByteArray expanded(QByteArray text) const
     {
@@ -343,10 +360,10 @@ class TestTempFolder : public QObject
         found << (plugIn.ok() ? QByteArray::fromStdString(plugIn.path) : QByteArray("!"));
         const QByteArray input = batchInput({entries}, _root);
         found << runBatch(qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3")),
-                          {"-B", "-c", kExtensionBatch, ZOLVANE_SOURCE_DIR "/resources/hostfiles"},
+                          {"-B", "-c", kExtensionBatch, _extension},
                           QFile::decodeName(_root), input)
                      .value(0, "<failed>");
-        found << runBatch("bash", {"-c", kScriptBatch, "bash", kScriptCopy}, QFile::decodeName(_root), input)
+        found << runBatch("bash", {"-c", kScriptBatch, "bash", _script}, QFile::decodeName(_root), input)
                      .value(0, "<failed>");
         return found;
     }
@@ -356,6 +373,11 @@ private slots:
     {
         QVERIFY(_dir.isValid());
         _root = QFile::encodeName(QDir(_dir.path()).canonicalPath());
+        QString error;
+        _extension = copyForOtherUsers(QString::fromUtf8(kExtensionSource), &error);
+        QVERIFY2(!_extension.isEmpty(), qPrintable(error));
+        _script = copyForOtherUsers(QString::fromUtf8(kScriptSource), &error);
+        QVERIFY2(!_script.isEmpty(), qPrintable(error));
         for (const char* name : {"a", "b", "c", "runtime", "home", "linked", "linkTarget", "\xff", "a\n", "a\nb",
                                  "Gr\xc3\xb6\xc3\x9f" "e"})
             QCOMPARE(::mkdir(_root + '/' + name, 0755), 0);
@@ -371,9 +393,9 @@ private slots:
             environments << caseEntries(c.environment);
         const QByteArray input = batchInput(environments, _root);
         _extensionFolders = runBatch(qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3")),
-                                     {"-B", "-c", kExtensionBatch, ZOLVANE_SOURCE_DIR "/resources/hostfiles"},
+                                     {"-B", "-c", kExtensionBatch, _extension},
                                      QFile::decodeName(_root), input);
-        _scriptFolders = runBatch("bash", {"-c", kScriptBatch, "bash", kScriptCopy}, QFile::decodeName(_root), input);
+        _scriptFolders = runBatch("bash", {"-c", kScriptBatch, "bash", _script}, QFile::decodeName(_root), input);
         QCOMPARE(_extensionFolders.size(), ruleCases().size());
         QCOMPARE(_scriptFolders.size(), ruleCases().size());
     }
@@ -441,7 +463,7 @@ private slots:
         QFETCH(QString, planted);
         if (::geteuid() != 0)
             QSKIP("Planting another user's files in a /tmp of its own needs root.");
-        OwnTmp tmp(_root);
+        OwnTmp tmp(keptInOwnTmp());
         QVERIFY2(tmp.ok(), qPrintable(tmp.reason()));
         const QByteArray name = "/tmp/zolvane-" + QByteArray::number(::geteuid());
         const uid_t other = 65534;
@@ -517,11 +539,11 @@ private slots:
             made = QByteArray::fromStdString(os.tempFolder().path);
         } else if (copy == 2) {
             made = runBatch(qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3")),
-                            {"-B", "-c", kExtensionBatch, ZOLVANE_SOURCE_DIR "/resources/hostfiles"},
+                            {"-B", "-c", kExtensionBatch, _extension},
                             QFile::decodeName(_root), input)
                        .value(0);
         } else {
-            made = runBatch("bash", {"-c", kScriptBatch, "bash", kScriptCopy}, QFile::decodeName(_root), input)
+            made = runBatch("bash", {"-c", kScriptBatch, "bash", _script}, QFile::decodeName(_root), input)
                        .value(0);
         }
         ::umask(saved);
@@ -597,7 +619,7 @@ private slots:
         QCOMPARE(QString::fromStdString(plugIn.path), expectedFolder);
         // run.sh's copy refuses it too, naming it (the extension's: tst_inkscapehandover).
         QProcess script;
-        script.start("bash", {"-c", "source \"$1\" && temp_folder", "bash", kScriptCopy});
+        script.start("bash", {"-c", "source \"$1\" && temp_folder", "bash", _script});
         QVERIFY(script.waitForFinished(30000));
         QCOMPARE(script.exitCode(), 1);
         QCOMPARE(script.readAllStandardOutput(), QByteArray());
@@ -644,11 +666,11 @@ private slots:
         QByteArray errors;
         QCOMPARE(runBatch("setpriv",
                           asStranger + QStringList{qEnvironmentVariable("ZOLVANE_PYTHON3", QStringLiteral("python3")), "-B",
-                                                   "-c", kExtensionBatch, ZOLVANE_SOURCE_DIR "/resources/hostfiles"},
+                                                   "-c", kExtensionBatch, _extension},
                           "/", input, &errors),
                  QByteArrayList{"!"});
         QVERIFY2(errors.contains("kann nicht bestimmt werden"), errors.constData());
-        QCOMPARE(runBatch("setpriv", asStranger + QStringList{"bash", "-c", kScriptBatch, "bash", kScriptCopy}, "/",
+        QCOMPARE(runBatch("setpriv", asStranger + QStringList{"bash", "-c", kScriptBatch, "bash", _script}, "/",
                           input, &errors),
                  QByteArrayList{"!"});
         QVERIFY2(errors.contains("cannot be determined"), errors.constData());
@@ -661,7 +683,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("Acting as two other users needs root.");
-        OwnTmp tmp(_root);
+        OwnTmp tmp(keptInOwnTmp());
         QVERIFY2(tmp.ok(), qPrintable(tmp.reason()));
         char scratchTemplate[] = "/tmp/zolvane-test-XXXXXX";
         QVERIFY(::mkdtemp(scratchTemplate));

@@ -1,7 +1,8 @@
 #pragma once
 
 // A complete little world for the plug-in: FakeHost, FakePlatform and real files (install
-// folders with language files, per-user INI files, a temporary folder) in a QTemporaryDir.
+// folders with language files, per-user INI files, a temporary folder) in a temporary folder
+// that other users reach (root runs a case as another user).
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "plugin/suites.h"
 #include "support/fakehost.h"
 #include "support/fakeplatform.h"
+#include "support/otherusers.h"
 
 inline const char* editionName(Edition e)
 {
@@ -43,7 +45,7 @@ inline void writeAll(const std::string& path, const std::string& bytes)
 
 struct PluginWorld
 {
-    QTemporaryDir dir;
+    SharedTempDir dir;
     FakeHost host;
     FakePlatform os;
     std::string root;
@@ -51,6 +53,8 @@ struct PluginWorld
     PluginWorld()
     {
         os.install();
+        if (!dir.isValid())
+            qFatal("no folder for the plug-in's world: %s", qPrintable(dir.errorString()));
         root = dir.path().toStdString();
         os.appData = root + "/appdata";
         QDir().mkpath(QString::fromStdString(os.appData));
