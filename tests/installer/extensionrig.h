@@ -1,9 +1,10 @@
 #pragma once
 
 // Runs the shipped Inkscape extension the way Inkscape runs it: the system python3 with inkex on
-// the module path, the drawing file as the last argument, in a temporary folder of its own (one
-// that other users reach: root runs some cases as another user). The launch script points to a
-// stand-in program that only notes that it was started.
+// the module path, the drawing file as the last argument, in its extension folder within a
+// temporary folder of its own (one that other users reach: root runs some cases as another
+// user). The launch script points to a stand-in program that only notes that it was started,
+// and where.
 
 #include "installer/filerewrite.h"
 #include "model/document.h"
@@ -50,7 +51,9 @@ public:
         _temp = root.filePath("temp");
         _started = root.filePath("started");
         const QString standIn = root.filePath("zolvane");
-        writeFile(standIn, "#!/bin/sh\n: > '" + QFile::encodeName(_started) + "'\n");
+        // The stand-in notes the folder it was started in.
+        writeFile(standIn, "#!/bin/sh\npwd -P > '" + QFile::encodeName(_started) + ".part' && mv '"
+                               + QFile::encodeName(_started) + ".part' '" + QFile::encodeName(_started) + "'\n");
         ::chmod(QFile::encodeName(standIn).constData(), 0755);
         writeFile(_extension + "/Zolvane.py", shippedHostFile("Zolvane.py"));
         QByteArray launch = shippedHostFile("zolvane_imp.py");
@@ -74,6 +77,12 @@ public:
     void setCommandPrefix(const QStringList& prefix) { _prefix = prefix; }
     QString path(const QString& name) const { return QDir(_dir.path()).filePath(name); }
     bool started() const { return QFileInfo::exists(_started); }
+    // The working folder the program was started in (after waitForStart()).
+    QString startedIn() const
+    {
+        QFile file(_started);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
+    }
     bool waitForStart() const
     {
         for (int i = 0; i < 500 && !started(); ++i)
@@ -92,6 +101,7 @@ public:
         QFile::remove(_started);
         QProcess process;
         process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(_extension);   // Inkscape runs it in its extension folder
         const QStringList command =
             _prefix + QStringList{python(), _extension + "/Zolvane.py"} + arguments + QStringList{drawingFile};
         process.start(command.first(), command.mid(1));

@@ -1138,6 +1138,34 @@ private slots:
             QVERIFY(rig.waitForStart());
     }
 
+    void workingFolder_data()
+    {
+        QTest::addColumn<QString>("documentPath");   // DOCUMENT_PATH below the rig's folder; empty: not set
+        QTest::addColumn<QString>("folder");         // where the program works, below the rig's folder
+        QTest::newRow("saved drawing") << "/drawings/Kunde A/schild.svg" << "drawings/Kunde A";
+        QTest::newRow("never saved") << "" << "home";
+        QTest::newRow("folder gone") << "/gone/schild.svg" << "home";
+        QTest::newRow("relative name") << "schild.svg" << "home";
+    }
+
+    // Inkscape runs the extension in its extension folder and names the saved drawing in
+    // DOCUMENT_PATH; the program works in the drawing's folder, else in the user's home folder,
+    // never in the extension folder.
+    void workingFolder()
+    {
+        QFETCH(QString, documentPath);
+        QFETCH(QString, folder);
+        ExtensionRig rig;
+        QVERIFY(QDir(rig.root()).mkpath("home") && QDir(rig.root()).mkpath("drawings/Kunde A"));
+        rig.setEnvironment("HOME", rig.path("home"));
+        rig.setEnvironment("DOCUMENT_PATH", documentPath.startsWith('/') ? rig.root() + documentPath : documentPath);
+        const HandoverResult result = rig.run(dataFile("shapes.svg"));
+        QVERIFY2(onlyMessages(result.errors), result.errors.constData());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(rig.waitForStart());
+        QCOMPARE(rig.startedIn(), QFileInfo(rig.path(folder)).canonicalFilePath());
+    }
+
     // The file appears whole under its name: written under another name in the same folder and
     // renamed, replacing a planted link instead of following it.
     void writtenWholeAndRenamed()
