@@ -199,8 +199,9 @@ private:
     // The language code of the language box's current entry ("de").
     QString windowLanguageCode() const;
     void showFileFailure(const QString& text, const QString& path, const QString& error);
-    // After a job was loaded: applies the job's material, or keeps the one in use.
-    void showJobMaterial();
+    // After a job was loaded: applies the job's material, or keeps the one in use (false: the
+    // material box lists none with the job's material UId).
+    bool showJobMaterial();
     // After a material was removed: applies the entry now at position (the last one when
     // position is past the end), or shows that no material is left; stores the selection.
     void selectAfterRemoval(int position);

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 
+#include "app/elidedtexts.h"
 #include "app/mainwindowform.h"
 #include "app/runtimetexts.h"
 #include "app/translators.h"
@@ -232,11 +233,28 @@ void MainWindow::onBtnLoadClicked()
         _ui->sbMaterialgroesseBreite->setValue(_boundPlotter->mediaWidth());
         _ui->sbMaterialgroesseHoehe->setValue(_boundPlotter->mediaHeight());
     }
-    showJobMaterial();
+    const QUuid saved = _document->_materialUId;
+    const bool listed = showJobMaterial();
     FitPreviewToMaterial();
+    if (listed)
+        return;
+    // The job would be cut with another material's parameters: say so.
+    const QString chosen = _document->_currentMaterial
+                               ? tr("Gewählt ist jetzt das Material \"%1\".")
+                                     .arg(elidedName(_ui->cbMaterial->currentIndex() >= 0 ? _ui->cbMaterial->currentText()
+                                                                                         : _document->_currentMaterial->name(),
+                                                     this))
+                               : tr("Es ist kein Material gewählt.");
+    Messages::information(tr("Hinweis"),
+                          tr("Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der "
+                             "Materialliste.")
+                                  .arg(saved.toString())
+                              + QLatin1Char(' ') + chosen + QLatin1Char(' ')
+                              + tr("Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden."),
+                          this);
 }
 
-void MainWindow::showJobMaterial()
+bool MainWindow::showJobMaterial()
 {
     // The last listed entry of the presets' materials with the job's material UId.
     int index = -1;
@@ -252,11 +270,12 @@ void MainWindow::showJobMaterial()
     }
     if (index >= 0) {
         applyMaterialEntry(index);
-        return;
+        return true;
     }
     // The job names no material of the list: the one in use stays, and the Document says so.
     if (_document->_currentMaterial)
         _document->_materialUId = _document->_currentMaterial->_uid;
+    return false;
 }
 
 void MainWindow::onBtnSaveClicked()

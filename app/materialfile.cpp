@@ -62,7 +62,7 @@ MaterialFileResult editMaterials(const QString& path, int lockWaitMs,
     // Text that did not decode would be written back as U+FFFD: the file is left as it is.
     if (read.status == PresetsXmlReadResult::ParseFailed || read.status == PresetsXmlReadResult::Undecodable) {
         result.outcome = MaterialFileResult::ParseFailed;
-        result.error = InputGuard::xmlErrorText(read.line, read.column, read.message);
+        result.error = read.errorText();
         return result;
     }
     bool found = false;

@@ -738,6 +738,10 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
         setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
         return false;
     }
+    if (file.size() == 0) {   // not "Premature end of document" at line 1, column 0
+        setFailure(error, fileEmptyReason());
+        return false;
+    }
     InputGuard::EntityCheck entities;
     if (declaresEntities(file, &entities)) {
         setFailure(error, InputGuard::xmlErrorText(entities.line, entities.column, InputGuard::entitiesDeclaredText()));

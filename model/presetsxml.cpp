@@ -152,6 +152,11 @@ QString PresetsXmlReadResult::openFailureReason(const QString& path) const
     return osError == EFBIG ? fileTooLargeReason(path, maxBytes) : fileErrorReason(osError, path);
 }
 
+QString PresetsXmlReadResult::errorText() const
+{
+    return line > 0 ? InputGuard::xmlErrorText(line, column, message) : message;
+}
+
 PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
 {
     // The streaming scan judges nesting and well-formedness first. The DOM parser gets the
@@ -159,6 +164,11 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
     // on past some errors that the streaming parser stops at (control characters, for one), and
     // must never reach nesting that the scan did not see.
     PresetsXmlReadResult result;
+    if (data.isEmpty()) {
+        result.status = PresetsXmlReadResult::ParseFailed;
+        result.message = fileEmptyReason();
+        return result;
+    }
     const DecodedXml decoded = decodeXml(data);
     const QString& text = decoded.text;
     const InputGuard::XmlScan scan = InputGuard::scanXml(text);

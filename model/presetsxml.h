@@ -39,6 +39,9 @@ struct PresetsXmlReadResult
     // Why the file at path could not be read (OpenFailed), as one sentence in the installed
     // language: its size and the limit for a file too large to be read.
     QString openFailureReason(const QString& path) const;
+    // Why the text could not be taken (ParseFailed, Undecodable): line, column and reason; the
+    // reason alone where there is no position (an empty file).
+    QString errorText() const;
 };
 
 // Reads the file at path and parses it (see parsePresetsXml); a file of more than maxBytes is

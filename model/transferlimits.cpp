@@ -1,5 +1,7 @@
 #include "model/transferlimits.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 
 TransferLimit TransferElementCount::exceeded() const
@@ -30,8 +32,8 @@ QString transferLimitReason(TransferLimit limit)
             .arg(kTransferTextMaxFillColours);
     case TransferLimit::ExpandedText:
         return QCoreApplication::translate("TransferLimits", "Mit ihren Entitäten ausgeschrieben ist die Datei größer als "
-                                                             "%1 MB.")
-            .arg(kTransferTextMaxBytes >> 20);
+                                                             "%1.")
+            .arg(fileSizeText(kTransferTextMaxBytes));
     }
     return QString();
 }

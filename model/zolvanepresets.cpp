@@ -11,9 +11,11 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
 #include <QLocale>
 #include <QUuid>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -162,13 +164,43 @@ void ZolvanePresets::load()
 {
     const QString path = presetsFilePath();
     const PresetsXmlReadResult read = readPresetsXml(path, kPresetsFileMaxBytes);
-    if (read.status == PresetsXmlReadResult::OpenFailed) {
-        Messages::information(tr("Dateifehler"), tr("Die Einstellungsdatei konnte nicht geöffnet werden.")
-                                                     + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
-                                                     + read.openFailureReason(path));
+    if (read.status != PresetsXmlReadResult::OpenFailed && read.status != PresetsXmlReadResult::ParseFailed) {
+        take(read, path);
         return;
     }
-    take(read, path);
+    // Nothing, or only a part, of the file can be read: the window works with the presets that
+    // ship with the program, and the file stays as it is (the material edits refuse to write it).
+    const bool shipped = takeShippedPresets();
+    const QString head = read.status == PresetsXmlReadResult::OpenFailed
+                             ? tr("Die Einstellungsdatei konnte nicht geöffnet werden.")
+                             : tr("Die Einstellungsdatei konnte nicht gelesen werden.");
+    const QString reason = read.status == PresetsXmlReadResult::OpenFailed ? read.openFailureReason(path)
+                                                                           : read.errorText();
+    QString text = head + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason;
+    if (shipped) {
+        text += QStringLiteral("\r\n");
+        text += read.status == PresetsXmlReadResult::OpenFailed && read.osError == ENOENT
+                    ? tr("Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen. Beim "
+                         "nächsten Start legt Zolvane die mitgelieferte Datei an.")
+                    : tr("Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die "
+                         "Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie "
+                         "die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt "
+                         "Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).");
+    }
+    Messages::information(tr("Dateifehler"), text);
+}
+
+bool ZolvanePresets::takeShippedPresets()
+{
+    // Compiled into the program; a build without the resource keeps the lists as they are.
+    QFile file(QStringLiteral(":/files/ZolvanePresets.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const PresetsXmlReadResult shipped = parsePresetsXml(file.readAll());
+    if (shipped.status != PresetsXmlReadResult::Ok)
+        return false;
+    take(shipped, QString());
+    return true;
 }
 
 void ZolvanePresets::loadFromData(const QByteArray& data)
@@ -259,8 +291,14 @@ void ZolvanePresets::take(const PresetsXmlReadResult& read, const QString& path)
         QString text = tr("Die Einstellungsdatei konnte nicht gelesen werden.") + QStringLiteral("\r\n");
         if (!path.isEmpty())
             text += path + QStringLiteral("\r\n");
-        Messages::information(tr("Dateifehler"),
-                              text + InputGuard::xmlErrorText(read.line, read.column, read.message));
+        text += read.errorText();
+        if (!path.isEmpty() && read.status == PresetsXmlReadResult::Undecodable)
+            text += QStringLiteral("\r\n")
+                    + tr("Materialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die "
+                         "Datei (in der Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie "
+                         "sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen "
+                         "Materialien).");
+        Messages::information(tr("Dateifehler"), text);
     }
 }
 

@@ -36,9 +36,10 @@ public:
     QList<Blade*>* blades();
     QList<PlotterTemplate*>* plotterTemplates();
 
-    // Reads presetsFilePath(). When the file cannot be read, shows "Dateifehler" with the path
-    // and the reason and keeps the lists as they are; otherwise takes the records as
-    // loadFromData does, naming the path when it reports a parse error.
+    // Reads presetsFilePath() and takes its records as loadFromData does. When the file cannot
+    // be read or does not parse, takes the presets that ship with the program instead (the
+    // resource ":/files/ZolvanePresets.xml"; without it the lists stay as they are) and shows
+    // "Dateifehler" with the path, the reason and what the user can do.
     void load();
 
     // Replaces the lists' contents with the records of data. Records of elements read before a
@@ -53,6 +54,8 @@ public:
 
 private:
     template<typename T> T* create();
+    // Takes the shipped presets; false when the program has none compiled in.
+    bool takeShippedPresets();
     void take(const PresetsXmlReadResult& read, const QString& path);
 
     QList<Material*> _materials;

@@ -447,15 +447,23 @@ QString fileErrorReason(int osError, const QString& path)
         .arg(qt_error_string(osError));
 }
 
-QString megabytesRoundedUp(qint64 bytes)
+QString fileSizeText(qint64 bytes)
 {
-    return QString::number((qMax<qint64>(bytes, 0) + (1 << 20) - 1) >> 20);
+    // The unit named: file managers count a MB as 10^6 bytes, so 300,001,000 bytes are 300 MB
+    // there and 287 MiB here. Rounded up, so a file over a limit never reads as the limit.
+    const qint64 mebibytes = (qMax<qint64>(bytes, 0) + (qint64(1) << 20) - 1) >> 20;
+    return QCoreApplication::translate("FileError", "%1 MiB").arg(mebibytes);
 }
 
 QString fileTooLargeReason(const QString& path, qint64 maxBytes)
 {
-    return QCoreApplication::translate("FileError", "Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.")
-        .arg(megabytesRoundedUp(QFileInfo(path).size()), megabytesRoundedUp(maxBytes));
+    return QCoreApplication::translate("FileError", "Die Datei ist %1 groß; gelesen werden Dateien bis %2.")
+        .arg(fileSizeText(QFileInfo(path).size()), fileSizeText(maxBytes));
+}
+
+QString fileEmptyReason()
+{
+    return QCoreApplication::translate("FileError", "Die Datei ist leer.");
 }
 
 namespace {

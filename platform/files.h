@@ -60,10 +60,13 @@ int openRegularFile(const QString& path, int* osError);
 QString fileErrorReason(int osError, const QString& path = QString());
 
 // The reason for a file that is not read because it is larger than maxBytes (EFBIG): its size
-// and the limit, both in MB rounded up, in the installed language.
+// and the limit (fileSizeText), in the installed language.
 QString fileTooLargeReason(const QString& path, qint64 maxBytes);
-// Bytes as whole MB (2^20 bytes), rounded up.
-QString megabytesRoundedUp(qint64 bytes);
+// A size for the user: whole MiB (2^20 bytes), rounded up, with the unit in the installed
+// language ("287 MiB"). Every message that states a size or a limit takes it from here.
+QString fileSizeText(qint64 bytes);
+// The reason for a file that holds no byte at all.
+QString fileEmptyReason();
 
 // Flushes the entries of folder to the disk, so that a file renamed or created in it lasts
 // through a power loss. 0, or the errno of a failed flush; a folder that cannot be opened for it

@@ -129,7 +129,7 @@ READ_NOT_XML = "sie ist kein wohlgeformtes XML (Zeile %d, Spalte %d)"
 READ_NOT_SVG = "sie ist keine SVG-Zeichnung"
 READ_TOO_DEEP = "sie ist zu tief verschachtelt"
 READ_ENTITY_LOOP = "die Entit\u00e4t \"%s\" verweist auf sich selbst"
-READ_ENTITY_BOMB = ("ihre Entit\u00e4ten (DTD) st\u00fcnden f\u00fcr mehr als %d MB Text "
+READ_ENTITY_BOMB = ("ihre Entit\u00e4ten (DTD) st\u00fcnden f\u00fcr mehr als %d MiB Text "
                     "(Entit\u00e4ten-Bombe?)") % (MAX_ENTITY_TEXT // (1024 * 1024))
 READ_ENCODING = "ihre Zeichenkodierung wird nicht unterst\u00fctzt"
 TEMP_LINK = "er ist eine symbolische Verkn\u00fcpfung"

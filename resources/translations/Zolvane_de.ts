@@ -126,16 +126,24 @@
         <translation>Fehler %1 des Betriebssystems: %2</translation>
     </message>
     <message>
-        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
-        <translation>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</translation>
-    </message>
-    <message>
         <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</translation>
     </message>
     <message>
         <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>Die Datei ist %1 groß; gelesen werden Dateien bis %2.</source>
+        <translation>Die Datei ist %1 groß; gelesen werden Dateien bis %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>Die Datei ist leer.</translation>
     </message>
 </context>
 <context>
@@ -858,6 +866,22 @@
         <source>Der Job ist länger als das Material.</source>
         <translation>Der Job ist länger als das Material.</translation>
     </message>
+    <message>
+        <source>Gewählt ist jetzt das Material &quot;%1&quot;.</source>
+        <translation>Gewählt ist jetzt das Material &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Material gewählt.</source>
+        <translation>Es ist kein Material gewählt.</translation>
+    </message>
+    <message>
+        <source>Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der Materialliste.</source>
+        <translation>Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der Materialliste.</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden.</source>
+        <translation>Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
@@ -1156,8 +1180,8 @@
         <translation>Die Datei hat mehr als %1 verschiedene Füllfarben.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
-        <translation>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
+        <translation>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1197,18 @@
     <message>
         <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
         <translation>Die Einstellungsdatei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen. Beim nächsten Start legt Zolvane die mitgelieferte Datei an.</source>
+        <translation>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen. Beim nächsten Start legt Zolvane die mitgelieferte Datei an.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</translation>
+    </message>
+    <message>
+        <source>Materialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die Datei (in der Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Materialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die Datei (in der Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</translation>
     </message>
 </context>
 </TS>

@@ -126,16 +126,24 @@
         <translation>Operating system error %1: %2</translation>
     </message>
     <message>
-        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
-        <translation>The file is %1 MB in size; files of up to %2 MB are read.</translation>
-    </message>
-    <message>
         <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>The file is a symbolic link of another user in a folder that others may write to; it is not followed.</translation>
     </message>
     <message>
         <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>The way to the file leads through %1, a symbolic link of another user in a folder that others may write to; it is not followed.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>Die Datei ist %1 groß; gelesen werden Dateien bis %2.</source>
+        <translation>The file is %1 in size; files of up to %2 are read.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
     </message>
 </context>
 <context>
@@ -858,6 +866,22 @@
         <source>Der Job ist länger als das Material.</source>
         <translation>The job is longer than the material.</translation>
     </message>
+    <message>
+        <source>Gewählt ist jetzt das Material &quot;%1&quot;.</source>
+        <translation>The material now chosen is &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Material gewählt.</source>
+        <translation>No material is chosen.</translation>
+    </message>
+    <message>
+        <source>Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der Materialliste.</source>
+        <translation>The material the job was saved with (%1) is not in the material list.</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden.</source>
+        <translation>Check speed, force and passes before you cut.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
@@ -1156,8 +1180,8 @@
         <translation>The file has more than %1 distinct fill colours.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
-        <translation>With its entities expanded, the file is larger than %1 MB.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
+        <translation>With its entities expanded, the file is larger than %1.</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1197,18 @@
     <message>
         <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
         <translation>The settings file could not be read.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen. Beim nächsten Start legt Zolvane die mitgelieferte Datei an.</source>
+        <translation>Zolvane works with the materials, blades and plotter models it ships with. At the next start Zolvane creates the shipped file.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Zolvane works with the materials, blades and plotter models it ships with; the file stays unchanged, and materials cannot be saved. Repair the file, or rename or remove it: at the next start Zolvane puts the shipped file in its place (without your own materials).</translation>
+    </message>
+    <message>
+        <source>Materialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die Datei (in der Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Materials cannot be saved while the file is like this. Repair the file (in the encoding it declares), or rename or remove it: at the next start Zolvane puts the shipped file in its place (without your own materials).</translation>
     </message>
 </context>
 </TS>

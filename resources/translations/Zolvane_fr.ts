@@ -126,16 +126,24 @@
         <translation>Erreur %1 du système d&apos;exploitation : %2</translation>
     </message>
     <message>
-        <source>Die Datei ist %1 MB groß; gelesen werden Dateien bis %2 MB.</source>
-        <translation>Le fichier fait %1 Mo ; seuls les fichiers d&apos;au plus %2 Mo sont lus.</translation>
-    </message>
-    <message>
         <source>Die Datei ist eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>Le fichier est un lien symbolique d&apos;un autre utilisateur dans un dossier où d&apos;autres peuvent écrire ; il n&apos;est pas suivi.</translation>
     </message>
     <message>
         <source>Der Weg zur Datei führt über %1, eine symbolische Verknüpfung eines anderen Benutzers in einem Ordner, in den andere schreiben dürfen; sie wird nicht verfolgt.</source>
         <translation>Le chemin du fichier passe par %1, un lien symbolique d&apos;un autre utilisateur dans un dossier où d&apos;autres peuvent écrire ; il n&apos;est pas suivi.</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>Die Datei ist %1 groß; gelesen werden Dateien bis %2.</source>
+        <translation>Le fichier fait %1 ; seuls les fichiers d&apos;au plus %2 sont lus.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>Le fichier est vide.</translation>
     </message>
 </context>
 <context>
@@ -858,6 +866,22 @@
         <source>Der Job ist länger als das Material.</source>
         <translation>Le travail est plus long que le matériau.</translation>
     </message>
+    <message>
+        <source>Gewählt ist jetzt das Material &quot;%1&quot;.</source>
+        <translation>Le matériau choisi est maintenant &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Material gewählt.</source>
+        <translation>Aucun matériau n&apos;est choisi.</translation>
+    </message>
+    <message>
+        <source>Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der Materialliste.</source>
+        <translation>Le matériau avec lequel le travail a été enregistré (%1) ne figure pas dans la liste des matériaux.</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden.</source>
+        <translation>Vérifiez la vitesse, la pression et les passages avant de découper.</translation>
+    </message>
 </context>
 <context>
     <name>MaterialFile</name>
@@ -1156,8 +1180,8 @@
         <translation>Le fichier compte plus de %1 couleurs de remplissage distinctes.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1 MB.</source>
-        <translation>Une fois ses entités développées, le fichier dépasse %1 Mo.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
+        <translation>Une fois ses entités développées, le fichier dépasse %1.</translation>
     </message>
 </context>
 <context>
@@ -1173,6 +1197,18 @@
     <message>
         <source>Die Einstellungsdatei konnte nicht gelesen werden.</source>
         <translation>Le fichier de paramètres n&apos;a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen. Beim nächsten Start legt Zolvane die mitgelieferte Datei an.</source>
+        <translation>Zolvane utilise les matériaux, couteaux et modèles de traceur fournis. Au prochain démarrage, Zolvane créera le fichier fourni.</translation>
+    </message>
+    <message>
+        <source>Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Zolvane utilise les matériaux, couteaux et modèles de traceur fournis ; le fichier reste inchangé et les matériaux ne peuvent pas être enregistrés. Réparez le fichier, ou renommez-le ou supprimez-le : au prochain démarrage, Zolvane mettra le fichier fourni à sa place (sans vos propres matériaux).</translation>
+    </message>
+    <message>
+        <source>Materialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die Datei (in der Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).</source>
+        <translation>Les matériaux ne peuvent pas être enregistrés tant que le fichier reste ainsi. Réparez le fichier (dans l&apos;encodage qu&apos;il indique), ou renommez-le ou supprimez-le : au prochain démarrage, Zolvane mettra le fichier fourni à sa place (sans vos propres matériaux).</translation>
     </message>
 </context>
 </TS>

@@ -58,6 +58,8 @@ struct Texts {
     QString notStored;      // with %1 path, %2 reason
     QString notAdded;       // with %1 path, %2 reason
     QString busy;
+    QString empty;
+    QString tooLarge;       // a file of 300,001,000 bytes: 287 MiB, as file managers call 300 MB
 };
 
 Texts texts(const QString& language)
@@ -67,7 +69,8 @@ Texts texts(const QString& language)
                 "The job file could not be saved.\n%1\n%2", "Line ", "The file is a named pipe (FIFO).",
                 "The disk is full.", "No file can be created in this folder: %1",
                 "The parameters could not be saved.\n%1\n%2", "The material could not be added.\n%1\n%2",
-                "Another Zolvane window is changing the file right now. Please try again."};
+                "Another Zolvane window is changing the file right now. Please try again.", "The file is empty.",
+                "The file is 287 MiB in size; files of up to 256 MiB are read."};
     if (language == QLatin1String("French"))
         return {"Choisir", "Fichiers Zolvane (*.zvf)", "Le fichier de travail n'a pas pu être chargé.\n%1\n%2",
                 "Le fichier de travail n'a pas pu être enregistré.\n%1\n%2", "Ligne ",
@@ -75,14 +78,16 @@ Texts texts(const QString& language)
                 "Aucun fichier ne peut être créé dans ce dossier : %1",
                 "Les paramètres n'ont pas pu être enregistrés.\n%1\n%2",
                 "Le matériau n'a pas pu être ajouté.\n%1\n%2",
-                "Une autre fenêtre Zolvane modifie le fichier en ce moment. Veuillez réessayer."};
+                "Une autre fenêtre Zolvane modifie le fichier en ce moment. Veuillez réessayer.",
+                "Le fichier est vide.", "Le fichier fait 287 Mio ; seuls les fichiers d'au plus 256 Mio sont lus."};
     return {"Waehlen", "Zolvane Dateien (*.zvf)", "Die Jobdatei konnte nicht geladen werden.\n%1\n%2",
             "Die Jobdatei konnte nicht gespeichert werden.\n%1\n%2", "Zeile ",
             "Die Datei ist eine benannte Pipe (FIFO).", "Der Datenträger ist voll.",
             "In diesem Ordner kann keine Datei angelegt werden: %1",
             "Die Parameter konnten nicht gespeichert werden.\n%1\n%2",
             "Das Material konnte nicht hinzugefügt werden.\n%1\n%2",
-            "Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen."};
+            "Ein anderes Zolvane-Fenster ändert die Datei gerade. Bitte noch einmal versuchen.", "Die Datei ist leer.",
+            "Die Datei ist 287 MiB groß; gelesen werden Dateien bis 256 MiB."};
 }
 
 QString hint(const QString& language)
@@ -230,10 +235,12 @@ void TestFileMessages::dialogTexts()
 
 void TestFileMessages::jobFileFailures_data()
 {
-    addRows({"damaged", "fifo", "full disk"});
+    addRows({"damaged", "fifo", "full disk", "empty", "too large"});
 }
 
 // Why a job could not be loaded or saved: the file and the reason, both in the window's language.
+// A size is stated with its unit, MiB, which file managers do not use: they call 300,001,000
+// bytes 300 MB.
 void TestFileMessages::jobFileFailures()
 {
     QFETCH(QString, language);
@@ -251,6 +258,11 @@ void TestFileMessages::jobFileFailures()
         QVERIFY(writeAll(path, bytes.left(bytes.size() / 2)));
     } else if (kind == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(writeAll(path, QByteArray()));
+    } else if (kind == QLatin1String("too large")) {   // sparse: a job's start, then a hole
+        QVERIFY(writeAll(path, "<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData>"));
+        QVERIFY(QFile::resize(path, 300001000));
     } else {
         const QString folder = _folder->filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(folder));
@@ -280,7 +292,10 @@ void TestFileMessages::jobFileFailures()
         QVERIFY2(QRegularExpression(QStringLiteral("^%1\\d+, ").arg(t.lineColumn)).match(lines[2]).hasMatch(),
                  qPrintable(lines[2]));
     else
-        QCOMPARE(lines[2], kind == QLatin1String("fifo") ? t.fifo : t.diskFull);
+        QCOMPARE(lines[2], kind == QLatin1String("fifo")    ? t.fifo
+                           : kind == QLatin1String("empty") ? t.empty
+                           : kind == QLatin1String("too large") ? t.tooLarge
+                                                                : t.diskFull);
 }
 
 void TestFileMessages::anotherUsersLink_data()

@@ -202,6 +202,8 @@ private slots:
     void readOnlyFolderIsNamed();
     void damagedFileIsNamedByEveryEdit_data();
     void damagedFileIsNamedByEveryEdit();
+    void unreadableFileLeavesTheShippedPresets_data();
+    void unreadableFileLeavesTheShippedPresets();
 
 private:
     // Writes the presets file, loads it as the program does at start and shows the window
@@ -1265,6 +1267,84 @@ void TestMainWindowMaterials::damagedFileIsNamedByEveryEdit()
     QCOMPARE(itemTexts(u->cbMaterial), listed);
     QCOMPARE(u->cbMaterial->currentText(), QStringLiteral("Folie B"));
     QCOMPARE(u->sbParameterGeschwindigkeit->value(), 33);
+}
+
+void TestMainWindowMaterials::unreadableFileLeavesTheShippedPresets_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("reason");   // its start
+    const QMap<QString, QString> reasons{{"entities", "Zeile 2, Spalte 1: Die Datei deklariert Entitäten."},
+                                         {"truncated", "Zeile "},
+                                         {"empty", "Die Datei ist leer."}};
+    for (auto it = reasons.constBegin(); it != reasons.constEnd(); ++it) {
+        for (const char* action : {"store", "add"})
+            QTest::addRow("%s, %s", qPrintable(it.key()), action) << it.key() << QString::fromLatin1(action) << it.value();
+    }
+}
+
+// A presets file that declares entities, is cut off or empty: the start says so and what the user
+// can do; the window offers the shipped materials and blades with their values, and the edits
+// that would write the file say why they cannot. The file stays as it was.
+void TestMainWindowMaterials::unreadableFileLeavesTheShippedPresets()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, action);
+    QFETCH(QString, reason);
+    QByteArray bytes;
+    if (damage == QLatin1String("entities"))
+        bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ZolvanePresets [<!ENTITY e \"x\">]>\n"
+                + twoOwn().mid(twoOwn().indexOf("<ZolvanePresets"));
+    else if (damage == QLatin1String("truncated"))
+        bytes = twoOwn().left(twoOwn().indexOf("Folie A"));
+    _appData.reset(new ScopedAppData);
+    QVERIFY(_appData->isValid());
+    QVERIFY(_appData->writePresets(bytes));
+    MainWindowRig rig;
+    rig.usb().messages.clear();
+    mainwindowrig::presets()->load();
+    QCOMPARE(rig.usb().messages.count(), 1);
+    const QString startText = rig.usb().messages.calls().first().text;
+    const QStringList lines = startText.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], presetsFilePath());
+    QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Zolvane arbeitet mit den mitgelieferten Materialien"))
+                 && lines[3].contains(QStringLiteral("benennen Sie sie um oder entfernen Sie sie")),
+             qPrintable(lines[3]));
+    loadTranslators(mainwindowrig::shippedQmFolder(), true);
+    rig.create(mainwindowrig::rectangleTransferText());
+    rig.showAndWaitForScan();
+    QTest::qWait(150);
+    Ui_MainWindow* u = rig.ui();
+    Document* d = rig.document();
+
+    QCOMPARE(itemTexts(u->cbMaterial), (QStringList{"Flock-Folie", "Vinyl-Folie", "Papier"}));
+    QCOMPARE(u->cbWerkzeugauswahl->count(), 7);
+    QVERIFY(u->cbMaterial->currentIndex() >= 0);
+    Material* inUse = d->_currentMaterial;
+    QVERIFY(inUse);
+    QCOMPARE(u->cbMaterial->currentText(), inUse->names()->value("de"));
+    QVERIFY(inUse->_speed > 0 && inUse->_force > 0 && inUse->_passages > 0);
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), inUse->_speed);
+    QCOMPARE(u->sbParameterAndruck->value(), inUse->_force);
+    QCOMPARE(u->sbParameterDurchgaenge->value(), inUse->_passages);
+    QCOMPARE(d->_speed, inUse->_speed);
+    QVERIFY(!u->btnMaterialEntfernen->isEnabled());   // the shipped materials stay
+
+    u->sbParameterGeschwindigkeit->setValue(inUse->_speed + 1);
+    QVERIFY(u->btnParameterSpeichernAktuelleEinstellungen->isEnabled());
+    rig.usb().messages.clear();
+    QList<RecordingMessageService::Call> calls;
+    QVERIFY(edit(rig, action, &calls));
+    QCOMPARE(calls.size(), 1);
+    const QString head = action == QLatin1String("store") ? QStringLiteral("Die Parameter konnten nicht gespeichert werden.")
+                                                           : QStringLiteral("Das Material konnte nicht hinzugefügt werden.");
+    const QString start = head + QLatin1Char('\n') + presetsFilePath() + QLatin1Char('\n') + reason;
+    QVERIFY2(calls[0].text.startsWith(start), qPrintable(calls[0].text));
+    QCOMPARE(file(), bytes);
+    QCOMPARE(itemTexts(u->cbMaterial), (QStringList{"Flock-Folie", "Vinyl-Folie", "Papier"}));
+    QCOMPARE(u->sbParameterGeschwindigkeit->value(), inUse->_speed + 1);
 }
 
 QTEST_MAIN(TestMainWindowMaterials)

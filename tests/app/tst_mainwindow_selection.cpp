@@ -300,11 +300,12 @@ void TestMainWindowSelection::loadShowsTheMaterialInUse()
     u->cbMaterial->setCurrentIndex(u->cbMaterial->findData(2));
     const QString job = _folder->filePath(QStringLiteral("a.zvf"));
     QVERIFY(d->SaveToFile(job));
-    if (!listed) {
+    const QUuid gone = QUuid::createUuid();
+    if (!listed) {   // a material since removed from the list
         QByteArray bytes = readAll(job);
         const QByteArray uid = d->_materialUId.toString().toLatin1();
         QVERIFY(bytes.contains(uid));
-        QVERIFY(writeAll(job, bytes.replace(uid, QUuid::createUuid().toString().toLatin1())));
+        QVERIFY(writeAll(job, bytes.replace(uid, gone.toString().toLatin1())));
     }
     // ... loaded while Flock-Folie (id 1, force 80) is in use.
     u->cbMaterial->setCurrentIndex(u->cbMaterial->findData(1));
@@ -313,7 +314,18 @@ void TestMainWindowSelection::loadShowsTheMaterialInUse()
     catcher.expectFileDialog(QStringLiteral("a.zvf"));
     u->btnLoad->click();
     QCOMPARE(catcher.failures(), QStringList());
-    QCOMPARE(rig.usb().messages.count(), 0);
+    if (listed) {
+        QCOMPARE(rig.usb().messages.count(), 0);
+    } else {
+        // Cut with another material's parameters only after a word about it.
+        QCOMPARE(rig.usb().messages.count(), 1);
+        const auto call = rig.usb().messages.calls().first();
+        QCOMPARE(call.title, QStringLiteral("Hinweis"));
+        QCOMPARE(call.text, QStringLiteral("Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der "
+                                           "Materialliste. Gewählt ist jetzt das Material \"Flock-Folie\". Prüfen Sie "
+                                           "Geschwindigkeit, Andruck und Durchgänge, bevor Sie schneiden.")
+                                .arg(gone.toString()));
+    }
 
     const int id = listed ? 2 : 1;
     const int force = listed ? 90 : 80;
@@ -460,7 +472,7 @@ void TestMainWindowSelection::unloadableJobFile_data()
                               << QStringLiteral("Zeile 2, Spalte 1: Die Datei deklariert Entitäten.");
     // "sparse": a file of 1.1 GB, its start a job's, the rest a hole.
     QTest::newRow("over the size limit") << QByteArray("sparse")
-                                         << QStringLiteral("Die Datei ist 1127 MB groß; gelesen werden Dateien bis 256 MB.");
+                                         << QStringLiteral("Die Datei ist 1127 MiB groß; gelesen werden Dateien bis 256 MiB.");
 }
 
 void TestMainWindowSelection::unloadableJobFile()

@@ -317,7 +317,7 @@ void TestMaterialFile::brokenFilesAreNeverWritten_data()
     QTest::newRow("sequence cut at the end") << cut.bytes << int(MaterialFileResult::ParseFailed) << cut.reason();
     QTest::newRow("over the limit") << shipped + QByteArray(int(kPresetsFileMaxBytes) - shipped.size() + 1, ' ')
                                     << int(MaterialFileResult::OpenFailed)
-                                    << "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB.";
+                                    << "Die Datei ist 9 MiB groß; gelesen werden Dateien bis 8 MiB.";
 }
 
 void TestMaterialFile::brokenFilesAreNeverWritten()

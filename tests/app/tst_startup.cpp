@@ -589,14 +589,14 @@ void TestStartup::transferFileTooLarge_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::newRow("German") << "German" << "Hinweis"
-                            << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 257 MB groß; "
-                               "gelesen werden Dateien bis 256 MB.";
+                            << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 257 MiB groß; "
+                               "gelesen werden Dateien bis 256 MiB.";
     QTest::newRow("English") << "English" << "Note"
-                             << "The transfer file could not be read.\n%1\nThe file is 257 MB in size; files of up to "
-                                "256 MB are read.";
+                             << "The transfer file could not be read.\n%1\nThe file is 257 MiB in size; files of up to "
+                                "256 MiB are read.";
     QTest::newRow("French") << "French" << "Remarque"
-                            << "Le fichier de transfert n'a pas pu être lu.\n%1\nLe fichier fait 257 Mo ; seuls les "
-                               "fichiers d'au plus 256 Mo sont lus.";
+                            << "Le fichier de transfert n'a pas pu être lu.\n%1\nLe fichier fait 257 Mio ; seuls les "
+                               "fichiers d'au plus 256 Mio sont lus.";
 }
 
 void TestStartup::transferFileTooLarge()
@@ -764,10 +764,10 @@ void TestStartup::svgTransferFileRefusedBeforeItIsParsed_data()
     laughs += "]>";
     QTest::newRow("entities beyond the size limit")
         << laughs + "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative + "<text>&l9;</text></svg>" << qint64(0)
-        << "Mit ihren Entitäten ausgeschrieben ist die Datei größer als 256 MB.";
+        << "Mit ihren Entitäten ausgeschrieben ist die Datei größer als 256 MiB.";
     QTest::newRow("over the size limit") << "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative
                                          << kTransferTextMaxBytes + (1 << 20)
-                                         << "Die Datei ist 257 MB groß; gelesen werden Dateien bis 256 MB.";
+                                         << "Die Datei ist 257 MiB groß; gelesen werden Dateien bis 256 MiB.";
 }
 
 // A drawing over the size limit, or with entities that would expand it beyond that limit, is
@@ -836,8 +836,8 @@ void TestStartup::inkscapeFiles_data()
     QTest::newRow("1001 levels") << "deep" << relative << notRead << 0;
     // Not read at all; cut mode goes on as for a file it cannot read.
     QTest::newRow("too large") << "large" << relative
-                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 65 MB "
-                                  "groß; gelesen werden Dateien bis 64 MB." << 0;
+                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 65 MiB "
+                                  "groß; gelesen werden Dateien bis 64 MiB." << 0;
     // Inkscape's file is only read, never written: bytes that do not decode do not stop it.
     QTest::newRow("Latin-1 bytes, relative") << "Latin-1 relative" << relative << "Hinweis" << 0;
     QTest::newRow("Latin-1 bytes, absolute") << "Latin-1 absolute" << relative << "" << 0;
@@ -1020,7 +1020,7 @@ void TestStartup::marksHandOffNotWritten_data()
     QTest::newRow("folder in the way") << "folder" << "Der Name bezeichnet einen Ordner.";
     QTest::newRow("disk full") << "full" << "Die Datei ist zu groß.";
     // Not read at all (a sparse file): nothing of it is changed.
-    QTest::newRow("file too large") << "large" << "Die Datei ist 2 MB groß; gelesen werden Dateien bis 1 MB.";
+    QTest::newRow("file too large") << "large" << "Die Datei ist 2 MiB groß; gelesen werden Dateien bis 1 MiB.";
 }
 
 void TestStartup::marksHandOffNotWritten()
@@ -1341,8 +1341,8 @@ void TestStartup::settingsFileOverTheLimitIsSetAside()
     QCOMPARE(startup({"zolvane", "/cut"}), -1);
     QCOMPARE(_boxes->count(), 2);
     QCOMPARE(_boxes->calls().at(0).text,
-             QStringLiteral("Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden. Die Datei ist 1024 MB "
-                            "groß; gelesen werden Dateien bis 1 MB. Alle Einstellungen haben wieder ihre "
+             QStringLiteral("Die Einstellungsdatei \"%1\" ist zu groß, um gelesen zu werden. Die Datei ist 1024 MiB "
+                            "groß; gelesen werden Dateien bis 1 MiB. Alle Einstellungen haben wieder ihre "
                             "Standardwerte. Die Datei wurde als \"%2\" aufbewahrt.")
                  .arg(file, file + ".damaged"));
     QCOMPARE(_boxes->calls().at(1).text, QString::fromUtf8(kNotFound));
@@ -1415,32 +1415,46 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
     QTest::addColumn<QString>("kind");       // at the path: a damaged file, a folder, a file too large
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("head");
-    QTest::addColumn<QString>("reason");     // the start of the last line
+    QTest::addColumn<QString>("reason");     // the start of the third line
+    QTest::addColumn<QString>("advice");     // what the user can do
     const QStringList german{"Dateifehler", "Die Einstellungsdatei konnte nicht gelesen werden.",
                              "Die Einstellungsdatei konnte nicht geöffnet werden.", "Zeile 1, Spalte ",
                              "Der Name bezeichnet einen Ordner.",
-                             "Die Datei ist 9 MB groß; gelesen werden Dateien bis 8 MB.",
-                             "Zeile 2, Spalte 1: Die Datei deklariert Entitäten."};
+                             "Die Datei ist 9 MiB groß; gelesen werden Dateien bis 8 MiB.",
+                             "Zeile 2, Spalte 1: Die Datei deklariert Entitäten.",
+                             "Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die "
+                             "Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie "
+                             "die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt "
+                             "Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien)."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
-                              "The name is that of a folder.", "The file is 9 MB in size; files of up to 8 MB are read.",
-                              "Line 2, column 1: The file declares entities."};
+                              "The name is that of a folder.", "The file is 9 MiB in size; files of up to 8 MiB are read.",
+                              "Line 2, column 1: The file declares entities.",
+                              "Zolvane works with the materials, blades and plotter models it ships with; the file "
+                              "stays unchanged, and materials cannot be saved. Repair the file, or rename or remove "
+                              "it: at the next start Zolvane puts the shipped file in its place (without your own "
+                              "materials)."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
-                             "Ce nom désigne un dossier.", "Le fichier fait 9 Mo ; seuls les fichiers d'au plus 8 Mo sont lus.",
-                             "Ligne 2, colonne 1 : Le fichier déclare des entités."};
+                             "Ce nom désigne un dossier.", "Le fichier fait 9 Mio ; seuls les fichiers d'au plus 8 Mio sont lus.",
+                             "Ligne 2, colonne 1 : Le fichier déclare des entités.",
+                             "Zolvane utilise les matériaux, couteaux et modèles de traceur fournis ; le fichier reste "
+                             "inchangé et les matériaux ne peuvent pas être enregistrés. Réparez le fichier, ou "
+                             "renommez-le ou supprimez-le : au prochain démarrage, Zolvane mettra le fichier fourni à "
+                             "sa place (sans vos propres matériaux)."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
-        QTest::newRow(qPrintable(name + ", damaged")) << language << "damaged" << t[0] << t[1] << t[3];
-        QTest::newRow(qPrintable(name + ", folder")) << language << "folder" << t[0] << t[2] << t[4];
-        QTest::newRow(qPrintable(name + ", too large")) << language << "large" << t[0] << t[2] << t[5];
-        QTest::newRow(qPrintable(name + ", entities")) << language << "entities" << t[0] << t[1] << t[6];
+        QTest::newRow(qPrintable(name + ", damaged")) << language << "damaged" << t[0] << t[1] << t[3] << t[7];
+        QTest::newRow(qPrintable(name + ", folder")) << language << "folder" << t[0] << t[2] << t[4] << t[7];
+        QTest::newRow(qPrintable(name + ", too large")) << language << "large" << t[0] << t[2] << t[5] << t[7];
+        QTest::newRow(qPrintable(name + ", entities")) << language << "entities" << t[0] << t[1] << t[6] << t[7];
     }
 }
 
-// The presets' complaint at start comes in the stored language and names the file and why; a
-// file over the size limit (sparse, the real one's start) is not read, and the start goes on.
+// The presets' complaint at start comes in the stored language and names the file, why and what
+// the user can do; a file over the size limit (sparse, the real one's start) is not read, and the
+// start goes on with the shipped presets.
 void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
 {
     QFETCH(QString, language);
@@ -1448,6 +1462,7 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
     QFETCH(QString, title);
     QFETCH(QString, head);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     programFolder(true);
     const QString path = perUserFolder() + "/ZolvanePresets.xml";
     if (kind == "folder")
@@ -1469,10 +1484,11 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
     const RecordingMessageService::Call box = _boxes->calls().first();
     QCOMPARE(box.title, title);
     const QStringList lines = box.text.split("\r\n");
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], head);
     QCOMPARE(lines[1], presetsFilePath());
     QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
+    QCOMPARE(lines[3], advice);
 }
 
 QTEST_MAIN(TestStartup)

@@ -818,7 +818,7 @@ private slots:
         QTest::newRow("one large entity, many references")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"" + QByteArray(200000, 'x') + "\">]>\n"
                           + svgStart + "<path id=\"" + QByteArray("&a;").repeated(100) + "\" d=\"M 0,0 L 10,0\"/></svg>")
-            << 1 << QByteArray("mehr als 10 MB") << QByteArray();
+            << 1 << QByteArray("mehr als 10 MiB") << QByteArray();
         QTest::newRow("entity loop")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">]>\n"
                           + svgStart + "<title>&a;</title>" + good + "</svg>")

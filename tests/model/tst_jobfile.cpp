@@ -865,7 +865,7 @@ void TestJobFile::loadRefusedOverALimit_data()
     const QByteArray declaration = "<?xml version='1.0' encoding='UTF-8'?>\n";
     const QByteArray root = "<ZolvaneData><Data><Layers>";
     QTest::newRow("over the size limit") << declaration + root << kTransferTextMaxBytes + (1 << 20)
-                                         << "Die Datei ist 257 MB groß; gelesen werden Dateien bis 256 MB.";
+                                         << "Die Datei ist 257 MiB groß; gelesen werden Dateien bis 256 MiB.";
     QTest::newRow("entities")
         << declaration + "<!DOCTYPE ZolvaneData [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n<ZolvaneData><Data><Layers>"
                + QByteArray("<Layer Name=\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"/>").repeated(100) + "</Layers></Data></ZolvaneData>"
@@ -1256,6 +1256,8 @@ void checkFileReadAsWholeText(const QByteArray& bytes, int pieceChars)
     const QString wholeBefore = dumpDocument(whole);
     QString wholeError;
     const bool wholeOk = loadWholeText(whole, path, &wholeError);
+    if (bytes.isEmpty())   // said before any parser reads it, not "Premature end of document"
+        wholeError = QStringLiteral("Die Datei ist leer.");
 
     Document doc;
     const QString before = dumpDocument(doc);

@@ -18,6 +18,29 @@ namespace {
 
 const QString openFailedText = QStringLiteral("Die Einstellungsdatei konnte nicht geöffnet werden.\r\n");
 const QString readFailedText = QStringLiteral("Die Einstellungsdatei konnte nicht gelesen werden.\r\n");
+// What the user can do, after the reason.
+const QString missingHint = QStringLiteral("\r\nZolvane arbeitet mit den mitgelieferten Materialien, Messern und "
+                                           "Plottermodellen. Beim nächsten Start legt Zolvane die mitgelieferte Datei an.");
+const QString shippedHint = QStringLiteral(
+    "\r\nZolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die Datei bleibt "
+    "unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie die Datei, oder benennen Sie sie um "
+    "oder entfernen Sie sie: Beim nächsten Start legt Zolvane die mitgelieferte Datei an (ohne Ihre eigenen "
+    "Materialien).");
+const QString undecodableHint = QStringLiteral(
+    "\r\nMaterialien lassen sich nicht speichern, solange die Datei so ist. Reparieren Sie die Datei (in der "
+    "Kodierung, die sie angibt), oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt Zolvane "
+    "die mitgelieferte Datei an (ohne Ihre eigenen Materialien).");
+
+// Blades, materials and plotter models, and the first material's German name.
+QString contents(ZolvanePresets& presets)
+{
+    return QStringLiteral("%1/%2/%3 %4")
+        .arg(presets.blades()->size())
+        .arg(presets.materials()->size())
+        .arg(presets.plotterTemplates()->size())
+        .arg(presets.materials()->isEmpty() ? QString() : presets.materials()->first()->names()->value("de"));
+}
+const QString shippedContents = QStringLiteral("7/3/24 Flock-Folie");
 
 QByteArray inRoot(const QByteArray& sections)
 {
@@ -328,27 +351,25 @@ private slots:
 
     // --- whole files --------------------------------------------------------------------------
 
-    void missingFileKeepsRecords()
+    // A file that cannot be read leaves the shipped presets to work with; the box names the
+    // file, why (not a bare error number) and what the user can do.
+    void missingFileTakesTheShippedPresets()
     {
         ScopedAppData appData;
         ZolvanePresets presets;
-        presets.loadFromData(shippedPresetsBytes());
-        const QList<Material*> materials = *presets.materials();
-        const QList<Blade*> blades = *presets.blades();
-        const QList<PlotterTemplate*> plotters = *presets.plotterTemplates();
-        QVERIFY(!materials.isEmpty() && !blades.isEmpty() && !plotters.isEmpty());
+        presets.loadFromData(inRoot("<Blades><Blade/></Blades>"));
+        Blade* earlier = presets.blades()->value(0);
 
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        // The file and why, not a bare error number.
         QCOMPARE(_boxes.calls().at(0).text,
-                 openFailedText + presetsFilePath() + "\r\nDie Datei oder ihr Ordner existiert nicht.");
+                 openFailedText + presetsFilePath() + "\r\nDie Datei oder ihr Ordner existiert nicht." + missingHint);
         QCOMPARE(_boxes.calls().at(0).icon, QMessageBox::Information);
         QCOMPARE(_boxes.calls().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(*presets.materials(), materials);
-        QCOMPARE(*presets.blades(), blades);
-        QCOMPARE(*presets.plotterTemplates(), plotters);
+        QCOMPARE(contents(presets), shippedContents);
+        QCOMPARE(earlier->_id, 0);   // records of earlier loads stay valid
+        QVERIFY(!QFileInfo::exists(presetsFilePath()));
     }
 
     void directoryAtThePath()
@@ -356,14 +377,13 @@ private slots:
         ScopedAppData appData;
         QVERIFY(QDir().mkpath(presetsFilePath()));
         ZolvanePresets presets;
-        presets.loadFromData(inRoot("<Blades><Blade/></Blades>"));
-        Blade* blade = presets.blades()->value(0);
-
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        QCOMPARE(_boxes.calls().at(0).text, openFailedText + presetsFilePath() + "\r\nDer Name bezeichnet einen Ordner.");
-        QCOMPARE(*presets.blades(), QList<Blade*>{blade});
+        QCOMPARE(_boxes.calls().at(0).text,
+                 openFailedText + presetsFilePath() + "\r\nDer Name bezeichnet einen Ordner." + shippedHint);
+        QCOMPARE(contents(presets), shippedContents);
+        QVERIFY(QFileInfo(presetsFilePath()).isDir());
     }
 
     void unparsableFile_data()
@@ -376,7 +396,7 @@ private slots:
         const int afterBlades = shipped.indexOf("</Blades>") + int(qstrlen("</Blades>"));
         const int inPlotters = shipped.indexOf("<Plotter ", shipped.indexOf("<Plotter ") + 1) + 40;
 
-        QTest::newRow("empty") << QByteArray() << readFailedText + "Zeile 1" << "0/0/0";
+        QTest::newRow("empty") << QByteArray() << readFailedText + "Die Datei ist leer." << "0/0/0";
         QTest::newRow("blanks") << QByteArray("  \t ") << readFailedText + "Zeile 1" << "0/0/0";
         QTest::newRow("cut after blades")
             << shipped.left(afterBlades) << readFailedText + "Zeile " << "7/0/0";
@@ -411,13 +431,22 @@ private slots:
         presets.load();
         QCOMPARE(_boxes.count(), 1);
         QCOMPARE(_boxes.calls().at(0).title, QStringLiteral("Dateifehler"));
-        // The path, then where and why.
+        // The path, then where and why, then what the user can do.
         textStart.insert(readFailedText.size(), presetsFilePath() + "\r\n");
-        QVERIFY2(_boxes.calls().at(0).text.startsWith(textStart), qPrintable(_boxes.calls().at(0).text));
+        const QString text = _boxes.calls().at(0).text;
+        QVERIFY2(text.startsWith(textStart) && text.endsWith(shippedHint), qPrintable(text));
+        QCOMPARE(text.count("\r\n"), 3);
+        // The shipped presets, not a part of the file; the file as it was.
+        QCOMPARE(contents(presets), shippedContents);
+        QCOMPARE(appData.readPresets(), file);
+        // What the parser read before the error, as the data alone gives it.
+        _boxes.clear();
+        ZolvanePresets part;
+        part.loadFromData(file);
         QCOMPARE(QStringLiteral("%1/%2/%3")
-                     .arg(presets.blades()->size())
-                     .arg(presets.materials()->size())
-                     .arg(presets.plotterTemplates()->size()),
+                     .arg(part.blades()->size())
+                     .arg(part.materials()->size())
+                     .arg(part.plotterTemplates()->size()),
                  records);
     }
 
@@ -473,7 +502,8 @@ private slots:
                  readFailedText + presetsFilePath() + "\r\n"
                      + QStringLiteral("Zeile %1, Spalte %2: Der Text ist hier in der Kodierung UTF-8 nicht gültig.")
                            .arg(line)
-                           .arg(column));
+                           .arg(column)
+                     + undecodableHint);
         QCOMPARE(QStringLiteral("%1/%2/%3")
                      .arg(presets.blades()->size())
                      .arg(presets.materials()->size())
