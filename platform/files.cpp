@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -161,10 +162,17 @@ bool isOwnRegularFile(const QString& path)
 
 int ownRegularFileError(const QString& path)
 {
+    return ownRegularFileError(path, nullptr);
+}
+
+int ownRegularFileError(const QString& path, QDateTime* modified)
+{
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
         return ENOENT;
+    if (modified)
+        *modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     if (S_ISLNK(st.st_mode))
         return ELOOP;
     if (S_ISDIR(st.st_mode))
@@ -208,10 +216,23 @@ int openFolderAt(int at, const char* name)
     return fd;
 }
 
+// What stands at name in the folder open at at, as it is: a link is neither followed nor read
+// (O_PATH), so that it is judged, read or entered as the one object it was when it was opened.
+int openEntryAt(int at, const char* name)
+{
+    int fd;
+    do {
+        fd = ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // The place a write to a path goes, found in one walk as the kernel walks the path: a link is
 // judged where it is met, read relative to the real folder it lies in, and its target takes its
-// place; ".." leaves the real folder reached, not the link's. The walk holds that folder open, so
-// that what is written goes where the walk led whatever changes on the way afterwards.
+// place; ".." leaves the real folder reached, not the link's. Each name on the way is opened once
+// and what was opened is judged, read and entered: another look at the name could meet something
+// else put there in between. The walk holds the folder reached open, so that what is written goes
+// where the walk led whatever changes on the way afterwards.
 class PathWalk
 {
 public:
@@ -220,6 +241,8 @@ public:
     {
         if (_folder >= 0)
             ::close(_folder);
+        if (_entry >= 0)
+            ::close(_entry);
     }
     PathWalk(const PathWalk&) = delete;
     PathWalk& operator=(const PathWalk&) = delete;
@@ -233,6 +256,10 @@ public:
     // walked, nothing at all when the file is yet to be made.
     int folder() const { return _folder; }
     const QByteArray& name() const { return _name; }
+    // What stood at the last name when it was walked (O_PATH) and its status; -1 when nothing
+    // stood there.
+    int entry() const { return _entry; }
+    const struct stat& entryStatus() const { return _entryStatus; }
 
 private:
     bool fail(int error)
@@ -249,6 +276,31 @@ private:
         if (_folder >= 0)
             ::close(_folder);
         _folder = fd;
+        return true;
+    }
+
+    // Judges the link open at fd, lying in the folder reached, and reads its target from the
+    // same descriptor. False when the walk ends there.
+    bool readLink(int fd, const struct stat& link, const QByteArray& part, QByteArray* target)
+    {
+        struct stat folder;
+        if (::fstat(_folder, &folder) != 0)
+            return fail(errno);
+        if (plantedLink(link, folder)) {
+            _untrusted = QFile::decodeName(_folderName + '/' + part);
+            return fail(EPERM);
+        }
+        if (++_links > 40)
+            return fail(ELOOP);
+        target->resize(PATH_MAX);
+        const ssize_t length = ::readlinkat(fd, "", target->data(), size_t(target->size()));
+        if (length < 0)
+            return fail(errno);
+        if (length == 0)
+            return fail(ENOENT);
+        if (length >= target->size())
+            return fail(ENAMETOOLONG);
+        target->truncate(int(length));
         return true;
     }
 
@@ -272,7 +324,6 @@ private:
             _folderName.clear();   // "/" is named by the empty text, so that names are folder + '/' + name
         QList<QByteArray> pending;
         pushComponents(&pending, path);
-        int links = 0;
         while (!pending.isEmpty()) {
             const QByteArray part = pending.takeFirst();
             const bool last = pending.isEmpty();
@@ -286,33 +337,26 @@ private:
                 _folderName.truncate(qMax(0, _folderName.lastIndexOf('/')));
                 continue;
             }
-            struct stat st;
-            if (::fstatat(_folder, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int fd = openEntryAt(_folder, part.constData());
+            if (fd < 0) {
                 if (errno == ENOENT && last) {
                     _name = part;   // a new file
                     return true;
                 }
                 return fail(errno);
             }
+            struct stat st;
+            if (::fstat(fd, &st) != 0) {
+                const int error = errno;
+                ::close(fd);
+                return fail(error);
+            }
             if (S_ISLNK(st.st_mode)) {
-                struct stat folder;
-                if (::fstat(_folder, &folder) != 0)
-                    return fail(errno);
-                if (plantedLink(st, folder)) {
-                    _untrusted = QFile::decodeName(_folderName + '/' + part);
-                    return fail(EPERM);
-                }
-                if (++links > 40)
-                    return fail(ELOOP);
-                QByteArray target(PATH_MAX, '\0');
-                const ssize_t length = ::readlinkat(_folder, part.constData(), target.data(), size_t(target.size()));
-                if (length < 0)
-                    return fail(errno);
-                if (length == 0)
-                    return fail(ENOENT);
-                if (length >= target.size())
-                    return fail(ENAMETOOLONG);
-                target.truncate(int(length));
+                QByteArray target;
+                const bool read = readLink(fd, st, part, &target);
+                ::close(fd);
+                if (!read)
+                    return false;
                 if (target.startsWith('/')) {
                     if (!enter(openFolderAt(AT_FDCWD, "/")))
                         return false;
@@ -323,13 +367,15 @@ private:
             }
             if (last) {
                 _name = part;
+                _entry = fd;
+                _entryStatus = st;
                 return true;
             }
-            if (!S_ISDIR(st.st_mode))
+            if (!S_ISDIR(st.st_mode)) {
+                ::close(fd);
                 return fail(ENOTDIR);
-            // Not following a link that took the folder's place since it was looked at.
-            if (!enter(openFolderAt(_folder, part.constData())))
-                return false;
+            }
+            enter(fd);   // the folder that was judged, not one that took its name since
             _folderName += '/' + part;
         }
         return fail(EISDIR);   // the path names the folder it starts from
@@ -337,8 +383,11 @@ private:
 
     int _folder = -1;
     int _error = 0;
+    int _links = 0;   // links read so far
     QByteArray _folderName;   // the real folder's name, without links; empty for "/"
     QByteArray _name;
+    int _entry = -1;
+    struct stat _entryStatus = {};
     QString _untrusted;
 };
 
@@ -539,31 +588,62 @@ int syncFolderAt(int fd)
     return 0;
 }
 
-// The hidden name a new file for name is written under before it takes the name: "." + name +
-// "." + eight hexadecimal digits.
-QByteArray temporaryName(const QByteArray& name)
+// The hidden name a new file for name is written under before it takes the name: "." + the stem
+// + ".zvtmp-" + eight hexadecimal digits, a form of the program's own. The stem is name, or where
+// that hidden name would be longer than the folder's file system takes a name (maxName bytes),
+// name's beginning (cut where a character begins), "~" and eight hexadecimal digits of a hash of
+// the whole name: the hidden name fits wherever name fits.
+constexpr char kTemporaryMarker[] = ".zvtmp-";
+constexpr int kTemporaryMarkerLength = int(sizeof kTemporaryMarker) - 1;
+constexpr int kTemporaryDigits = 8;
+
+QByteArray temporaryStem(const QByteArray& name, long maxName)
 {
-    return '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+    const int around = 1 + kTemporaryMarkerLength + kTemporaryDigits;
+    if (name.size() + around <= maxName)
+        return name;
+    int keep = qBound(0, int(maxName) - around - 1 - kTemporaryDigits, name.size());
+    while (keep > 0 && (uchar(name.at(keep)) & 0xc0) == 0x80)
+        --keep;
+    return name.left(keep) + '~'
+        + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(kTemporaryDigits);
 }
 
-bool isTemporaryNameOf(const char* entry, const QByteArray& name)
+// The longest name the file system of the folder open at fd takes.
+long longestName(int fd)
+{
+    const long longest = ::fpathconf(fd, _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+QByteArray temporaryName(const QByteArray& stem)
+{
+    return '.' + stem + kTemporaryMarker
+        + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(kTemporaryDigits, '0');
+}
+
+bool isTemporaryNameOf(const char* entry, const QByteArray& stem)
 {
     const size_t length = std::strlen(entry);
-    if (length != size_t(name.size()) + 10 || entry[0] != '.'
-        || std::memcmp(entry + 1, name.constData(), size_t(name.size())) != 0 || entry[name.size() + 1] != '.')
+    const size_t digitsAt = size_t(stem.size()) + 1 + kTemporaryMarkerLength;
+    if (length != digitsAt + kTemporaryDigits || entry[0] != '.'
+        || std::memcmp(entry + 1, stem.constData(), size_t(stem.size())) != 0
+        || std::memcmp(entry + 1 + stem.size(), kTemporaryMarker, kTemporaryMarkerLength) != 0)
         return false;
-    for (const char* c = entry + name.size() + 2; *c; ++c) {
+    for (const char* c = entry + digitsAt; *c; ++c) {
         if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
             return false;
     }
     return true;
 }
 
-// Removes the new files of earlier saves of name that never took it (the program was killed
-// while it wrote): the user's own regular files of the temporary name's form, unchanged for more
-// than a minute, so that another save of the same name that is writing right now keeps its file.
-// Links and everything else are left alone. readable is the folder, open for reading.
-void removeLeftovers(int readable, const QByteArray& name)
+// Removes the new files of earlier saves of a name that never took it (the program was killed
+// while it wrote): the user's own regular files of the hidden name's form for that name's stem,
+// unchanged for more than a minute, so that another save of the same name that is writing right
+// now keeps its file. Links and everything else are left alone. readable is the folder, open for
+// reading. (The file is judged, then removed by its name: whoever could put another file at that
+// name in between may remove what stands there anyway.)
+void removeLeftovers(int readable, const QByteArray& stem)
 {
     const int listed = ::dup(readable);
     if (listed < 0)
@@ -576,7 +656,7 @@ void removeLeftovers(int readable, const QByteArray& name)
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     while (const struct dirent* entry = ::readdir(folder)) {
-        if (!isTemporaryNameOf(entry->d_name, name))
+        if (!isTemporaryNameOf(entry->d_name, stem))
             continue;
         struct stat st;
         if (::fstatat(readable, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
@@ -586,16 +666,17 @@ void removeLeftovers(int readable, const QByteArray& name)
     ::closedir(folder);
 }
 
-// Writes the new contents to a new file in the folder open at at and renames it onto name; the
-// new file gets old's permissions where old is given. 0, or the errno, with nothing left behind.
-int writeAndRename(int at, const QByteArray& name, const struct stat* old,
+// Writes the new contents to a new file in the folder open at at, hidden under stem, and renames
+// it onto name; the new file gets old's permissions where old is given. 0, or the errno, with
+// nothing left behind.
+int writeAndRename(int at, const QByteArray& name, const QByteArray& stem, const struct stat* old,
                    const std::function<bool(QIODevice&)>& write)
 {
     // A fresh name beside the old file, never an existing file or link.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName(name);
+        temporary = temporaryName(stem);
         fd = ::openat(at, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
@@ -662,22 +743,25 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
     const int at = walk.folder();
     const QByteArray& name = walk.name();
 
-    struct stat old;
-    const bool exists = ::fstatat(at, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(old.st_mode);
+    // The file the walk found at the name is judged, through the descriptor the walk opened it
+    // with.
+    const bool exists = walk.entry() >= 0;
+    const struct stat& old = walk.entryStatus();
     if (exists) {
         if (S_ISDIR(old.st_mode))
             return fail(EISDIR);
         if (!S_ISREG(old.st_mode))
             return fail(EINVAL);
-        if (::faccessat(at, name.constData(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::faccessat(walk.entry(), "", W_OK, AT_EMPTY_PATH) != 0)
             return fail(errno);
     }
 
     // Open for reading where the user may list the folder: for the leftovers and the flush.
+    const QByteArray stem = temporaryStem(name, longestName(at));
     const int readable = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (readable >= 0)
-        removeLeftovers(readable, name);
-    int error = writeAndRename(at, name, exists ? &old : nullptr, write);
+        removeLeftovers(readable, stem);
+    int error = writeAndRename(at, name, stem, exists ? &old : nullptr, write);
     if (error == 0 && readable >= 0)
         error = syncFolderAt(readable);
     if (readable >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 
@@ -23,6 +24,8 @@ bool isOwnRegularFile(const QString& path);
 // can be seen there; ELOOP for a symbolic link, EISDIR for a folder, EINVAL for another kind of
 // file (a FIFO, a device), EPERM for another user's file. For fileErrorReason.
 int ownRegularFileError(const QString& path);
+// The same, with the time the file was last changed, from the same look, in *modified.
+int ownRegularFileError(const QString& path, QDateTime* modified);
 
 // The first symbolic link met on the way to the file path names (a link standing for a folder of
 // the path, or one of the chain of links at its end) that another user may have planted to steer
@@ -78,14 +81,16 @@ int syncFolder(const QString& folder);
 // flushed too, so that after a power loss path holds either the old or the new contents.
 //
 // The path is walked once, as the kernel walks it, and every symbolic link on the way is judged
-// where it is met: one that untrustedLinkOnPath would name stops the save (EPERM, and the link in
+// where it is met and read from the same descriptor it was judged by: one that untrustedLinkOnPath would name stops the save (EPERM, and the link in
 // *untrustedLink where given). The user's own links are followed: their target is replaced, the
 // link stays. The new file is made in the real folder the walk reached and renamed onto the last
 // name reached there; a link that takes that name in the meantime is replaced, not followed.
 //
-// The new file is named "." + the last name + "." + eight hexadecimal digits. Such files of the
-// same name that a killed save left behind (the user's own regular files, unchanged for more
-// than a minute) are removed.
+// The new file is named "." + the last name + ".zvtmp-" + eight hexadecimal digits; where that
+// would be longer than the file system takes, the last name in it is cut to its beginning, "~"
+// and eight hexadecimal digits of its hash, so that every name that fits can be saved. Such files
+// of the same name that a killed save left behind (the user's own regular files, unchanged for
+// more than a minute) are removed; nothing of another form is.
 //
 // The file keeps the old one's permissions (0666 less the umask for a new file). A folder
 // (EISDIR) or any other file that is not a regular file (EINVAL) is not replaced, nor an existing

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <grp.h>
@@ -125,7 +126,11 @@ private slots:
     void flippedDuringTheSave();
     void linkFlippedByAnotherUser_data();
     void linkFlippedByAnotherUser();
+    void linkExchangedByAnotherUser_data();
+    void linkExchangedByAnotherUser();
     void leftoversOfKilledSaves();
+    void longNames_data();
+    void longNames();
     void refuses_data();
     void refuses();
     void fullDisk();
@@ -495,6 +500,112 @@ void TestFileErrors::linkFlippedByAnotherUser()
     QCOMPARE(snapshot(dir.path(), shared), before);
 }
 
+void TestFileErrors::linkExchangedByAnotherUser_data()
+{
+    QTest::addColumn<bool>("folderMine");
+    QTest::newRow("folder of root, open to all") << false;
+    QTest::newRow("the user's folder open to all") << true;
+}
+
+// The user keeps a link of their own, mine.zvf -> real.zvf, in a folder everyone may write to
+// that has no sticky bit. Another user keeps exchanging it (renameat2, RENAME_EXCHANGE) with a
+// link of theirs to a file in the user's private folder, while the user saves mine.zvf again and
+// again: a save replaces real.zvf through the user's link, or it is refused for the other user's
+// link, and nothing outside the shared folder changes. The link judged is the link read: a look
+// at the name to judge it and another to read it may meet the two links one after the other.
+void TestFileErrors::linkExchangedByAnotherUser()
+{
+    QFETCH(bool, folderMine);
+    if (::geteuid() != 0)
+        QSKIP("Acting as two other users needs root.");
+    struct statfs shm;
+    const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    const long saves = memory ? 6000 : 300;
+    QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/zolvane-exchange-XXXXXX")
+                             : QDir::tempPath() + QStringLiteral("/zolvane-exchange-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(home) && QDir().mkdir(shared));
+    const QString victim = home + QStringLiteral("/job.zvf");
+    QVERIFY(writeAll(victim, "precious"));
+    QVERIFY(own(home, kUser) && own(victim, kUser));
+    QVERIFY(::chmod(QFile::encodeName(home).constData(), 0700) == 0);
+    QVERIFY(own(shared, folderMine ? kUser : 0));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+    const QString mine = shared + QStringLiteral("/mine.zvf");
+    const QString real = shared + QStringLiteral("/real.zvf");
+    const QString theirs = shared + QStringLiteral("/theirs");
+    QVERIFY(writeAll(real, "old") && own(real, kUser));
+    QVERIFY(QFile::link(QStringLiteral("real.zvf"), mine) && own(mine, kUser, true));
+    QVERIFY(QFile::link(victim, theirs) && ::lchown(QFile::encodeName(theirs).constData(), kOther, kOther) == 0);
+    const QMap<QString, QByteArray> before = snapshot(dir.path(), shared);
+    const QByteArray mineName = QFile::encodeName(mine);
+    const QByteArray theirsName = QFile::encodeName(theirs);
+
+    int stop[2], started[2], exchangerOut[2], saverOut[2];
+    QVERIFY(::pipe(stop) == 0 && ::pipe(started) == 0 && ::pipe(exchangerOut) == 0 && ::pipe(saverOut) == 0);
+    const pid_t exchanger = ::fork();
+    QVERIFY(exchanger >= 0);
+    if (exchanger == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(2);
+        long exchanged = 0;
+        char c;
+        while (::read(stop[0], &c, 1) < 0) {
+            if (::renameat2(AT_FDCWD, mineName.constData(), AT_FDCWD, theirsName.constData(), RENAME_EXCHANGE) != 0)
+                ::_exit(4);
+            if (++exchanged == 1 && ::write(started[1], "x", 1) != 1)
+                ::_exit(3);
+        }
+        ::_exit(::write(exchangerOut[1], &exchanged, sizeof exchanged) == sizeof exchanged ? 0 : 3);
+    }
+    char c = 0;
+    QCOMPARE(::read(started[0], &c, 1), ssize_t(1));
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+            ::_exit(2);
+        long counts[2] = {0, 0};   // written through the user's link; refused for the other's
+        for (long i = 0; i < saves; ++i) {
+            int error = 0;
+            QString link;
+            if (replaceFileContents(mine, "new " + QByteArray::number(qlonglong(i)), &error, &link))
+                ++counts[0];
+            else if (error == EPERM && link == mine)
+                ++counts[1];
+            else
+                ::_exit(qBound(6, 100 + error, 250));
+        }
+        ::_exit(::write(saverOut[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
+    }
+    int status = -1;
+    if (saver > 0)
+        QCOMPARE(::waitpid(saver, &status, 0), saver);
+    ::close(stop[1]);
+    int exchangerStatus = 0;
+    QCOMPARE(::waitpid(exchanger, &exchangerStatus, 0), exchanger);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    QVERIFY(WIFEXITED(exchangerStatus) && WEXITSTATUS(exchangerStatus) == 0);
+    long counts[2] = {0, 0};
+    long exchanged = 0;
+    QCOMPARE(::read(saverOut[0], counts, sizeof counts), ssize_t(sizeof counts));
+    QCOMPARE(::read(exchangerOut[0], &exchanged, sizeof exchanged), ssize_t(sizeof exchanged));
+    for (int fd : {stop[0], started[0], started[1], exchangerOut[0], exchangerOut[1], saverOut[0], saverOut[1]})
+        ::close(fd);
+    qInfo("%ld saves: %ld written through the user's link, %ld refused for the other user's; %ld exchanges",
+          counts[0] + counts[1], counts[0], counts[1], exchanged);
+    QCOMPARE(readAll(victim), QByteArray("precious"));
+    QCOMPARE(snapshot(dir.path(), shared), before);
+    QVERIFY(counts[0] > 0 && counts[1] > 0);
+    QVERIFY(readAll(real).startsWith("new "));
+    // Both links are still there, under one name or the other.
+    QVERIFY(QFileInfo(mine).isSymLink() && QFileInfo(theirs).isSymLink());
+}
+
 // A save killed while it writes leaves its new file beside the old one. The next save of that
 // name removes such files once they are older than a minute, and only those: the user's own
 // regular files of exactly that form.
@@ -531,7 +642,7 @@ void TestFileErrors::leftoversOfKilledSaves()
     left.removeOne(QStringLiteral("job.zvf"));
     QCOMPARE(left.size(), 1);
     const QString killed = left.first();
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\.job\\.zvf\\.[0-9a-f]{8}$")).match(killed).hasMatch(), qPrintable(killed));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\.job\\.zvf\\.zvtmp-[0-9a-f]{8}$")).match(killed).hasMatch(), qPrintable(killed));
 
     // Fresh, it may be the file of a save of another window still writing: it stays.
     int error = -1;
@@ -553,34 +664,38 @@ void TestFileErrors::leftoversOfKilledSaves()
         return writeAll(file, "x") && own(file, kOther);
     };
     const QList<QPair<QString, QString>> lookAlikes{
-        {QStringLiteral(".job.zvf.00000001"), QStringLiteral("link")},
-        {QStringLiteral(".job.zvf.00000002"), QStringLiteral("folder")},
-        {QStringLiteral(".job.zvf.0123ABCD"), QStringLiteral("file")},
-        {QStringLiteral(".job.zvf.0123abc"), QStringLiteral("file")},
-        {QStringLiteral(".job.zvf.0123abcd0"), QStringLiteral("file")},
-        {QStringLiteral(".job.zvf.0123abcd~"), QStringLiteral("file")},
-        {QStringLiteral(".job.zvf0123abcd"), QStringLiteral("file")},
-        {QStringLiteral(".other.zvf.0123abcd"), QStringLiteral("file")},
-        {QStringLiteral("job.zvf.0123abcd"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.zvtmp-00000001"), QStringLiteral("link")},
+        {QStringLiteral(".job.zvf.zvtmp-00000002"), QStringLiteral("folder")},
+        {QStringLiteral(".job.zvf.zvtmp-0123ABCD"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.zvtmp-0123abc"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.zvtmp-0123abcd0"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.zvtmp-0123abcd~"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.zvtmp0123abcd"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvfzvtmp-0123abcd"), QStringLiteral("file")},
+        {QStringLiteral(".other.zvf.zvtmp-0123abcd"), QStringLiteral("file")},
+        {QStringLiteral("job.zvf.zvtmp-0123abcd"), QStringLiteral("file")},
+        // Names a user gives: a dated copy, eight hexadecimal digits without the program's mark.
+        {QStringLiteral(".job.zvf.20241231"), QStringLiteral("file")},
+        {QStringLiteral(".job.zvf.0123abcd"), QStringLiteral("file")},
     };
     for (const auto& lookAlike : lookAlikes) {
         QVERIFY2(make(lookAlike.first, lookAlike.second), qPrintable(lookAlike.first));
         kept << lookAlike.first;
     }
     if (::geteuid() == 0) {
-        QVERIFY(make(QStringLiteral(".job.zvf.00000003"), QStringLiteral("theirs")));
-        kept << QStringLiteral(".job.zvf.00000003");
+        QVERIFY(make(QStringLiteral(".job.zvf.zvtmp-00000003"), QStringLiteral("theirs")));
+        kept << QStringLiteral(".job.zvf.zvtmp-00000003");
     }
     // A leftover made a minute ago goes as well; a fresh one of the right form stays.
-    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.0123abcd")), "x"));
-    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.89abcdef")), "x"));
-    kept << QStringLiteral(".job.zvf.89abcdef");
+    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.zvtmp-0123abcd")), "x"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral(".job.zvf.zvtmp-89abcdef")), "x"));
+    kept << QStringLiteral(".job.zvf.zvtmp-89abcdef");
     struct timespec aged[2];
     QVERIFY(::clock_gettime(CLOCK_REALTIME, &aged[0]) == 0);
     aged[0].tv_sec -= 61;
     aged[1] = aged[0];
     for (const QString& name : entries(dir.path())) {
-        if (name != QLatin1String(".job.zvf.89abcdef"))
+        if (name != QLatin1String(".job.zvf.zvtmp-89abcdef"))
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), aged, AT_SYMLINK_NOFOLLOW) == 0);
     }
 
@@ -590,6 +705,81 @@ void TestFileErrors::leftoversOfKilledSaves()
     QCOMPARE(entries(dir.path()), kept);
     QCOMPARE(readAll(path), QByteArray("third"));
     QCOMPARE(readAll(outside), QByteArray("outside"));
+}
+
+void TestFileErrors::longNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("239 bytes") << QByteArray(235, 'a') + ".zvf";
+    QTest::newRow("240 bytes") << QByteArray(236, 'a') + ".zvf";
+    QTest::newRow("251 bytes") << QByteArray(247, 'a') + ".zvf";
+    QTest::newRow("255 bytes") << QByteArray(251, 'a') + ".zvf";
+    // Cut where it would split a letter of two bytes: cut before it.
+    QByteArray letters = "x";
+    for (int i = 0; i < 125; ++i)
+        letters += "\xc3\xa4";
+    QTest::newRow("255 bytes of two-byte letters") << letters + ".zvf";
+}
+
+// Every name the file system takes can be saved: the hidden new file's name fits too. A killed
+// save's file of such a name is removed by the next save of that name, and only of that name.
+void TestFileErrors::longNames()
+{
+    QFETCH(QByteArray, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QFile::decodeName(name));
+    QByteArray hidden;   // the name the new file had while it was written
+    const auto writing = [&](const QByteArray& data) {
+        return [&, data](QIODevice& device) {
+            for (const QString& entry : entries(dir.path())) {
+                if (entry.startsWith(QLatin1Char('.')))
+                    hidden = QFile::encodeName(entry);
+            }
+            return device.write(data) == data.size();
+        };
+    };
+    int error = -1;
+    QVERIFY(replaceFileContents(path, writing("first"), &error));
+    QCOMPARE(error, 0);
+    QCOMPARE(readAll(path), QByteArray("first"));
+    QVERIFY(replaceFileContents(path, writing("second"), &error));
+    QCOMPARE(readAll(path), QByteArray("second"));
+    QCOMPARE(entries(dir.path()), QStringList{QFile::decodeName(name)});
+
+    // "." + the name or its shortened form + the program's mark and eight hexadecimal digits,
+    // valid UTF-8 as the name is.
+    const QRegularExpressionMatch form
+        = QRegularExpression(QStringLiteral("^\\.(.+)\\.zvtmp-[0-9a-f]{8}$")).match(QString::fromUtf8(hidden));
+    QVERIFY2(form.hasMatch(), hidden.constData());
+    QVERIFY(hidden.size() <= 255);
+    QCOMPARE(QString::fromUtf8(hidden).toUtf8(), hidden);
+    const QByteArray stem = form.captured(1).toUtf8();
+    if (name.size() <= 239) {
+        QCOMPARE(stem, name);
+    } else {
+        QVERIFY(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")).match(QString::fromUtf8(stem)).hasMatch());
+        QVERIFY(name.startsWith(stem.left(stem.size() - 9)));
+    }
+
+    // A name that differs in its last letter only has leftovers of its own.
+    QByteArray other = name;
+    other[other.size() - 1] = 'g';
+    QVERIFY(replaceFileContents(dir.filePath(QFile::decodeName(other)), writing("other"), &error));
+    const QByteArray otherStem = hidden.mid(1, hidden.size() - 16);
+    QVERIFY(otherStem != stem);
+    const QString leftover = QFile::decodeName('.' + stem + ".zvtmp-0000000a");
+    const QString othersLeftover = QFile::decodeName('.' + otherStem + ".zvtmp-0000000b");
+    QVERIFY(writeAll(dir.filePath(leftover), "x") && writeAll(dir.filePath(othersLeftover), "x"));
+    struct timespec aged[2];
+    QVERIFY(::clock_gettime(CLOCK_REALTIME, &aged[0]) == 0);
+    aged[0].tv_sec -= 61;
+    aged[1] = aged[0];
+    for (const QString& entry : entries(dir.path()))
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(entry)).constData(), aged, AT_SYMLINK_NOFOLLOW) == 0);
+    QVERIFY(replaceFileContents(path, QByteArray("third"), &error));
+    QStringList kept{QFile::decodeName(name), QFile::decodeName(other), othersLeftover};
+    kept.sort();
+    QCOMPARE(entries(dir.path()), kept);
 }
 
 void TestFileErrors::refuses_data()
