@@ -114,15 +114,16 @@ QString newestTransferFile(const QStringList& candidates)
     QString chosen;
     QDateTime chosenTime;
     for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
-        if (!isOwnRegularFile(candidate)) {
-            if (info.exists() || info.isSymLink())
+        // Judged and timed by one look: the time is the judged file's, never a link's target's.
+        QDateTime time;
+        const int error = ownRegularFileError(candidate, &time);
+        if (error != 0) {
+            if (error != ENOENT)
                 qCWarning(lcApp) << "Ignoring" << candidate << "(not a regular file of this user)";
             continue;
         }
-        const QDateTime time = info.lastModified();
         if (chosen.isEmpty() || time > chosenTime) {
-            chosen = info.absoluteFilePath();
+            chosen = QFileInfo(candidate).absoluteFilePath();
             chosenTime = time;
         }
     }
@@ -184,10 +185,11 @@ QStringList readNormalStartData(const QString& path, int* osError, TransferLimit
         *limit = TransferLimit::None;
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    // One look decides whether the file is left alone; the read judges what it opens again.
+    const int seen = ownRegularFileError(path);
+    if (seen == ENOENT)
         return {};
-    if (!isOwnRegularFile(path)) {
+    if (seen != 0) {
         qCWarning(lcApp) << "Ignoring" << path << "(not a regular file of this user)";
         return {};
     }

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kStartWait = 1000;
@@ -181,9 +184,7 @@ void PluginSearcher::deleteSettingsFiles()
     for (const char* name : {"1000.txt", "2000.txt", "3000.txt", "Zolvane.ini"}) {
         if (stopRequested())
             return;
-        const QString path = folder.filePath(QLatin1String(name));
-        if (QFile::exists(path))
-            QFile::remove(path);
+        QFile::remove(folder.filePath(QLatin1String(name)));
     }
 }
 
@@ -192,9 +193,11 @@ bool PluginSearcher::DeleteAndCopy(QString source, QString target)
     qCDebug(lcInstaller).noquote() << QStringLiteral("DeleteAndCopy %1 %2").arg(source, target);
     if (stopRequested())
         return false;
-    if (!QFile::exists(target)) {
+    // Removed by one look at the name: whatever stands there, a link not followed.
+    const int removed = ::unlink(QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+    if (removed == ENOENT) {
         qCDebug(lcInstaller).noquote() << QStringLiteral("Datei wurde NICHT gefunden");
-    } else if (QFile::remove(target)) {
+    } else if (removed == 0) {
         qCDebug(lcInstaller).noquote() << QStringLiteral("Datei gelöscht");
     } else {
         qCDebug(lcInstaller).noquote() << QStringLiteral("Datei konnte NICHT gelöscht werden!");

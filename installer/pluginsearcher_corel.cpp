@@ -113,8 +113,7 @@ void PluginSearcher::placeCorel(const QFileInfo& macroFolder, const QFileInfo& s
     const QString target = QDir(macroFolder.absoluteFilePath()).filePath(fileName);
     if (stopRequested())
         return;
-    if (QFile::exists(target))
-        QFile::remove(target);
+    QFile::remove(target);   // whatever stands at the name, a link not followed
 
     if (_install) {
         qCDebug(lcInstaller).noquote() << QStringLiteral("Kopiere GMS Datei %1 nach %2").arg(fileName, target);

@@ -74,8 +74,7 @@ void PluginSearcher::placeIllustrator(const QFileInfo& program)
         const QString targetFile = target.absoluteFilePath(fileName);
         if (stopRequested())
             return;
-        if (QFile::exists(targetFile))
-            QFile::remove(targetFile);
+        QFile::remove(targetFile);   // whatever stands at the name, a link not followed
         if (_install) {
             if (stopRequested())
                 return;

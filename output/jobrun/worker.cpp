@@ -131,7 +131,7 @@ JobOutcome WorkerPlotter::send()
 
     const QString temp = tempFolder();
     const QString lastCut = QDir(temp).filePath(QStringLiteral("lastcut.txt"));
-    if (!temp.isEmpty() && QFile::exists(lastCut))
+    if (!temp.isEmpty())
         QFile::remove(lastCut);
 
     for (;;) {

@@ -120,8 +120,7 @@ bool prepareInstallFolder(const DriverToolsContext& context)
     for (const char* name : kToolFiles) {
         const QString file = QString::fromLatin1(name);
         const QString target = workDir.filePath(file);
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-            QFile::remove(target);
+        QFile::remove(target);   // whatever stands at the name, a link not followed
         if (QFile::copy(appDir.filePath(file), target))
             qCDebug(lcUsb).noquote() << file + QStringLiteral(" wurde kopiert");
         else

@@ -93,12 +93,32 @@ QString installRule(const QString& fileName, const QByteArray& rule)
         ::unlink(temporary.constData());
         return reason;
     }
-    // Looked at again just before the rename: a link that appeared meanwhile is not replaced.
-    if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    // Into place: a missing rule file is made only while nothing stands at its name; an existing
+    // one is exchanged with the new file, and what came out is judged: a link goes back to its
+    // name untouched. What is judged is what was replaced, never a second look at the name.
+    const auto linkRefused = [&] {
         ::unlink(temporary.constData());
         return QStringLiteral("%1 is a symbolic link: not replaced").arg(fileName);
+    };
+    int moved = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EEXIST) {
+        moved = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE);
+        if (moved == 0) {
+            if (::lstat(temporary.constData(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+                ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE);
+                return linkRefused();
+            }
+            ::unlink(temporary.constData());   // the old rule file
+            return QString();
+        }
     }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
+    if (moved != 0 && errno == EINVAL) {
+        // A file system without these renames: looked at just before the rename.
+        if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode))
+            return linkRefused();
+        moved = ::rename(temporary.constData(), target.constData());
+    }
+    if (moved != 0) {
         const QString reason = QStringLiteral("cannot write %1: %2")
                                    .arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(temporary.constData());

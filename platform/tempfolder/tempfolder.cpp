@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,14 +62,40 @@ std::string passwordDatabaseHome()
     }
 }
 
+// Gives the folder open at fd mode. A descriptor of O_PATH (a folder the user may not read) takes
+// no mode: its name in /proc, which leads to the very folder it holds, does.
+int changeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    if (errno != EBADF)
+        return errno;
+    const std::string held = "/proc/self/fd/" + std::to_string(fd);
+    return ::chmod(held.c_str(), mode) == 0 ? 0 : errno;
+}
+
+// Opens the folder just made at path, without following a link, and gives it mode (the mode given
+// to mkdir passes through the umask): the mode goes to the folder that was made, not to what
+// another look at the name might meet. 0 or the errno.
+int setMode(const std::string& path, mode_t mode)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = changeMode(fd, mode);
+    ::close(fd);
+    return error;
+}
+
 // Makes the cache folder when it is missing (not its parents), as the XDG base directories are
 // made: mode 0700. A symbolic link in its place is followed only when it is the user's or root's.
 FolderCheck prepareCacheFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) == 0) {
-        if (::chmod(path.c_str(), 0700) != 0)
-            return problem(FolderProblem::CannotCreate, errno);
-        return FolderCheck();
+        const int error = setMode(path, 0700);
+        return error == 0 ? FolderCheck() : problem(FolderProblem::CannotCreate, error);
     }
     if (errno != EEXIST)
         return problem(FolderProblem::CannotCreate, errno);
@@ -161,25 +188,35 @@ std::string cleanPath(const std::string& path)
 
 FolderCheck makePrivateFolder(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0700) == 0) {
-        // The mode given to mkdir passes through the umask; set it exactly.
-        if (::chmod(path.c_str(), 0700) != 0)
-            return problem(FolderProblem::CannotCreate, errno);
-    } else if (errno != EEXIST) {
+    const bool made = ::mkdir(path.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST)
         return problem(FolderProblem::CannotCreate, errno);
-    }
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0)
+    // What stands at the name is opened once, without following a link, and given its mode and
+    // judged through that descriptor.
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT)
+        fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);   // a link, a file, a folder we may not read
+    if (fd < 0)
         return problem(FolderProblem::CannotExamine, errno);
-    if (S_ISLNK(info.st_mode))
-        return problem(FolderProblem::SymbolicLink);
-    if (!S_ISDIR(info.st_mode))
-        return problem(FolderProblem::NotAFolder);
-    if (info.st_uid != ::geteuid())
-        return problem(FolderProblem::OtherOwner);
-    if ((info.st_mode & 077) != 0)
-        return problem(FolderProblem::OpenToOthers);
-    return FolderCheck();
+    struct stat info;
+    FolderCheck check;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        check = problem(FolderProblem::CannotExamine, errno);
+    else if (S_ISLNK(info.st_mode))
+        check = problem(FolderProblem::SymbolicLink);
+    else if (!S_ISDIR(info.st_mode))
+        check = problem(FolderProblem::NotAFolder);
+    else if (info.st_uid != ::geteuid())
+        check = problem(FolderProblem::OtherOwner);
+    else if (made && (info.st_mode & 07777) != 0700 && (error = changeMode(fd, 0700)) != 0)
+        check = problem(FolderProblem::CannotCreate, error);   // the mode given to mkdir passes through the umask
+    else if (made && ::fstat(fd, &info) != 0)
+        check = problem(FolderProblem::CannotExamine, errno);
+    else if ((info.st_mode & 077) != 0)
+        check = problem(FolderProblem::OpenToOthers);
+    ::close(fd);
+    return check;
 }
 
 TempEnvironment tempEnvironment(const Variables& variables)
