@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <vector>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/magic.h>
@@ -104,6 +106,83 @@ QMap<QString, QByteArray> snapshot(const QString& folder, const QString& skip)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A process acting as another user (uid, without other groups) that runs body. body may say
+// that it has started (ready) and may go on until the test tells it to stop (stopped); it returns
+// what it counted. body may also end the process with an exit code of its own.
+class UserProcess
+{
+public:
+    using Body = std::function<std::vector<long>(const std::function<void()>& ready, const std::function<bool()>& stopped)>;
+
+    UserProcess(uid_t uid, const Body& body)
+    {
+        if (::pipe(_stop) != 0 || ::pipe(_ready) != 0 || ::pipe(_out) != 0)
+            return;
+        _pid = ::fork();
+        if (_pid != 0)
+            return;
+        ::close(_stop[1]);
+        ::fcntl(_stop[0], F_SETFL, O_NONBLOCK);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        const std::vector<long> counts = body([this] { (void)!::write(_ready[1], "x", 1); },
+                                              [this] {
+                                                  char c;
+                                                  return ::read(_stop[0], &c, 1) >= 0;
+                                              });
+        const ssize_t size = ssize_t(counts.size() * sizeof(long));
+        ::_exit(::write(_out[1], counts.data(), size_t(size)) == size ? 0 : 3);
+    }
+    ~UserProcess()
+    {
+        for (int fd : {_stop[0], _stop[1], _ready[0], _ready[1], _out[0], _out[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    UserProcess(const UserProcess&) = delete;
+    UserProcess& operator=(const UserProcess&) = delete;
+
+    // Waits until body said it has started; false when it ended first.
+    bool waitUntilReady()
+    {
+        char c = 0;
+        return _pid > 0 && ::read(_ready[0], &c, 1) == 1;
+    }
+    // Tells body to stop, waits for the process and gives its count counts; empty when the
+    // process failed, its wait status in *status.
+    std::vector<long> finish(size_t count, int* status)
+    {
+        *status = -1;
+        if (_pid <= 0)
+            return {};
+        ::close(_stop[1]);
+        _stop[1] = -1;
+        ::close(_ready[1]);   // a body that never became ready does not block waitUntilReady
+        _ready[1] = -1;
+        if (::waitpid(_pid, status, 0) != _pid || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+            return {};
+        std::vector<long> counts(count);
+        const ssize_t size = ssize_t(count * sizeof(long));
+        return ::read(_out[0], counts.data(), size_t(size)) == size ? counts : std::vector<long>();
+    }
+
+private:
+    pid_t _pid = -1;
+    int _stop[2] = {-1, -1};
+    int _ready[2] = {-1, -1};
+    int _out[2] = {-1, -1};
+};
+
+// A folder for the saves of a race: on a memory file system where there is one (each written
+// save flushes the disk twice), else in the temporary folder. *memory tells which.
+QString raceFolderTemplate(const char* name, bool* memory)
+{
+    struct statfs shm;
+    *memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    return (*memory ? QStringLiteral("/dev/shm") : otherUsersFolder()) + QStringLiteral("/zolvane-%1-XXXXXX").arg(QLatin1String(name));
 }
 
 } // namespace
@@ -399,17 +478,12 @@ void TestFileErrors::linkFlippedByAnotherUser()
     QFETCH(bool, folderMine);
     if (::geteuid() != 0)
         QSKIP("Acting as two other users needs root.");
-    // Each written save flushes the disk twice: thousands of them on a memory file system where
-    // there is one, else a hundred. The saves go on until that many were written and fifty were
-    // refused, so that the two users really met (on one core they meet only where the scheduler
-    // switches between them); or for at most five seconds.
-    struct statfs shm;
-    const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    // Thousands of saves on a memory file system, else a hundred. The saves go on until that
+    // many were written and fifty were refused, so that the two users really met (on one core
+    // they meet only where the scheduler switches between them); or for at most five seconds.
+    bool memory = false;
+    QTemporaryDir dir(raceFolderTemplate("race", &memory));
     const long toWrite = memory ? 2000 : 100;
-    QString error;
-    const QString base = memory ? QStringLiteral("/dev/shm") : otherUsersFolder(&error);
-    QVERIFY2(!base.isEmpty(), qPrintable(error));
-    QTemporaryDir dir(base + QStringLiteral("/zolvane-race-XXXXXX"));
     QVERIFY(dir.isValid());
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString home = dir.filePath(QStringLiteral("home"));
@@ -426,34 +500,21 @@ void TestFileErrors::linkFlippedByAnotherUser()
     const QByteArray target = QFile::encodeName(victim);
     const bool sticky = folderMode & S_ISVTX;
 
-    int stop[2], started[2], flipperOut[2], saverOut[2];
-    QVERIFY(::pipe(stop) == 0 && ::pipe(started) == 0 && ::pipe(flipperOut) == 0 && ::pipe(saverOut) == 0);
-    const pid_t flipper = ::fork();
-    QVERIFY(flipper >= 0);
-    if (flipper == 0) {
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
-            ::_exit(2);
+    UserProcess flipper(kOther, [&](const std::function<void()>& ready, const std::function<bool()>& stopped) {
         long planted = 0;
-        char c;
-        while (::read(stop[0], &c, 1) < 0) {
+        while (!stopped()) {
             if (::symlink(target.constData(), name.constData()) != 0)
                 continue;
-            if (++planted == 1 && ::write(started[1], "x", 1) != 1)
-                ::_exit(3);
+            if (++planted == 1)
+                ready();
             ::unlink(name.constData());
         }
-        ::_exit(::write(flipperOut[1], &planted, sizeof planted) == sizeof planted ? 0 : 3);
-    }
-    char c = 0;
-    QCOMPARE(::read(started[0], &c, 1), ssize_t(1));
-    const pid_t saver = ::fork();
-    if (saver == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
-            ::_exit(2);
+        return std::vector<long>{planted};
+    });
+    QVERIFY(flipper.waitUntilReady());
+    UserProcess saver(kUser, [&](const std::function<void()>&, const std::function<bool()>&) {
         const QString path = QFile::decodeName(name);
-        long counts[3] = {0, 0, 0};   // saved; refused by the walk; refused by the rename
+        std::vector<long> counts{0, 0, 0};   // saved; refused by the walk; refused by the rename
         QElapsedTimer clock;
         clock.start();
         for (long i = 0; (counts[0] < toWrite || counts[1] + counts[2] < 50) && !clock.hasExpired(5000); ++i) {
@@ -477,24 +538,16 @@ void TestFileErrors::linkFlippedByAnotherUser()
                 ::_exit(qBound(6, 100 + error, 250));
             }
         }
-        ::_exit(::write(saverOut[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
-    }
+        return counts;
+    });
     int status = -1;
-    if (saver > 0)
-        QCOMPARE(::waitpid(saver, &status, 0), saver);
-    ::close(stop[1]);
-    int flipperStatus = 0;
-    QCOMPARE(::waitpid(flipper, &flipperStatus, 0), flipper);
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
-    QVERIFY(WIFEXITED(flipperStatus) && WEXITSTATUS(flipperStatus) == 0);
-    long counts[3] = {0, 0, 0};
-    long planted = 0;
-    QCOMPARE(::read(saverOut[0], counts, sizeof counts), ssize_t(sizeof counts));
-    QCOMPARE(::read(flipperOut[0], &planted, sizeof planted), ssize_t(sizeof planted));
-    for (int fd : {stop[0], started[0], started[1], flipperOut[0], flipperOut[1], saverOut[0], saverOut[1]})
-        ::close(fd);
+    int flipperStatus = -1;
+    const std::vector<long> counts = saver.finish(3, &status);
+    const std::vector<long> planted = flipper.finish(1, &flipperStatus);
+    QVERIFY2(counts.size() == 3, qPrintable(QString::number(status)));
+    QVERIFY2(planted.size() == 1, qPrintable(QString::number(flipperStatus)));
     qInfo("%ld saves: %ld written, %ld refused for the link met on the way, %ld refused at the rename; %ld links planted",
-          counts[0] + counts[1] + counts[2], counts[0], counts[1], counts[2], planted);
+          counts[0] + counts[1] + counts[2], counts[0], counts[1], counts[2], planted[0]);
     QVERIFY(counts[0] > 0 && counts[1] + counts[2] > 0);
     QCOMPARE(readAll(victim), QByteArray("precious"));
     QCOMPARE(snapshot(dir.path(), shared), before);
@@ -518,11 +571,9 @@ void TestFileErrors::linkExchangedByAnotherUser()
     QFETCH(bool, folderMine);
     if (::geteuid() != 0)
         QSKIP("Acting as two other users needs root.");
-    struct statfs shm;
-    const bool memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    bool memory = false;
+    QTemporaryDir dir(raceFolderTemplate("exchange", &memory));
     const long saves = memory ? 6000 : 300;
-    QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/zolvane-exchange-XXXXXX")
-                             : QDir::tempPath() + QStringLiteral("/zolvane-exchange-XXXXXX"));
     QVERIFY(dir.isValid());
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     const QString home = dir.filePath(QStringLiteral("home"));
@@ -544,32 +595,19 @@ void TestFileErrors::linkExchangedByAnotherUser()
     const QByteArray mineName = QFile::encodeName(mine);
     const QByteArray theirsName = QFile::encodeName(theirs);
 
-    int stop[2], started[2], exchangerOut[2], saverOut[2];
-    QVERIFY(::pipe(stop) == 0 && ::pipe(started) == 0 && ::pipe(exchangerOut) == 0 && ::pipe(saverOut) == 0);
-    const pid_t exchanger = ::fork();
-    QVERIFY(exchanger >= 0);
-    if (exchanger == 0) {
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
-            ::_exit(2);
+    UserProcess exchanger(kOther, [&](const std::function<void()>& ready, const std::function<bool()>& stopped) {
         long exchanged = 0;
-        char c;
-        while (::read(stop[0], &c, 1) < 0) {
+        while (!stopped()) {
             if (::renameat2(AT_FDCWD, mineName.constData(), AT_FDCWD, theirsName.constData(), RENAME_EXCHANGE) != 0)
                 ::_exit(4);
-            if (++exchanged == 1 && ::write(started[1], "x", 1) != 1)
-                ::_exit(3);
+            if (++exchanged == 1)
+                ready();
         }
-        ::_exit(::write(exchangerOut[1], &exchanged, sizeof exchanged) == sizeof exchanged ? 0 : 3);
-    }
-    char c = 0;
-    QCOMPARE(::read(started[0], &c, 1), ssize_t(1));
-    const pid_t saver = ::fork();
-    if (saver == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
-            ::_exit(2);
-        long counts[2] = {0, 0};   // written through the user's link; refused for the other's
+        return std::vector<long>{exchanged};
+    });
+    QVERIFY(exchanger.waitUntilReady());
+    UserProcess saver(kUser, [&](const std::function<void()>&, const std::function<bool()>&) {
+        std::vector<long> counts{0, 0};   // written through the user's link; refused for the other's
         for (long i = 0; i < saves; ++i) {
             int error = 0;
             QString link;
@@ -580,24 +618,16 @@ void TestFileErrors::linkExchangedByAnotherUser()
             else
                 ::_exit(qBound(6, 100 + error, 250));
         }
-        ::_exit(::write(saverOut[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
-    }
+        return counts;
+    });
     int status = -1;
-    if (saver > 0)
-        QCOMPARE(::waitpid(saver, &status, 0), saver);
-    ::close(stop[1]);
-    int exchangerStatus = 0;
-    QCOMPARE(::waitpid(exchanger, &exchangerStatus, 0), exchanger);
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
-    QVERIFY(WIFEXITED(exchangerStatus) && WEXITSTATUS(exchangerStatus) == 0);
-    long counts[2] = {0, 0};
-    long exchanged = 0;
-    QCOMPARE(::read(saverOut[0], counts, sizeof counts), ssize_t(sizeof counts));
-    QCOMPARE(::read(exchangerOut[0], &exchanged, sizeof exchanged), ssize_t(sizeof exchanged));
-    for (int fd : {stop[0], started[0], started[1], exchangerOut[0], exchangerOut[1], saverOut[0], saverOut[1]})
-        ::close(fd);
+    int exchangerStatus = -1;
+    const std::vector<long> counts = saver.finish(2, &status);
+    const std::vector<long> exchanged = exchanger.finish(1, &exchangerStatus);
+    QVERIFY2(counts.size() == 2, qPrintable(QString::number(status)));
+    QVERIFY2(exchanged.size() == 1, qPrintable(QString::number(exchangerStatus)));
     qInfo("%ld saves: %ld written through the user's link, %ld refused for the other user's; %ld exchanges",
-          counts[0] + counts[1], counts[0], counts[1], exchanged);
+          counts[0] + counts[1], counts[0], counts[1], exchanged[0]);
     QCOMPARE(readAll(victim), QByteArray("precious"));
     QCOMPARE(snapshot(dir.path(), shared), before);
     QVERIFY(counts[0] > 0 && counts[1] > 0);
