@@ -176,14 +176,36 @@ private:
     int _out[2] = {-1, -1};
 };
 
-// A folder for the saves of a race: on a memory file system where there is one (each written
-// save flushes the disk twice), else in the temporary folder. *memory tells which.
-QString raceFolderTemplate(const char* name, bool* memory)
+bool onMemoryFileSystem()
 {
     struct statfs shm;
-    *memory = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
-    return (*memory ? QStringLiteral("/dev/shm") : otherUsersFolder()) + QStringLiteral("/zolvane-%1-XXXXXX").arg(QLatin1String(name));
+    return ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
 }
+
+// The folders of a race between the user and another user: home, the user's own folder closed to
+// others (0700) holding the user's job.zvf, and shared, of the user or root, with the mode given.
+// On a memory file system where there is one (each written save flushes the disk twice), else
+// where other users reach it.
+struct RaceFolders
+{
+    const bool memory = onMemoryFileSystem();
+    const QString base = memory ? QStringLiteral("/dev/shm") : otherUsersFolder();
+    QTemporaryDir dir{(base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/zolvane-race-XXXXXX")};
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString victim = home + QStringLiteral("/job.zvf");
+
+    bool make(int sharedMode, bool sharedMine)
+    {
+        return !base.isEmpty() && dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0
+               && QDir().mkdir(home)
+               && QDir().mkdir(shared) && writeAll(victim, "precious") && own(home, kUser) && own(victim, kUser)
+               && ::chmod(QFile::encodeName(home).constData(), 0700) == 0 && own(shared, sharedMine ? kUser : 0)
+               && ::chmod(QFile::encodeName(shared).constData(), mode_t(sharedMode)) == 0;
+    }
+    // Everything outside the shared folder.
+    QMap<QString, QByteArray> outside() const { return snapshot(dir.path(), shared); }
+};
 
 } // namespace
 
@@ -481,21 +503,14 @@ void TestFileErrors::linkFlippedByAnotherUser()
     // Thousands of saves on a memory file system, else a hundred. The saves go on until that
     // many were written and fifty were refused, so that the two users really met (on one core
     // they meet only where the scheduler switches between them); or for at most five seconds.
-    bool memory = false;
-    QTemporaryDir dir(raceFolderTemplate("race", &memory));
-    const long toWrite = memory ? 2000 : 100;
-    QVERIFY(dir.isValid());
-    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
-    const QString home = dir.filePath(QStringLiteral("home"));
-    const QString shared = dir.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(home) && QDir().mkdir(shared));
-    const QString victim = home + QStringLiteral("/job.zvf");
-    QVERIFY(writeAll(victim, "precious") && writeAll(home + QStringLiteral("/notes.txt"), "notes"));
-    QVERIFY(own(home, kUser) && own(victim, kUser) && own(home + QStringLiteral("/notes.txt"), kUser));
-    QVERIFY(::chmod(QFile::encodeName(home).constData(), 0700) == 0);
-    QVERIFY(own(shared, folderMine ? kUser : 0));
-    QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
-    const QMap<QString, QByteArray> before = snapshot(dir.path(), shared);
+    RaceFolders folders;
+    const long toWrite = folders.memory ? 2000 : 100;
+    QVERIFY(folders.make(folderMode, folderMine));
+    const QString& home = folders.home;
+    QVERIFY(writeAll(home + QStringLiteral("/notes.txt"), "notes") && own(home + QStringLiteral("/notes.txt"), kUser));
+    const QString& shared = folders.shared;
+    const QString& victim = folders.victim;
+    const QMap<QString, QByteArray> before = folders.outside();
     const QByteArray name = QFile::encodeName(shared + QStringLiteral("/job.zvf"));
     const QByteArray target = QFile::encodeName(victim);
     const bool sticky = folderMode & S_ISVTX;
@@ -550,7 +565,7 @@ void TestFileErrors::linkFlippedByAnotherUser()
           counts[0] + counts[1] + counts[2], counts[0], counts[1], counts[2], planted[0]);
     QVERIFY(counts[0] > 0 && counts[1] + counts[2] > 0);
     QCOMPARE(readAll(victim), QByteArray("precious"));
-    QCOMPARE(snapshot(dir.path(), shared), before);
+    QCOMPARE(folders.outside(), before);
 }
 
 void TestFileErrors::linkExchangedByAnotherUser_data()
@@ -571,27 +586,18 @@ void TestFileErrors::linkExchangedByAnotherUser()
     QFETCH(bool, folderMine);
     if (::geteuid() != 0)
         QSKIP("Acting as two other users needs root.");
-    bool memory = false;
-    QTemporaryDir dir(raceFolderTemplate("exchange", &memory));
-    const long saves = memory ? 6000 : 300;
-    QVERIFY(dir.isValid());
-    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
-    const QString home = dir.filePath(QStringLiteral("home"));
-    const QString shared = dir.filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkdir(home) && QDir().mkdir(shared));
-    const QString victim = home + QStringLiteral("/job.zvf");
-    QVERIFY(writeAll(victim, "precious"));
-    QVERIFY(own(home, kUser) && own(victim, kUser));
-    QVERIFY(::chmod(QFile::encodeName(home).constData(), 0700) == 0);
-    QVERIFY(own(shared, folderMine ? kUser : 0));
-    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+    RaceFolders folders;
+    const long saves = folders.memory ? 6000 : 300;
+    QVERIFY(folders.make(0777, folderMine));
+    const QString& shared = folders.shared;
+    const QString& victim = folders.victim;
     const QString mine = shared + QStringLiteral("/mine.zvf");
     const QString real = shared + QStringLiteral("/real.zvf");
     const QString theirs = shared + QStringLiteral("/theirs");
     QVERIFY(writeAll(real, "old") && own(real, kUser));
     QVERIFY(QFile::link(QStringLiteral("real.zvf"), mine) && own(mine, kUser, true));
     QVERIFY(QFile::link(victim, theirs) && ::lchown(QFile::encodeName(theirs).constData(), kOther, kOther) == 0);
-    const QMap<QString, QByteArray> before = snapshot(dir.path(), shared);
+    const QMap<QString, QByteArray> before = folders.outside();
     const QByteArray mineName = QFile::encodeName(mine);
     const QByteArray theirsName = QFile::encodeName(theirs);
 
@@ -629,7 +635,7 @@ void TestFileErrors::linkExchangedByAnotherUser()
     qInfo("%ld saves: %ld written through the user's link, %ld refused for the other user's; %ld exchanges",
           counts[0] + counts[1], counts[0], counts[1], exchanged[0]);
     QCOMPARE(readAll(victim), QByteArray("precious"));
-    QCOMPARE(snapshot(dir.path(), shared), before);
+    QCOMPARE(folders.outside(), before);
     QVERIFY(counts[0] > 0 && counts[1] > 0);
     QVERIFY(readAll(real).startsWith("new "));
     // Both links are still there, under one name or the other.
