@@ -1664,19 +1664,20 @@ class Handover:
         return self.ids.get(identifier)
 
     def resolve_paint_server(self, identifier):
-        """The gradient or pattern that a fill or stroke of url(#identifier) refers to, and
-        whether Inkscape draws anything with it; (None, False) when the id names none. A gradient
-        draws nothing without stops (its own, else those of the gradient its href names, and so
-        on) or when every stop has a stop-opacity of 0; a pattern draws nothing of a width or
-        height of 0 or below (missing or invalid counting as 0; each taken from the first of its
-        href chain that has it) or without content (the children of the first of its href chain
-        that has objects among them). Other paint servers (meshes, hatches) count as drawing."""
+        """The gradient, pattern, hatch or mesh that a fill or stroke of url(#identifier) refers
+        to, and whether Inkscape draws anything with it; (None, False) when the id names none. A
+        gradient draws nothing without stops (its own, else those of the gradient its href names,
+        and so on) or when every stop has a stop-opacity of 0; a pattern draws nothing of a width
+        or height of 0 or below (missing or invalid counting as 0; each taken from the first of
+        its href chain that has it) or without content (the children of the first of its href
+        chain that has objects among them); a hatch nothing without a hatch path (its own or
+        along its href chain), a mesh nothing without rows of its own."""
         server = self.server_elements.get(identifier)
         if server is None:
             return None, False
         kind = local_name(server)
-        if kind not in GRADIENTS and kind != "pattern":
-            return server, True
+        if kind == "meshgradient":
+            return server, any(local_name(child) == "meshrow" for child in server)
         chain = []   # the server and the servers of its href chain, up to a loop or one of another kind
         element = server
         while element is not None and element not in chain \
@@ -1684,12 +1685,13 @@ class Handover:
             chain.append(element)
             reference = (element.get("{%s}href" % XLINK_NS) or element.get("href") or "").strip()
             element = self.element_by_id(reference[1:]) if reference.startswith("#") else None
+        if kind == "hatch":
+            return server, any(local_name(child) == "hatchpath" for element in chain for child in element)
         if kind in GRADIENTS:
             for element in chain:
                 stops = [child for child in element if local_name(child) == "stop"]
                 if stops:
-                    return server, any(not transparent(self.properties(stop).get("stop-opacity"))
-                                       for stop in stops)
+                    return server, any(not self.stop_clear(stop) for stop in stops)
             return server, False
         for attribute in ("width", "height"):
             value = next((element.get(attribute) for element in chain if element.get(attribute) is not None), None)
@@ -1699,6 +1701,16 @@ class Handover:
             except LeftOut:
                 return server, False
         return server, any(local_name(child) in ITEMS for element in chain for child in element)
+
+    def stop_clear(self, stop):
+        """Whether a gradient's stop has a stop-opacity of 0; "inherit" takes its parent's."""
+        element = stop
+        while element is not None:
+            opacity = self.properties(element).get("stop-opacity")
+            if opacity != "inherit":
+                return transparent(opacity)
+            element = element.getparent()
+        return False
 
     def draws_markers(self, state, outline):
         """Whether Inkscape draws markers on the shape: a marker property refers to a marker

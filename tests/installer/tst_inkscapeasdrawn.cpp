@@ -284,14 +284,17 @@ QVector<Drawing> drawings()
          "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
          "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern>"
          "<radialGradient id=\"to-g\" xlink:href=\"#g\"/>"
-         "<pattern id=\"to-p\" xlink:href=\"#p\"><title>t</title></pattern></defs>"
+         "<pattern id=\"to-p\" xlink:href=\"#p\"><title>t</title></pattern>"
+         "<hatch id=\"h\" pitch=\"2\"><hatchpath stroke=\"#ff00ff\" d=\"L 0,10\"/></hatch>"
+         "<hatch id=\"to-h\" xlink:href=\"#h\"/></defs>"
              + band(0, "fill=\"url(#g)\"") + band(10, "fill=\"url(#g) #ff0000\"")
              + band(20, "style=\"fill:url(#p) #ff0000\"") + band(30, "fill=\"url(#to-g)\"")
-             + band(40, "fill=\"url(#to-p)\""),
-         {"0 none", "10 none", "20 none", "30 none", "40 none"}, Reference::Rule},
+             + band(40, "fill=\"url(#to-p)\"") + band(50, "fill=\"url(#to-h)\""),
+         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none"}, Reference::Rule},
         // A gradient without stops (its own, else those its href leads to), one whose stops are all
-        // of opacity 0 and a pattern without content or of no size: Inkscape draws nothing with
-        // them, not even the colour after the reference.
+        // of opacity 0 (a stop's "inherit" takes its gradient's), a pattern without content or of
+        // no size, a hatch without a hatch path and a mesh without rows: Inkscape draws nothing
+        // with them, not even the colour after the reference.
         {"fills that draw nothing",
          "<style>.clear { stop-opacity: 0 }</style><defs><linearGradient id=\"no-stops\"/>"
          "<linearGradient id=\"clear\"><stop offset=\"0\" stop-color=\"#ff0000\" stop-opacity=\"0\"/>"
@@ -302,15 +305,17 @@ QVector<Drawing> drawings()
          "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
          "<pattern id=\"empty\" width=\"4\" height=\"4\"><title>t</title></pattern>"
          "<pattern id=\"flat\" height=\"4\" patternUnits=\"userSpaceOnUse\"><rect width=\"4\" height=\"4\"/></pattern>"
-         "</defs>"
+         "<linearGradient id=\"inherited\" stop-opacity=\"0\"><stop stop-color=\"#ff0000\" stop-opacity=\"inherit\"/>"
+         "</linearGradient><hatch id=\"hatch\" pitch=\"2\"/><meshgradient id=\"mesh\"/></defs>"
              + band(0, "id=\"b0\" fill=\"url(#no-stops)\"") + band(10, "id=\"b1\" fill=\"url(#clear)\"")
              + band(20, "id=\"b2\" style=\"fill:url(#sheet)\"") + band(30, "id=\"b3\" fill=\"url(#chain)\"")
              + band(40, "id=\"b4\" fill=\"url(#own)\"") + band(50, "id=\"b5\" fill=\"url(#empty)\"")
              + band(60, "id=\"b6\" fill=\"url(#flat)\"") + band(70, "id=\"b7\" fill=\"url(#no-stops) #ff0000\"")
              + band(80, "id=\"b8\" fill=\"none\" stroke=\"url(#clear)\" stroke-width=\"2\"")
-             + band(90, "fill=\"url(#no-stops)\" " + stroke),
-         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 none"}, Reference::Rendered,
-         {"9 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ..."}},
+             + band(90, "fill=\"url(#no-stops)\" " + stroke) + band(100, "fill=\"url(#inherited)\"")
+             + band(110, "fill=\"url(#hatch)\"") + band(120, "fill=\"url(#mesh)\""),
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 none", "100 -", "110 -", "120 -"},
+         Reference::Rendered, {"12 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ..."}},
 
         // Nothing visible, nothing cut.
         {"fill-opacity 0 without a stroke",
