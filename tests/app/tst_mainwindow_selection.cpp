@@ -86,6 +86,7 @@ private slots:
     void saveAndLoad();
     void loadShowsTheMaterialInUse_data();
     void loadShowsTheMaterialInUse();
+    void loadWithoutAnyMaterial();
     void refillShowsTheMaterialInUse_data();
     void refillShowsTheMaterialInUse();
     void saveAddsTheSuffix_data();
@@ -335,6 +336,36 @@ void TestMainWindowSelection::loadShowsTheMaterialInUse()
     checkMaterialAgrees(u, d, id, force);
     rig.window()->close();
     QCOMPARE(QSettings().value(QStringLiteral("SelectedMaterialID")).toInt(), id);
+}
+
+// With no material in the list, loading a job says that its material is not there and that none
+// is chosen.
+void TestMainWindowSelection::loadWithoutAnyMaterial()
+{
+    struct Restore {
+        ~Restore() { mainwindowrig::reloadFixturePresets(); }
+    } restore;
+    mainwindowrig::presets()->materials()->clear();
+    MainWindowRig rig;
+    createShown(rig);
+    Document* d = rig.document();
+    QCOMPARE(rig.ui()->cbMaterial->count(), 0);
+    QVERIFY(!d->_currentMaterial);
+    const QString job = _folder->filePath(QStringLiteral("a.zvf"));
+    QVERIFY(d->SaveToFile(job));
+    const QUuid saved = d->_materialUId;
+    rig.usb().messages.clear();
+    ModalCatcher catcher;
+    catcher.expectFileDialog(QStringLiteral("a.zvf"));
+    rig.ui()->btnLoad->click();
+    QCOMPARE(catcher.failures(), QStringList());
+    QCOMPARE(rig.usb().messages.count(), 1);
+    QCOMPARE(rig.usb().messages.calls().first().text,
+             QStringLiteral("Das Material, mit dem der Job gespeichert wurde (%1), steht nicht in der Materialliste. "
+                            "Es ist kein Material gewählt. Prüfen Sie Geschwindigkeit, Andruck und Durchgänge, bevor "
+                            "Sie schneiden.")
+                 .arg(saved.toString()));
+    QVERIFY(!d->_currentMaterial);
 }
 
 void TestMainWindowSelection::refillShowsTheMaterialInUse_data()
