@@ -406,9 +406,10 @@ int runCutMode(const StartupServices& services, QWidget** window)
             Messages::information(QStringLiteral("Information"),
                                   QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gefunden werden"));
         } else if (read.status == PresetsXmlReadResult::ParseFailed
-                   && (read.message == InputGuard::entitiesDeclaredText() || read.message == fileEmptyReason())) {
-            // Inkscape never declares entities: the file is refused before it is parsed. An
-            // empty file is said to be so.
+                   && (read.message == InputGuard::entitiesDeclaredText()
+                       || read.message == InputGuard::documentTypeDefinitionText() || read.message == fileEmptyReason())) {
+            // Inkscape never writes a document type definition: the file is refused before it is
+            // parsed. An empty file is said to be so.
             Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
                                   QCoreApplication::translate("Startup", "Die Inkscape-Einstellungsdatei konnte nicht "
                                                                          "gelesen werden.\n%1\n%2")

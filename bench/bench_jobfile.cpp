@@ -1,5 +1,6 @@
-// Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory; a
-// job of many colours loaded and generated in colour order.
+// Job file: SaveToFile and LoadFromFile of a large Document, with file size and peak memory, also
+// of the file left malformed at its end; a job of many colours loaded and generated in colour
+// order.
 #include "benchmemory.h"
 #include "benchsizes.h"
 
@@ -105,6 +106,27 @@ void BM_LoadFromFile(benchmark::State& state)
     load(state, fill);
 }
 
+// The same file with a comment opened before its last end tag and never closed: malformed only
+// at its end, it costs what the valid one costs (the load reads it once and refuses it).
+void BM_LoadUnclosedComment(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    {
+        Document doc;
+        fill(doc, state.range(0));
+        doc.SaveToFile(path);
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        const QByteArray bytes = file.readAll();
+        const int end = bytes.lastIndexOf("</ZolvaneData>");
+        file.seek(end);
+        file.write("<!--" + bytes.mid(end));
+    }
+    Document doc;
+    measure(state, path, [&] { return !doc.LoadFromFile(path); });
+}
+
 // `objects` squares of 1 mm, each in a colour entry of its own (a traced photo).
 void fillManyColours(Document& doc, long objects)
 {
@@ -177,6 +199,7 @@ int main(int argc, char** argv)
     for (long n : benchSizes(20000, {200000})) {
         benchmark::RegisterBenchmark("SaveToFile", BM_SaveToFile)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("LoadFromFile", BM_LoadFromFile)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadUnclosedComment", BM_LoadUnclosedComment)->Arg(n)->Unit(benchmark::kMillisecond);
     }
     for (long n : benchSizes(1000, {10000, 20000, 40000})) {
         benchmark::RegisterBenchmark("ManyColours", BM_ManyColours)->Arg(n)->Unit(benchmark::kMillisecond);

@@ -99,7 +99,7 @@ XmlScan scanXml(const QString& text, int maxDepth, const XmlTokenVisitor& visit,
         scan.validLength = entities.offset;
         scan.line = entities.line;
         scan.column = entities.column;
-        scan.error = entitiesDeclaredText();
+        scan.error = entities.reason();
         scan.message = xmlErrorText(scan.line, scan.column, scan.error);
         return scan;
     }

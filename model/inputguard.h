@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringRef>
+#include <QStringView>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -59,12 +60,68 @@ QString xmlSafeText(const QString& text);
 
 // The error text of a file whose document type declares entities, in the installed language.
 QString entitiesDeclaredText();
+// The error text of a file whose document type has an internal subset that declares no entity
+// (attribute defaults, element declarations), in the installed language.
+QString documentTypeDefinitionText();
 
 // What a reader takes of the entities a document type declares: kNoEntities refuses a document
-// type that declares any (the program's own files and Inkscape's preferences never do); a
-// number n >= 0 takes them as long as the text, every reference expanded, stays within n
-// characters.
+// type with any internal subset (the program's own files and Inkscape's preferences never have
+// one: its attribute defaults and entities would be taken by the parsers); a number n >= 0 takes
+// entities as long as the text, every reference expanded, stays within n characters.
 constexpr qint64 kNoEntities = -1;
+
+// The judgement of kNoEntities on a text that comes piece by piece, before any parser sees it: a
+// document type (before the first element) that opens an internal subset ("[" outside its
+// literals) is refused. Each piece goes through take() before the parser may read it; once
+// refused, nothing more of the text goes to the parser, and further pieces only tell whether
+// the subset declares entities (reason()).
+class DocumentTypeJudge
+{
+public:
+    enum Verdict { Undecided, Fine, Refused };
+
+    // Looks at the next characters of the text; returns the verdict so far.
+    Verdict take(QStringView piece);
+    Verdict verdict() const { return _verdict; }
+    // Refused, and the subset was read far enough to tell what it declares.
+    bool classified() const { return _verdict == Refused && _phase == Done; }
+    // Why the text was refused: entities declared (also a parameter-entity reference), or any
+    // other internal subset. Before classified(), what was seen so far.
+    QString reason() const;
+    bool declaresEntities() const { return _entities; }
+    // Where the refused document type starts: offset in characters, 1-based line and column.
+    qint64 offset() const { return _doctypeOffset; }
+    int line() const { return _doctypeLine; }
+    int column() const { return _doctypeColumn; }
+
+private:
+    // Prolog, DocumentType and Subset each hold comments, processing instructions or literals
+    // (as their grammar allows), which end back in them.
+    enum Phase { Prolog, DocumentType, Subset, Comment, Instruction, Literal, Done };
+    void step(QChar c);
+    // Whether the character just seen opens a comment, instruction or literal; enters it.
+    bool entered();
+    bool tailEndsWith(const char* s) const;
+
+    Verdict _verdict = Undecided;
+    Phase _phase = Prolog;
+    Phase _back = Prolog;   // where a comment, instruction or literal ends
+    bool _entities = false;
+    QChar _quote;
+    // The last characters seen (for the markup openings and closings split across pieces).
+    QChar _tail[9];
+    int _tailSize = 0;
+    qint64 _offset = 0;
+    int _line = 1;
+    qint64 _lineStart = 0;
+    // Where the last '<' was met.
+    qint64 _angleOffset = 0;
+    int _angleLine = 1;
+    int _angleColumn = 1;
+    qint64 _doctypeOffset = 0;
+    int _doctypeLine = 0;
+    int _doctypeColumn = 0;
+};
 
 // The check of the document type, run on the text before any XML parser sees it: the parsers
 // expand entities (in content, attribute values and the defaults of attribute declarations)
@@ -73,10 +130,12 @@ struct EntityCheck
 {
     enum Verdict {
         Fine,       // no entity declared, or the expanded text stays within the limit
-        Declared,   // kNoEntities, and the document type declares an entity
+        Declared,   // kNoEntities, and the document type has an internal subset
         TooLarge    // the expanded text would be longer than the limit, or cannot be bounded
     };
     Verdict verdict = Fine;
+    // Declared by an internal subset that declares no entity (kNoEntities only).
+    bool subsetOnly = false;
     // False when the text ends inside its prolog (before the first element and after any
     // document type): more text may change the verdict.
     bool complete = true;
@@ -87,6 +146,9 @@ struct EntityCheck
     // The length of the text with every entity reference expanded (at most limit + 1, counted
     // only for a limit >= 0).
     qint64 expandedLength = 0;
+
+    // Why the text is refused, in the installed language (verdict Declared or TooLarge).
+    QString reason() const { return subsetOnly ? documentTypeDefinitionText() : entitiesDeclaredText(); }
 };
 
 EntityCheck checkEntities(const QString& text, qint64 maxExpandedChars = kNoEntities);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -350,6 +351,9 @@ public:
             case QXmlStreamReader::EndElement:
                 --_depth;
                 return false;
+            case QXmlStreamReader::Invalid:
+                // An error, or the end of the text before the document ended: nothing follows.
+                return false;
             default:
                 break;
             }
@@ -528,64 +532,92 @@ ZVObjectColor* readObjectColor(const QXmlStreamAttributes& attributes)
 
 namespace {
 
-// The text of a job file as the reader gets it from a file: decoded as UTF-8 text (a byte-order
-// mark may name another Unicode form; CRs are dropped), handed on as UTF-8, a piece at a time so
-// that neither the whole text nor its decoded copies are ever held. A reader built on the whole
-// decoded text locks its encoding to UTF-8 and decodes its input in one go; this device's reader
-// detects the encoding and decodes piece by piece. The two read the same characters unless the
-// text starts with a NUL (another encoding may be detected), declares an encoding other than
-// UTF-8, or holds U+FEFF or a surrogate (the reader drops a U+FEFF that starts a piece):
-// sameAsWholeText() is false then, and the caller reads the whole text instead.
-class DecodedTextDevice : public QIODevice
+// The text of a job file as the reader gets it from a file, read once: decoded as UTF-8 text (a
+// byte-order mark may name another Unicode form; CRs are dropped) a piece at a time, each piece
+// judged (DocumentTypeJudge) before the reader may see it, then handed on as UTF-8. So the reader
+// reads what was judged, and neither the whole text nor its decoded copies are ever held.
+//
+// The reader reads the same characters as a reader given the whole decoded text, which takes the
+// text as UTF-8 whatever it declares: the device starts with a byte-order mark, so that the reader
+// takes UTF-8 too, whatever the first characters. Only a text that declares another encoding (or
+// whose declaration the reader refuses) reads differently from its declaration on: for it the
+// device keeps what it handed out until then, and wholeText() gives the text from its start.
+class JobTextDevice : public QIODevice
 {
 public:
-    DecodedTextDevice(QIODevice& file, int pieceChars) : _stream(&file), _pieceChars(qMax(1, pieceChars))
+    JobTextDevice(QIODevice& file, int pieceChars, qint64 maxBytes)
+        : _stream(&file), _pieceChars(qMax(1, pieceChars)), _maxBytes(maxBytes)
     {
         _stream.setCodec("UTF-8");
-        _bytes.reserve(3 * size_t(_pieceChars));
-        open(QIODevice::ReadOnly);
-        // The reader detects the encoding from the first four bytes.
-        while (_bytes.size() < 4 && fill()) {
-        }
-        if (_bytes.size() < 4 || std::find(_bytes.begin(), _bytes.begin() + 4, '\0') != _bytes.begin() + 4)
-            _same = false;
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
-    bool sameAsWholeText() const { return _same; }
-    // More than kTransferTextMaxBytes were read: the text ended there.
+    // More than maxBytes were read: the text ended there.
     bool tooLarge() const { return _tooLarge; }
-
-    // Called on the reader's StartDocument: the declared encoding must be UTF-8 or none.
-    void checkDeclaredEncoding(const QStringRef& encoding)
+    // The judge refused the text: nothing from the refused document type on was handed out.
+    bool refused() const { return _judge.verdict() == InputGuard::DocumentTypeJudge::Refused; }
+    // The judge, once refused and the rest of the subset read as far as it takes to say why.
+    const InputGuard::DocumentTypeJudge& judgement()
     {
-        if (!encoding.isEmpty() && QTextCodec::codecForName(encoding.toLatin1()) != QTextCodec::codecForMib(106))
-            _same = false;
+        QString piece;
+        while (refused() && !_judge.classified() && nextPiece(&piece)) {
+        }
+        return _judge;
+    }
+
+    // Lets the judge read on to its verdict, where the reader stopped before it: a text with a
+    // document type definition is refused whatever the reader met before it.
+    void judgeOn()
+    {
+        QString piece;
+        while (_judge.verdict() == InputGuard::DocumentTypeJudge::Undecided && nextPiece(&piece)) {
+        }
+    }
+
+    // The reader has read the declaration: what was handed out need no longer be kept.
+    void forgetStart()
+    {
+        _keep = false;
+        _kept.clear();
+    }
+
+    // The whole text: what was handed out, then the rest, judged as it is read. False when the
+    // judge refuses it or it is larger than maxBytes.
+    bool wholeText(QString* text)
+    {
+        *text = _kept;
+        forgetStart();
+        QString piece;
+        while (!refused() && nextPiece(&piece)) {
+            if (!refused())
+                *text += piece;
+        }
+        _ended = true;
+        return !refused() && !_tooLarge;
     }
 
     bool isSequential() const override { return true; }
-    // Nothing more once the text is known to read differently: the reader then stops.
+    // Nothing once the text has ended, was refused or grew over the limit: the reader then stops.
     qint64 bytesAvailable() const override
     {
-        if (!_same)
-            return QIODevice::bytesAvailable();
-        return QIODevice::bytesAvailable() + qint64(_bytes.size() - _pos) + (_stream.atEnd() ? 0 : 1);
+        return QIODevice::bytesAvailable() + qint64(_bytes.size() - _pos) + (_ended ? 0 : 1);
     }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         qint64 done = 0;
-        while (done < maxSize && _same) {
+        while (done < maxSize) {
             if (_pos == _bytes.size()) {
                 _bytes.clear();
                 _pos = 0;
                 if (!fill())
                     break;
             }
-            const size_t n = size_t(qMin<qint64>(maxSize - done, qint64(_bytes.size() - _pos)));
-            memcpy(data + done, _bytes.data() + _pos, n);
+            const int n = int(qMin<qint64>(maxSize - done, qint64(_bytes.size() - _pos)));
+            memcpy(data + done, _bytes.constData() + _pos, size_t(n));
             _pos += n;
-            done += qint64(n);
+            done += n;
         }
         return done;
     }
@@ -593,45 +625,64 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    // Appends the next piece of text as UTF-8; false at its end. Only characters of the Basic
-    // Multilingual Plane outside the surrogates are read on, so one to three bytes each.
-    bool fill()
+    // Reads the next piece of text and lets the judge look at it; false at the end of the text
+    // and over the limit. A surrogate pair is never split between pieces.
+    bool nextPiece(QString* piece)
     {
-        if (_stream.atEnd())
+        piece->clear();
+        if (_tooLarge || (_stream.atEnd() && _carry.isNull()))
             return false;
-        // A file that grew past the limit after its size was judged: the reader stops here.
-        if (_stream.device()->pos() > kTransferTextMaxBytes) {
+        // A file that grew past the limit after its size was judged: the text ends here.
+        if (_stream.device()->pos() > _maxBytes) {
             _tooLarge = true;
             return false;
         }
-        const QString piece = _stream.read(_pieceChars);
-        size_t at = _bytes.size();
-        _bytes.resize(at + 3 * size_t(piece.size()));
-        char* const out = _bytes.data();
-        for (const QChar c : piece) {
-            const ushort u = c.unicode();
-            if (u < 0x80) {
-                out[at++] = char(u);
-            } else if (u < 0x800) {
-                out[at++] = char(0xC0 | (u >> 6));
-                out[at++] = char(0x80 | (u & 0x3F));
-            } else {
-                if (u >= 0xD800 && (u <= 0xDFFF || u == 0xFEFF))
-                    _same = false;
-                out[at++] = char(0xE0 | (u >> 12));
-                out[at++] = char(0x80 | ((u >> 6) & 0x3F));
-                out[at++] = char(0x80 | (u & 0x3F));
-            }
+        *piece = _stream.read(_pieceChars);
+        if (!_carry.isNull()) {
+            piece->prepend(_carry);
+            _carry = QChar();
         }
-        _bytes.resize(at);
+        if (!piece->isEmpty() && QChar(piece->back()).isHighSurrogate() && !_stream.atEnd()) {
+            _carry = piece->back();
+            piece->chop(1);
+        }
+        _judge.take(*piece);
+        return true;
+    }
+
+    // Appends the next piece as UTF-8; false at the end of what the reader may read.
+    bool fill()
+    {
+        if (_ended)
+            return false;
+        QString piece;
+        if (!nextPiece(&piece) || refused()) {
+            _ended = true;
+            return false;
+        }
+        if (_first && !piece.isEmpty()) {
+            _first = false;
+            if (!piece.startsWith(QChar(0xFEFF)))
+                _bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+        }
+        _bytes += _utf8->fromUnicode(piece);
+        if (_keep)
+            _kept += piece;
         return true;
     }
 
     QTextStream _stream;
     const int _pieceChars;
-    std::vector<char> _bytes;
-    size_t _pos = 0;
-    bool _same = true;
+    const qint64 _maxBytes;
+    QTextCodec* const _utf8 = QTextCodec::codecForMib(106);
+    InputGuard::DocumentTypeJudge _judge;
+    QByteArray _bytes;
+    int _pos = 0;
+    QChar _carry;
+    QString _kept;
+    bool _keep = true;
+    bool _first = true;
+    bool _ended = false;
     bool _tooLarge = false;
 };
 
@@ -701,26 +752,19 @@ bool Document::LoadFromFile(const QString& fileName, QString* error)
 
 namespace {
 
-// Whether the document type of the job file declares entities (a job file never does; the
-// parser would expand them without bound). Reads as much of the text as its prolog takes (a
-// few bytes for a job file) and rewinds the file.
-bool declaresEntities(QFile& file, InputGuard::EntityCheck* check)
+// Whether the reader on the device, standing on its first token, reads on as the whole decoded
+// text reads: it read the declaration, and that names UTF-8 or no encoding.
+bool readsAsWholeText(const QXmlStreamReader& xml)
 {
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    QString prolog;
-    for (int piece = kJobFilePiece; !stream.atEnd(); piece = int(qMin<qint64>(2 * qint64(piece), kTransferTextMaxBytes))) {
-        prolog += stream.read(piece);
-        *check = InputGuard::checkEntities(prolog);
-        if (check->verdict != InputGuard::EntityCheck::Fine || check->complete)
-            break;
-    }
-    return check->verdict != InputGuard::EntityCheck::Fine;
+    if (xml.tokenType() != QXmlStreamReader::StartDocument)
+        return false;
+    const QStringRef encoding = xml.documentEncoding();
+    return encoding.isEmpty() || QTextCodec::codecForName(encoding.toLatin1()) == QTextCodec::codecForMib(106);
 }
 
 } // namespace
 
-bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pieceChars)
+bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pieceChars, qint64 maxBytes)
 {
     // Only a regular file: a FIFO would block the window, a folder reads as nothing.
     int osError = 0;
@@ -732,71 +776,54 @@ bool loadJobFile(Document& doc, const QString& fileName, QString* error, int pie
         setFailure(error, fileErrorReason(fd < 0 ? osError : EIO, fileName));
         return false;
     }
-    // The limits of a transfer file: the size before anything is read, the elements while the
-    // text is read (JobFileContent::count), and no entities.
-    if (file.size() > kTransferTextMaxBytes) {
-        setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
+    // The limits of a transfer file: the size before anything is read and while it is read, the
+    // elements while the text is read (JobFileContent::count), and no document type definition.
+    if (file.size() > maxBytes) {
+        setFailure(error, fileTooLargeReason(fileName, maxBytes));
         return false;
     }
     if (file.size() == 0) {   // not "Premature end of document" at line 1, column 0
         setFailure(error, fileEmptyReason());
         return false;
     }
-    InputGuard::EntityCheck entities;
-    if (declaresEntities(file, &entities)) {
-        setFailure(error, InputGuard::xmlErrorText(entities.line, entities.column, InputGuard::entitiesDeclaredText()));
+    // The file is read once, and the reader reads what the judge saw.
+    JobTextDevice text(file, pieceChars, maxBytes);
+    QXmlStreamReader pieces(&text);
+    pieces.setNamespaceProcessing(false);
+    pieces.readNext();
+    QString wholeText;
+    std::unique_ptr<QXmlStreamReader> whole;
+    QXmlStreamReader* xml = &pieces;
+    if (readsAsWholeText(pieces)) {
+        text.forgetStart();
+    } else if (text.wholeText(&wholeText)) {
+        // Another encoding declared: the text from its start, as a whole, read as UTF-8.
+        whole = std::make_unique<QXmlStreamReader>(wholeText);
+        whole->setNamespaceProcessing(false);
+        xml = whole.get();
+    }
+    JobFileContent content;
+    bool haveRoot = false;
+    const bool read = !text.refused() && !text.tooLarge() && readJob(doc, *xml, content, haveRoot);
+    if (!read)
+        text.judgeOn();
+    if (text.refused()) {
+        const InputGuard::DocumentTypeJudge& judge = text.judgement();
+        setFailure(error, InputGuard::xmlErrorText(judge.line(), judge.column(), judge.reason()));
         return false;
     }
-    if (!file.seek(0)) {
-        setFailure(error, fileErrorReason(EIO, fileName));
+    if (text.tooLarge()) {
+        setFailure(error, fileTooLargeReason(fileName, maxBytes));
         return false;
     }
-    if (!file.isSequential()) {
-        // A file that reads into a complete Document piece by piece is taken as it is; anything
-        // else (an error, a text the pieces might read differently) is read again as a whole, so
-        // that the result and the message are always those of the whole text.
-        DecodedTextDevice text(file, pieceChars);
-        if (text.sameAsWholeText()) {
-            QXmlStreamReader xml(&text);
-            xml.setNamespaceProcessing(false);
-            if (xml.readNext() == QXmlStreamReader::StartDocument) {
-                text.checkDeclaredEncoding(xml.documentEncoding());
-                JobFileContent content;
-                bool haveRoot = false;
-                if (text.sameAsWholeText() && readJob(doc, xml, content, haveRoot) && text.sameAsWholeText()) {
-                    if (!haveRoot)
-                        return refuseWithoutRoot(error);
-                    takeJob(doc, content);
-                    return true;
-                }
-                if (text.tooLarge()) {
-                    setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
-                    return false;
-                }
-                // Over an element limit in text read as the whole text reads: nothing more to see.
-                if (content.count.over() && text.sameAsWholeText()) {
-                    setFailure(error, InputGuard::xmlErrorText(xml.lineNumber(), xml.columnNumber(), xml.errorString()));
-                    return false;
-                }
-            }
-        }
-    }
-    if (!file.isSequential() && !file.seek(0)) {
-        setFailure(error, fileErrorReason(EIO, fileName));
+    if (!read) {
+        setFailure(error, InputGuard::xmlErrorText(xml->lineNumber(), xml->columnNumber(), xml->errorString()));
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    // A file within the size limit never gives more characters than the limit.
-    const QString text = stream.read(kTransferTextMaxBytes + 1);
-    const bool tooLarge = !stream.atEnd();
-    file.close();
-    if (tooLarge) {
-        setFailure(error, fileTooLargeReason(fileName, kTransferTextMaxBytes));
-        return false;
-    }
-    QXmlStreamReader xml(text);
-    return doc.LoadFromStream(xml, error);
+    if (!haveRoot)
+        return refuseWithoutRoot(error);
+    takeJob(doc, content);
+    return true;
 }
 
 bool Document::LoadFromStream(QXmlStreamReader& xml, QString* error)

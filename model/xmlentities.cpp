@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // The check of the entities a document type declares. It reads the prolog by hand (the XML
@@ -423,19 +424,148 @@ private:
 
 } // namespace
 
+QString documentTypeDefinitionText()
+{
+    return QCoreApplication::translate("InputGuard", "Die Datei enthält eine Dokumenttypdefinition (DTD).");
+}
+
+QString DocumentTypeJudge::reason() const
+{
+    return _entities ? entitiesDeclaredText() : documentTypeDefinitionText();
+}
+
+bool DocumentTypeJudge::tailEndsWith(const char* s) const
+{
+    const int n = int(strlen(s));
+    if (n > _tailSize)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (_tail[_tailSize - n + i] != QLatin1Char(s[i]))
+            return false;
+    }
+    return true;
+}
+
+DocumentTypeJudge::Verdict DocumentTypeJudge::take(QStringView piece)
+{
+    for (const QChar c : piece) {
+        if (_verdict == Fine || _phase == Done)
+            break;
+        step(c);
+    }
+    return _verdict;
+}
+
+void DocumentTypeJudge::step(QChar c)
+{
+    if (_tailSize == int(sizeof _tail / sizeof _tail[0])) {
+        std::copy(_tail + 1, _tail + _tailSize, _tail);
+        --_tailSize;
+    }
+    _tail[_tailSize++] = c;
+    if (c == QLatin1Char('<')) {
+        _angleOffset = _offset;
+        _angleLine = _line;
+        _angleColumn = int(_offset - _lineStart) + 1;
+    }
+    ++_offset;
+    if (c == QLatin1Char('\n')) {
+        ++_line;
+        _lineStart = _offset;
+    }
+
+    switch (_phase) {
+    case Prolog:
+        if (entered()) {
+        } else if (tailEndsWith("<!DOCTYPE")) {
+            _phase = DocumentType;
+            _doctypeOffset = _angleOffset;
+            _doctypeLine = _angleLine;
+            _doctypeColumn = _angleColumn;
+        } else if (_tailSize >= 2 && _tail[_tailSize - 2] == QLatin1Char('<') && isNameStart(c)) {
+            // The first element: the prolog has ended.
+            _verdict = Fine;
+        }
+        break;
+    case DocumentType:
+        if (entered()) {
+        } else if (c == QLatin1Char('[')) {
+            _verdict = Refused;
+            _phase = Subset;
+            _tailSize = 0;
+        } else if (c == QLatin1Char('>')) {
+            _phase = Prolog;
+            _tailSize = 0;
+        }
+        break;
+    case Subset:
+        // What the subset declares; it ends at its ']'.
+        if (entered()) {
+        } else if (tailEndsWith("<!ENTITY") || c == QLatin1Char('%')) {
+            _entities = true;
+            _phase = Done;
+        } else if (c == QLatin1Char(']')) {
+            _phase = Done;
+        }
+        break;
+    case Comment:
+        if (tailEndsWith("-->"))
+            _phase = _back;
+        break;
+    case Instruction:
+        if (tailEndsWith("?>"))
+            _phase = _back;
+        break;
+    case Literal:
+        if (c == _quote)
+            _phase = _back;
+        break;
+    case Done:
+        break;
+    }
+}
+
+bool DocumentTypeJudge::entered()
+{
+    Phase inner = Done;
+    if (_phase != DocumentType && tailEndsWith("<!--"))
+        inner = Comment;
+    else if (_phase != DocumentType && tailEndsWith("<?"))
+        inner = Instruction;
+    else if (_phase != Prolog && (_tail[_tailSize - 1] == QLatin1Char('"') || _tail[_tailSize - 1] == QLatin1Char('\'')))
+        inner = Literal;
+    if (inner == Done)
+        return false;
+    _back = _phase;
+    _phase = inner;
+    _quote = _tail[_tailSize - 1];
+    _tailSize = 0;
+    return true;
+}
+
 EntityCheck checkEntities(const QString& text, qint64 maxExpandedChars)
 {
     EntityCheck check;
     check.expandedLength = text.size();
+    if (maxExpandedChars < 0) {
+        DocumentTypeJudge judge;
+        check.complete = judge.take(text) != DocumentTypeJudge::Undecided;
+        if (judge.verdict() == DocumentTypeJudge::Refused) {
+            check.verdict = EntityCheck::Declared;
+            check.subsetOnly = !judge.declaresEntities();
+            check.offset = int(judge.offset());
+            check.line = judge.line();
+            check.column = judge.column();
+        }
+        return check;
+    }
     DocumentType type;
     PrologReader reader(text);
     reader.read(type);
     check.complete = reader.complete();
 
     if (type.entities || type.parameterReferences) {
-        if (maxExpandedChars < 0) {
-            check.verdict = EntityCheck::Declared;
-        } else if (type.parameterReferences) {
+        if (type.parameterReferences) {
             // What a parameter entity declares is known only once it is expanded.
             check.verdict = EntityCheck::TooLarge;
             check.expandedLength = maxExpandedChars + 1;

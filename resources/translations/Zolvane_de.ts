@@ -160,6 +160,10 @@
         <source>Die Datei deklariert Entitäten.</source>
         <translation>Die Datei deklariert Entitäten.</translation>
     </message>
+    <message>
+        <source>Die Datei enthält eine Dokumenttypdefinition (DTD).</source>
+        <translation>Die Datei enthält eine Dokumenttypdefinition (DTD).</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>

@@ -160,6 +160,10 @@
         <source>Die Datei deklariert Entitäten.</source>
         <translation>The file declares entities.</translation>
     </message>
+    <message>
+        <source>Die Datei enthält eine Dokumenttypdefinition (DTD).</source>
+        <translation>The file contains a document type definition (DTD).</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>

@@ -160,6 +160,10 @@
         <source>Die Datei deklariert Entitäten.</source>
         <translation>Le fichier déclare des entités.</translation>
     </message>
+    <message>
+        <source>Die Datei enthält eine Dokumenttypdefinition (DTD).</source>
+        <translation>Le fichier contient une définition de type de document (DTD).</translation>
+    </message>
 </context>
 <context>
     <name>InstallpluginsDialog</name>

@@ -844,6 +844,9 @@ void TestStartup::inkscapeFiles_data()
     QTest::newRow("entities") << "entities" << relative
                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei deklariert "
                                  "Entitäten." << 0;
+    QTest::newRow("attribute default") << "attribute default" << relative
+                                       << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei "
+                                          "enthält eine Dokumenttypdefinition (DTD)." << 0;
     QTest::newRow("no paths") << "relative" << "" << "" << 0;
     QTest::newRow("drawing not well-formed") << "relative" << absolute + "<g>" << "Hinweis" << 0;
     // A drawing of absolute path data alone reads the same whatever the preferences say.
@@ -881,6 +884,8 @@ void TestStartup::inkscapeFiles()
         makeSparse(preferences, "<inkscape><group pathstring_format=\"1\"/></inkscape>", kInkscapePreferencesMaxBytes + (1 << 20));
     else if (kind == "entities")
         writeFile(preferences, "<!DOCTYPE inkscape [<!ENTITY e \"0\">]><inkscape><group pathstring_format=\"&e;\"/></inkscape>");
+    else if (kind == "attribute default")
+        writeFile(preferences, "<!DOCTYPE inkscape [<!ATTLIST group pathstring_format CDATA \"0\">]><inkscape><group/></inkscape>");
     writeFile(tempFolder() + "/orbek.svg", ("<svg xmlns=\"http://www.w3.org/2000/svg\">" + drawing + "</svg>").toUtf8());
 
     WindowCloser closer;
@@ -1425,7 +1430,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                              "Zolvane arbeitet mit den mitgelieferten Materialien, Messern und Plottermodellen; die "
                              "Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie "
                              "die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt "
-                             "Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien)."};
+                             "Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).",
+                             "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD)."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
                               "The name is that of a folder.", "The file is 9 MiB in size; files of up to 8 MiB are read.",
@@ -1433,7 +1439,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                               "Zolvane works with the materials, blades and plotter models it ships with; the file "
                               "stays unchanged, and materials cannot be saved. Repair the file, or rename or remove "
                               "it: at the next start Zolvane puts the shipped file in its place (without your own "
-                              "materials)."};
+                              "materials).",
+                              "Line 2, column 1: The file contains a document type definition (DTD)."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
                              "Ce nom désigne un dossier.", "Le fichier fait 9 Mio ; seuls les fichiers d'au plus 8 Mio sont lus.",
@@ -1441,7 +1448,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                              "Zolvane utilise les matériaux, couteaux et modèles de traceur fournis ; le fichier reste "
                              "inchangé et les matériaux ne peuvent pas être enregistrés. Réparez le fichier, ou "
                              "renommez-le ou supprimez-le : au prochain démarrage, Zolvane mettra le fichier fourni à "
-                             "sa place (sans vos propres matériaux)."};
+                             "sa place (sans vos propres matériaux).",
+                             "Ligne 2, colonne 1 : Le fichier contient une définition de type de document (DTD)."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
@@ -1449,6 +1457,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
         QTest::newRow(qPrintable(name + ", folder")) << language << "folder" << t[0] << t[2] << t[4] << t[7];
         QTest::newRow(qPrintable(name + ", too large")) << language << "large" << t[0] << t[2] << t[5] << t[7];
         QTest::newRow(qPrintable(name + ", entities")) << language << "entities" << t[0] << t[1] << t[6] << t[7];
+        QTest::newRow(qPrintable(name + ", attribute defaults"))
+            << language << "attribute defaults" << t[0] << t[1] << t[8] << t[7];
     }
 }
 
@@ -1474,6 +1484,10 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
                             + QByteArray(4000, 'x') + "\">]>\n<ZolvanePresets><Materials>"
                             + QByteArray("<Material Name=\"&e;&e;&e;&e;&e;\"/>").repeated(100)
                             + "</Materials></ZolvanePresets>");
+    else if (kind == "attribute defaults")   // a default name for every material
+        writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ZolvanePresets [<!ATTLIST Material Name "
+                        "CDATA \"" + QByteArray(4000, 'x') + "\">]>\n<ZolvanePresets><Materials>"
+                            + QByteArray("<Material/>").repeated(100) + "</Materials></ZolvanePresets>");
     else
         writeFile(path, "<ZolvanePresets><Materials");
     if (!language.isEmpty())

@@ -1,8 +1,10 @@
 // Job file. The first byte chooses a piece size of 1 to 64 characters (1 + byte % 64); the rest
 // is the file. Its bytes, decoded as UTF-8, go through LoadFromStream; as a file they are read
-// piece by piece at that size, which must give what the whole decoded file text gives.
+// piece by piece at that size, which must give what the whole decoded file text gives (its document
+// type judged first).
 #include "modelfuzz.h"
 
+#include "model/inputguard.h"
 #include "model/jobfileread.h"
 #include "support/documentdump.h"
 
@@ -46,8 +48,15 @@ void checkFileReadsAsWholeText(const QByteArray& bytes, int pieceChars)
         modelfuzz::check(in.open(QIODevice::ReadOnly | QIODevice::Text));
         QTextStream stream(&in);
         stream.setCodec("UTF-8");
-        QXmlStreamReader xml(stream.readAll());
-        wholeOk = whole.LoadFromStream(xml, &wholeError);
+        // A file's document type is judged before any parser reads it.
+        const QString text = stream.readAll();
+        const InputGuard::EntityCheck check = InputGuard::checkEntities(text);
+        if (check.verdict != InputGuard::EntityCheck::Fine) {
+            wholeError = InputGuard::xmlErrorText(check.line, check.column, check.reason());
+        } else {
+            QXmlStreamReader xml(text);
+            wholeOk = whole.LoadFromStream(xml, &wholeError);
+        }
     }
     Document doc;
     int changed = 0;

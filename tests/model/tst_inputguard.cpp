@@ -23,6 +23,8 @@ private slots:
     void syntaxError();
     void entities_data();
     void entities();
+    void documentTypeReasons_data();
+    void documentTypeReasons();
     void expansionCoversTheParser_data();
     void expansionCoversTheParser();
     void scanRefusesEntities();
@@ -202,8 +204,12 @@ void TestInputGuard::entities_data()
     const QString ten = QStringLiteral("<!DOCTYPE r [<!ENTITY e \"0123456789\">]>");   // 39 characters
 
     QTest::newRow("no document type") << head + "<r>&amp;</r>" << none << fine << qint64(-1) << true;
+    // Any internal subset: its attribute defaults go into every element they name.
     QTest::newRow("document type without entities")
-        << head + "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a CDATA \"x\">]><r/>" << none << fine << qint64(-1) << true;
+        << head + "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a CDATA \"x\">]><r/>" << none << declared << qint64(-1) << true;
+    QTest::newRow("empty internal subset") << head + "<!DOCTYPE r []><r/>" << none << declared << qint64(-1) << true;
+    QTest::newRow("external identifier with brackets")
+        << head + "<!DOCTYPE r SYSTEM \"a[b]\"><r/>" << none << fine << qint64(-1) << true;
     QTest::newRow("external subset only") << head + "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\"><svg/>"
                                           << none << fine << qint64(-1) << true;
     QTest::newRow("an entity") << head + ten + "<r/>" << none << declared << qint64(-1) << true;
@@ -217,12 +223,14 @@ void TestInputGuard::entities_data()
     QTest::newRow("entity after ]> in a comment")
         << head + "<!DOCTYPE r [<!-- ]> --><!ENTITY e \"x\">]><r/>" << none << declared << qint64(-1) << true;
     QTest::newRow("declaration inside a comment") << head + "<!DOCTYPE r [<!-- <!ENTITY e \"x\"> -->]><r/>" << none
-                                                  << fine << qint64(-1) << true;
+                                                  << declared << qint64(-1) << true;
     QTest::newRow("document type after comments and instructions")
         << "\xef\xbb\xbf<?xml version=\"1.0\"?><!-- c --><?pi x?>\n" + ten + "<r/>" << none << declared << qint64(-1)
         << true;
-    QTest::newRow("text ends in the document type") << head + "<!DOCTYPE r [<!ELEMENT r ANY>" << none << fine
-                                                    << qint64(-1) << false;
+    QTest::newRow("text ends in the document type") << head + "<!DOCTYPE r SYSTEM \"x" << none << fine << qint64(-1)
+                                                    << false;
+    QTest::newRow("text ends in the internal subset") << head + "<!DOCTYPE r [<!ELEMENT r ANY>" << none << declared
+                                                      << qint64(-1) << true;
     QTest::newRow("text ends in an opening") << head + "<!DOC" << none << fine << qint64(-1) << false;
     QTest::newRow("text ends after the prolog") << head + "<r>" << none << fine << qint64(-1) << true;
 
@@ -273,6 +281,44 @@ void TestInputGuard::entities()
         QVERIFY(QStringView(text).mid(check.offset).startsWith(QLatin1String("<!DOCTYPE")));
         QCOMPARE(check.line, 1 + int(text.left(check.offset).count(QLatin1Char('\n'))));
         QCOMPARE(check.column, check.offset - (text.lastIndexOf(QLatin1Char('\n'), qMax(0, check.offset - 1)) + 1) + 1);
+    }
+}
+
+// Why an internal subset is refused: entities (a parameter-entity reference too) or any other
+// declaration; the text is judged piece by piece as it comes, with the same verdict.
+void TestInputGuard::documentTypeReasons_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    const QString entities = QStringLiteral("Die Datei deklariert Entitäten.");
+    const QString definition = QStringLiteral("Die Datei enthält eine Dokumenttypdefinition (DTD).");
+    QTest::newRow("attribute default") << "<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>" << definition;
+    QTest::newRow("entity") << "<!DOCTYPE r [<!ENTITY e 'x'>]><r/>" << entities;
+    QTest::newRow("entity after a literal holding ]") << "<!DOCTYPE r [<!ATTLIST r a CDATA ']'><!ENTITY e 'x'>]><r/>"
+                                                      << entities;
+    QTest::newRow("entity after a comment holding ]") << "<!DOCTYPE r [<!-- ] --><!ENTITY e 'x'>]><r/>" << entities;
+    QTest::newRow("entity named in a comment") << "<!DOCTYPE r [<!-- <!ENTITY e 'x'> -->]><r/>" << definition;
+    QTest::newRow("parameter-entity reference") << "<!DOCTYPE r [%p;]><r/>" << entities;
+    QTest::newRow("entity after the subset") << "<!DOCTYPE r [<!ELEMENT r ANY>]><!ENTITY e 'x'><r/>" << definition;
+}
+
+void TestInputGuard::documentTypeReasons()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    const InputGuard::EntityCheck check = InputGuard::checkEntities(text);
+    QCOMPARE(int(check.verdict), int(InputGuard::EntityCheck::Declared));
+    QCOMPARE(check.reason(), reason);
+    for (const int piece : {1, 2, 5}) {
+        InputGuard::DocumentTypeJudge judge;
+        for (int at = 0; at < text.size() && !judge.classified(); at += piece)
+            judge.take(QStringView(text).mid(at, piece));
+        QCOMPARE(int(judge.verdict()), int(InputGuard::DocumentTypeJudge::Refused));
+        QVERIFY(judge.classified());
+        QCOMPARE(judge.reason(), reason);
+        QCOMPARE(judge.offset(), qint64(0));
+        QCOMPARE(judge.line(), 1);
+        QCOMPARE(judge.column(), 1);
     }
 }
 

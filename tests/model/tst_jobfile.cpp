@@ -1,5 +1,6 @@
 #include "treedump.h"
 #include "support/documentdump.h"
+#include "support/filewatcher.h"
 #include "support/settingsfixture.h"
 #include "support/smalldisk.h"
 
@@ -28,7 +29,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
@@ -105,7 +110,8 @@ QByteArray placed(const QByteArray& what, int at = 0)
     return bytes.replace(mark, 6, QByteArray(qMax(0, at - mark), ' ') + what);
 }
 
-// What LoadFromFile gave before it read by pieces: the whole text decoded, then the reader on it.
+// What LoadFromFile gave before it read by pieces: the whole text decoded, its document type
+// judged, then the reader on it.
 bool loadWholeText(Document& doc, const QString& path, QString* error)
 {
     QFile file(path);
@@ -113,7 +119,13 @@ bool loadWholeText(Document& doc, const QString& path, QString* error)
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    QXmlStreamReader xml(stream.readAll());
+    const QString text = stream.readAll();
+    const InputGuard::EntityCheck check = InputGuard::checkEntities(text);
+    if (check.verdict != InputGuard::EntityCheck::Fine) {
+        *error = InputGuard::xmlErrorText(check.line, check.column, check.reason());
+        return false;
+    }
+    QXmlStreamReader xml(text);
     return doc.LoadFromStream(xml, error);
 }
 
@@ -255,6 +267,11 @@ private slots:
     void fileReadAsWholeText();
     void fileReadInSmallPieces_data();
     void fileReadInSmallPieces();
+    void documentTypeWithoutSubset();
+    void changedWhileRead_data();
+    void changedWhileRead();
+    void readWhileGrowingOrShrinking_data();
+    void readWhileGrowingOrShrinking();
 };
 
 void TestJobFile::roundTrip()
@@ -874,6 +891,25 @@ void TestJobFile::loadRefusedOverALimit_data()
     QTest::newRow("entities in a UTF-16 file")
         << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size())
         << qint64(0) << "Zeile 1, Spalte 1: Die Datei deklariert Entitäten.";
+    // Any internal subset: its attribute defaults would go into every element they name.
+    const QByteArray layers = "<ZolvaneData><Data><Layers>" + QByteArray("<Layer CutEnabled=\"1\"/>").repeated(2000)
+                              + "</Layers></Data></ZolvaneData>";
+    QTest::newRow("attribute default")
+        << declaration + "<!DOCTYPE ZolvaneData [<!ATTLIST Layer Name CDATA '" + QByteArray(100000, 'x') + "'>]>\n" + layers
+        << qint64(0) << "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD).";
+    QTest::newRow("attribute default after a comment")
+        << declaration + "<!-- [ -->  <!DOCTYPE ZolvaneData SYSTEM 'a[b>' [<!-- ]> --><!ATTLIST Layer Name CDATA 'x'>]>"
+               + layers
+        << qint64(0) << "Zeile 2, Spalte 13: Die Datei enthält eine Dokumenttypdefinition (DTD).";
+    QTest::newRow("element declaration") << declaration + "<!DOCTYPE ZolvaneData [<!ELEMENT ZolvaneData ANY>]>" + layers
+                                         << qint64(0) << "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD).";
+    QTest::newRow("empty subset") << declaration + "<!DOCTYPE ZolvaneData []>" + layers << qint64(0)
+                                  << "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD).";
+    QTest::newRow("entity after an attribute default")
+        << declaration + "<!DOCTYPE ZolvaneData [<!ATTLIST Layer Name CDATA ']'><!ENTITY e 'x'>]>" + layers << qint64(0)
+        << "Zeile 2, Spalte 1: Die Datei deklariert Entitäten.";
+    QTest::newRow("parameter-entity reference") << declaration + "<!DOCTYPE ZolvaneData [ %p; ]>" + layers << qint64(0)
+                                                << "Zeile 2, Spalte 1: Die Datei deklariert Entitäten.";
     QTest::newRow("layers") << declaration + root + QByteArray("<Layer/>").repeated(kTransferTextMaxLayers + 1)
                                    + "</Layers></Data></ZolvaneData>"
                             << qint64(0) << "Die Datei hat mehr als 10000 Ebenen.";
@@ -1299,6 +1335,12 @@ void TestJobFile::fileReadInSmallPieces_data()
         {"Latin-1 declared", QByteArray(plain).replace("encoding='UTF-8'", "encoding='ISO-8859-1'")},
         {"cut inside a character", plain.left(plain.indexOf("\xE2\x82\xAC") + 1)},
         {"three bytes", QByteArray("<a>")},
+        // Refused for its document type whatever the reader met before it.
+        {"internal subset after a bad declaration",
+         QByteArray("<?xml version='x'?>\n<!-- c -->") + QByteArray(40, ' ') + "<!DOCTYPE ZolvaneData [<!ATTLIST a b CDATA 'c'>]>"
+             + plain.mid(plain.indexOf("<ZolvaneData"))},
+        {"entities after a text before the root",
+         QByteArray("abc<!DOCTYPE ZolvaneData [<!ENTITY e 'x'>]>") + plain.mid(plain.indexOf("<ZolvaneData"))},
     };
     for (const int piece : {1, 2, 3, 7}) {
         for (const auto& row : rows)
@@ -1311,6 +1353,181 @@ void TestJobFile::fileReadInSmallPieces()
     QFETCH(QByteArray, bytes);
     QFETCH(int, pieceChars);
     checkFileReadAsWholeText(bytes, pieceChars);
+}
+
+// A document type without an internal subset declares nothing: such a job loads.
+void TestJobFile::documentTypeWithoutSubset()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version='1.0'?>\n<!DOCTYPE ZolvaneData SYSTEM \"a[b]\">\n"
+               "<ZolvaneData><Data><Layers><Layer Name=\"L\"/></Layers></Data></ZolvaneData>\n");
+    file.close();
+    Document doc;
+    QString error;
+    QVERIFY2(doc.LoadFromFile(path, &error), qPrintable(error));
+    QCOMPARE(doc._layers.size(), 1);
+    QCOMPARE(doc._layers.first()->name(), QStringLiteral("L"));
+}
+
+namespace {
+
+// A job whose layers have no name, behind a comment of commentBytes in the prolog; its first
+// headBytes hold the declaration and blanks, room for another head of that length.
+QByteArray nameLessJob(int headBytes, int commentBytes)
+{
+    QByteArray head = "<?xml version='1.0' encoding='UTF-8'?>\n";
+    head += QByteArray(headBytes - head.size(), ' ');
+    return head + "<!--" + QByteArray(commentBytes, 'x') + "-->\n<ZolvaneData><Data><Layers>"
+           + QByteArray("<Layer CutEnabled=\"1\"/>").repeated(3) + "</Layers></Data></ZolvaneData>\n";
+}
+
+// A head that names every layer through an entity in an attribute default.
+QByteArray injectingHead(int headBytes)
+{
+    QByteArray head = "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE ZolvaneData [<!ENTITY e \"INJECTED\">"
+                      "<!ATTLIST Layer Name CDATA '&e;'>]>";
+    return head + QByteArray(headBytes - head.size(), ' ');
+}
+
+} // namespace
+
+void TestJobFile::changedWhileRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("head rewritten") << QStringLiteral("head");
+    QTest::newRow("truncated and written again") << QStringLiteral("replace");
+    QTest::newRow("truncated") << QStringLiteral("truncate");
+}
+
+// Another program changes the job file right after the loader's first read. What the loader judged
+// is what it parses: the bytes it read before the change and whatever it reads after it, never the
+// new head it did not read (here a document type whose entity and attribute default would name every
+// layer). It loads what it read, or refuses.
+void TestJobFile::changedWhileRead()
+{
+    QFETCH(QString, change);
+    const int headBytes = 200;
+    const QByteArray original = nameLessJob(headBytes, 8 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(original), qint64(original.size()));
+    }
+    const QByteArray name = QFile::encodeName(path);
+    FileWatcher watcher(path, IN_ACCESS, [&] {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        if (change == QLatin1String("head")) {
+            const QByteArray head = injectingHead(headBytes);
+            (void)!::pwrite(fd, head.constData(), size_t(head.size()), 0);
+        } else if (change == QLatin1String("replace")) {
+            const QByteArray other = injectingHead(headBytes) + original.mid(headBytes);
+            (void)!::ftruncate(fd, 0);
+            (void)!::pwrite(fd, other.constData(), size_t(other.size()), 0);
+        } else {
+            (void)!::ftruncate(fd, original.size() / 2);
+        }
+        ::close(fd);
+    });
+    QVERIFY(watcher.ready());
+
+    Document doc;
+    QString error;
+    if (doc.LoadFromFile(path, &error)) {
+        QCOMPARE(doc._layers.size(), 3);
+        for (const ZVLayer* layer : qAsConst(doc._layers))
+            QCOMPARE(layer->name(), QString());
+    } else {
+        QVERIFY2(QRegularExpression(QStringLiteral("^Zeile \\d+, Spalte \\d+: .")).match(error).hasMatch(), qPrintable(error));
+        QCOMPARE(doc._layers.size(), 0);
+    }
+}
+
+namespace {
+
+// Runs body in a child process and returns its exit code; -1 when it did not end within the
+// given seconds (it is killed then).
+int exitCodeInChild(const std::function<int()>& body, int seconds)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    if (child < 0)
+        return -2;
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+void TestJobFile::readWhileGrowingOrShrinking_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");   // the end of the error text
+    QTest::newRow("grows past the limit") << QStringLiteral("grow") << QStringLiteral("gelesen werden Dateien bis 1 MiB.");
+    QTest::newRow("shrinks") << QStringLiteral("shrink") << QStringLiteral("Premature end of document.");
+}
+
+// A job file still being copied grows while "Laden" reads it (here past the limit); one being
+// replaced shrinks. The load ends either way, with a refusal that says why.
+void TestJobFile::readWhileGrowingOrShrinking()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const qint64 limit = 1 << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.zvf"));
+    const QByteArray head = "<?xml version='1.0' encoding='UTF-8'?>\n<ZolvaneData><Data><!--";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head + QByteArray(int(limit) - head.size(), 'x'));
+    }
+    std::atomic<bool> stop{false};
+    const QByteArray name = QFile::encodeName(path);
+    FileWatcher watcher(path, IN_ACCESS, [&] {
+        const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (change == QLatin1String("grow")) {
+            const QByteArray more(256 << 10, 'x');
+            for (int i = 0; i < 256 && !stop; ++i)
+                (void)!::write(fd, more.constData(), size_t(more.size()));
+        } else {
+            (void)!::ftruncate(fd, limit / 2);
+        }
+        ::close(fd);
+    });
+    QVERIFY(watcher.ready());
+    const QString errorPath = dir.filePath(QStringLiteral("error.txt"));
+    const int code = exitCodeInChild(
+        [&] {
+            Document doc;
+            QString error;
+            const bool loaded = loadJobFile(doc, path, &error, kJobFilePiece, limit);
+            QFile out(errorPath);
+            if (!out.open(QIODevice::WriteOnly) || out.write(error.toUtf8()) < 0)
+                return 3;
+            out.close();
+            return loaded ? 0 : 1;
+        },
+        60);
+    stop = true;
+    QVERIFY2(code != -1, "the load did not end");
+    QCOMPARE(code, 1);
+    QFile in(errorPath);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString error = QString::fromUtf8(in.readAll());
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
