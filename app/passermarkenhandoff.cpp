@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,8 +29,25 @@ bool fail(int error, int* osError)
     return false;
 }
 
+// Whether the open file holds exactly text.
+bool holds(int fd, const std::string& text)
+{
+    std::string bytes(text.size() + 1, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, &bytes[done], bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done == text.size() && bytes.compare(0, done, text) == 0;
+}
+
 // Writes the bytes in which after differs from before into the file itself, without changing
-// its size: this needs no new room on the disk. Only for texts of the same length.
+// its size: this needs no new room on the disk. Only for texts of the same length, and only
+// while the file still holds before (what the bytes were chosen from).
 void overwriteChangedBytes(const std::string& path, const std::string& before, const std::string& after)
 {
     std::size_t first = 0;
@@ -40,9 +58,14 @@ void overwriteChangedBytes(const std::string& path, const std::string& before, c
     std::size_t last = before.size() - 1;
     while (before[last] == after[last])
         --last;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !holds(fd, before)) {
+        ::close(fd);
+        return;
+    }
     const std::size_t size = last - first + 1;
     if (::pwrite(fd, after.data() + first, size, off_t(first)) != ssize_t(size))
         qCWarning(lcApp) << "Cannot clear the earlier registration-mark choice in" << QFile::decodeName(path.c_str());

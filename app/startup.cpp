@@ -260,14 +260,11 @@ QString inkscapeHint()
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool svgPathDataAbsolute(const QString& fileName)
+bool svgPathDataAbsolute(const TransferData& transfer)
 {
-    if (!isOwnRegularFile(fileName))
-        return false;
-    // The text the drawing is read from, with its limits: a file over the size limit is not
-    // read, one whose entities would expand it beyond the limit not parsed. The reading that
-    // follows says why; the preferences have nothing to add.
-    const TransferData transfer = readTransferData(fileName);
+    // A file over the size limit was not read, one whose entities would expand it beyond the
+    // limit is not parsed. The reading of the drawing says why; the preferences have nothing to
+    // add.
     if (transfer.osError == EFBIG)
         return true;
     if (transfer.osError != 0 || transfer.data.isEmpty())
@@ -393,7 +390,27 @@ int runCutMode(const StartupServices& services, QWidget** window)
         }
     }
 
-    if (fileName.endsWith(QLatin1String("svg")) && !svgPathDataAbsolute(fileName)) {
+    for (int i = 0; i < 25 && ownRegularFileError(fileName) == ENOENT; ++i)
+        services.sleeper->sleep(200);
+    const int error = ownRegularFileError(fileName);
+    if (error == ENOENT) {
+        Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
+                              QCoreApplication::translate("QMessageBox",
+                                                          "Die Übertragungsdatei konnte nicht gefunden werden."));
+        return -1;
+    }
+    if (error != 0) {
+        showTransferReadFailure(fileName, error);
+        return -1;
+    }
+    // Read once: the drawing the window shows is the one whose path data was judged.
+    TransferData transfer = readTransferData(fileName);
+    if (transfer.osError != 0) {
+        showTransferReadFailure(fileName, transfer.osError, transfer.limit);
+        return -1;
+    }
+
+    if (transfer.isSvg && !svgPathDataAbsolute(transfer)) {
         const QString preferences = inkscapePreferencesPath();
         // Read only, never written: text that did not decode is read on (Undecodable).
         const PresetsXmlReadResult read = readPresetsXml(preferences, kInkscapePreferencesMaxBytes);
@@ -423,26 +440,7 @@ int runCutMode(const StartupServices& services, QWidget** window)
         }
     }
 
-    for (int i = 0; i < 25 && ownRegularFileError(fileName) == ENOENT; ++i)
-        services.sleeper->sleep(200);
-    const int error = ownRegularFileError(fileName);
-    if (error == ENOENT) {
-        Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
-                              QCoreApplication::translate("QMessageBox",
-                                                          "Die Übertragungsdatei konnte nicht gefunden werden."));
-        return -1;
-    }
-    if (error != 0) {
-        showTransferReadFailure(fileName, error);
-        return -1;
-    }
-
     {
-        TransferData transfer = readTransferData(fileName);
-        if (transfer.osError != 0) {
-            showTransferReadFailure(fileName, transfer.osError, transfer.limit);
-            return -1;
-        }
         TransferLimit limit = TransferLimit::None;
         *window = createMainWindow(std::move(transfer.data), transfer.isSvg, &limit);
         if (limit != TransferLimit::None) {

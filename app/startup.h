@@ -93,12 +93,11 @@ bool inkscapePathsAbsolute(const QDomDocument& preferences);
 // The hint shown when the drawing program writes relative path data.
 QString inkscapeHint();
 
-// True when the SVG file parses and no path's data holds a relative command: such a file reads
-// the same whatever the drawing program's path format, so its preferences need no check. Also
-// true for a file that the reading of the drawing refuses (over the size limit, or with entities
-// that expand it beyond that limit): that reading says why. The file is read with the limits of
-// readTransferData, the size judged before anything is read.
-bool svgPathDataAbsolute(const QString& fileName);
+// True when the SVG text read by readTransferData parses and no path's data holds a relative
+// command: such a file reads the same whatever the drawing program's path format, so its
+// preferences need no check. Also true for a file that the reading of the drawing refuses (over
+// the size limit, or with entities that expand it beyond that limit): that reading says why.
+bool svgPathDataAbsolute(const TransferData& transfer);
 
 // The registration-mark hand-off to the other host: the data-transfer program beside the program,
 // started directly (no shell) and waited for.

@@ -43,8 +43,13 @@ QByteArray rewrittenText(const QByteArray& text, const QVector<Replacement>& rep
 
 bool rewriteFile(const QString& path, const QVector<Replacement>& replacements)
 {
+    return rewriteFile(path, path, replacements);
+}
+
+bool rewriteFile(const QString& from, const QString& path, const QVector<Replacement>& replacements)
+{
     QByteArray text;
-    if (!readWholeFile(path, &text, nullptr))
+    if (!readWholeFile(from, &text, nullptr))
         return false;
     // The program's own file replacement: it writes where the path leads as the kernel walks it
     // and keeps the permissions.

@@ -20,6 +20,9 @@ QByteArray rewrittenText(const QByteArray& text, const QVector<Replacement>& rep
 // Reads the regular file at `path`, rewrites it as above and replaces it atomically, keeping its
 // permissions. False (and the file unchanged) when it cannot be read or written.
 bool rewriteFile(const QString& path, const QVector<Replacement>& replacements);
+// The same with the text read from `from`: the file at `path` gets what was read from `from`,
+// rewritten, whatever happened to `path` since.
+bool rewriteFile(const QString& from, const QString& path, const QVector<Replacement>& replacements);
 
 // The text escaped for the inside of a single-quoted Python 3 string literal, ASCII only:
 // \ and ' escaped, control characters as \xhh, other non-ASCII as \uhhhh or \Uhhhhhhhh.

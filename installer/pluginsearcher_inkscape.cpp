@@ -26,8 +26,9 @@ void PluginSearcher::placeInkscape(const QString& extensions)
     if (_install) {
         if (stopRequested())
             return;
+        // The launch script as shipped, rewritten: never read back from the extension folder.
         const QByteArray literal = programLiteral(_env.programFile);
-        if (!rewriteFile(target.filePath(QStringLiteral("zolvane_imp.py")),
+        if (!rewriteFile(_env.programDir + QStringLiteral("/zolvane_imp.py"), target.filePath(QStringLiteral("zolvane_imp.py")),
                          {{defaultProgramLiteral(), literal}, {singleBackslashProgramLiteral(), literal}}))
             return;
     }
