@@ -217,9 +217,13 @@ int openFolderAt(int at, const char* name)
 }
 
 // What stands at name in the folder open at at, as it is: a link is neither followed nor read
-// (O_PATH), so that it is judged, read or entered as the one object it was when it was opened.
+// (O_PATH), so that it is judged, read or entered as the one object it was when it was opened. A
+// folder is opened as one, which mounts what an automount point stands for.
 int openEntryAt(int at, const char* name)
 {
+    const int folder = openFolderAt(at, name);
+    if (folder >= 0 || errno != ENOTDIR)
+        return folder;
     int fd;
     do {
         fd = ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
