@@ -89,7 +89,8 @@ class LeftOut(Exception):
     """One element cannot be handed over; the rest can."""
 
 
-# Messages (German, as the extension's other messages).
+# Messages in German, the keys of MESSAGES, which gives them in English and French (say() picks
+# the user's language). Menu commands as Inkscape 1.2 names them in each language.
 MSG_NO_DRAWING = "keine Zeichnung erhalten"
 MSG_NO_INKEX = "das Python-Modul %s fehlt; die Erweiterung braucht Inkscapes Modul inkex und lxml"
 MSG_UNREADABLE = "die Zeichnung %s kann nicht gelesen werden: %s"
@@ -97,8 +98,7 @@ MSG_VIEWBOX = "die Ansichtsbox (viewBox) der Zeichnung ist leer oder ung\u00fclt
 MSG_SIZE = "die Gr\u00f6\u00dfe der Zeichnung ist ung\u00fcltig: %s"
 MSG_TOO_MANY = ("die Zeichnung ergibt durch Klone mehr als %d Objekte (Klone von Klonen?); "
                 "Klone mit \"Bearbeiten > Klonen > Klonverbindung auftrennen\" aufl\u00f6sen") % MAX_OBJECTS
-# The notes on what is not cut as Inkscape shows it. Keys of NOTES, which gives them in English
-# and French; menu commands as Inkscape 1.2 names them in each language.
+# The notes on what is not cut as Inkscape shows it.
 MSG_NOTHING = ("die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. "
                "Texte und Bilder werden nicht \u00fcbergeben.")
 MSG_TEXT = ("%d Text(e) nicht \u00fcbergeben: zum Schneiden ausw\u00e4hlen und "
@@ -115,10 +115,24 @@ MSG_CLIPPED = ("%d Objekt(e) mit Ausschneidepfad oder Maske ganz \u00fcbergeben:
 MSG_DASHED = ("%d Objekt(e) mit gestrichelter Kontur als durchgehende Linie \u00fcbergeben: zum Schneiden "
               "der Striche \"Pfad > Objekt in Pfad umwandeln\", dann \"Erweiterungen > Pfad modifizieren > "
               "Muster in einzelne Pfadabschnitte aufteilen\" verwenden")
+MSG_STROKES = ("%d Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten, nicht entlang "
+               "ihres Umrisses: zum Schneiden des Umrisses die Objekte ausw\u00e4hlen und "
+               "\"Pfad > Kontur in Pfad umwandeln\" verwenden")
+MSG_STROKES_ONLY = ("die Zeichnung besteht nur aus Konturen ohne F\u00fcllung (%d Objekt(e)): jede wird als "
+                    "eine Linie entlang ihrer Mitte geschnitten, nicht als die Form, die Inkscape zeigt. "
+                    "Zum Schneiden der Formen alles ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" "
+                    "verwenden")
+MSG_TRANSLUCENT = ("%d Objekt(e) halbtransparent gezeichnet: sie werden in ihrer vollen Farbe \u00fcbergeben "
+                   "und mit den deckenden Objekten dieser Farbe zusammengefasst")
+MSG_PAINT_SERVERS = ("%d Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, "
+                     "zusammen mit den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in "
+                     "\"Objekt > F\u00fcllung und Kontur\u2026\" eine einfache Farbe geben")
 MSG_LEFT_OUT = "%d Objekt(e) ausgelassen (%s): %s"
 MSG_BROKEN_D = "%d Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: %s"
 MSG_TEMP_CREATE = "der tempor\u00e4re Ordner %s kann nicht angelegt werden: %s"
 MSG_TEMP_REFUSED = "der tempor\u00e4re Ordner %s wird nicht verwendet: %s"
+MSG_TEMP_NO_HOME = ("der tempor\u00e4re Ordner kann nicht bestimmt werden: weder HOME noch die "
+                    "Benutzerdatenbank nennt einen Pers\u00f6nlichen Ordner")
 MSG_CREATE = "die \u00dcbergabedatei kann im tempor\u00e4ren Ordner %s nicht angelegt werden: %s"
 MSG_WRITE = "die \u00dcbergabedatei %s kann nicht geschrieben werden: %s"
 MSG_NOT_STARTED = "Zolvane (%s) kann nicht gestartet werden: %s"
@@ -136,6 +150,7 @@ TEMP_LINK = "er ist eine symbolische Verkn\u00fcpfung"
 TEMP_NOT_FOLDER = "an seiner Stelle liegt eine Datei"
 TEMP_OTHER_OWNER = "er geh\u00f6rt einem anderen Benutzer"
 TEMP_OPEN = "andere Benutzer haben Zugriff darauf"
+TEMP_OTHERS_LINK = "der Ordner dar\u00fcber ist eine symbolische Verkn\u00fcpfung eines anderen Benutzers"
 # The reasons of the operating system's errors.
 OS_REASONS = {
     errno.EACCES: "keine Berechtigung",
@@ -159,14 +174,25 @@ OS_REASONS = {
     errno.ENOEXEC: "sie ist kein ausf\u00fchrbares Programm",
     errno.EXDEV: "sie liegt auf einem anderen Datentr\u00e4ger",
 }
+OS_NO_WRITE_PERMISSION = "keine Schreibberechtigung im Ordner"
+OS_OTHER = "Systemfehler %s"
+# The reason the launch script (of this version and older ones) gives when the program is missing.
+REASON_NOT_FOUND = "das Programm wurde nicht gefunden"
 REASON_TRANSFORM = "Transformation ung\u00fcltig oder nicht umkehrbar"
 REASON_NUMBER = "ung\u00fcltige Zahl"
 REASON_RANGE = "Koordinaten au\u00dferhalb von \u00b11 km"
 REASON_CLONE_MISSING = "Klon ohne Original"
 REASON_CLONE_LOOP = "Klon verweist auf sich selbst"
 REASON_HIDDEN = "ausgeblendet oder unsichtbar"
-NOTES = {
+MESSAGES = {
     "en": {
+        MSG_NO_DRAWING: "no drawing received",
+        MSG_NO_INKEX: "the Python module %s is missing; the extension needs Inkscape's module inkex and lxml",
+        MSG_UNREADABLE: "the drawing %s cannot be read: %s",
+        MSG_VIEWBOX: "the drawing's view box (viewBox) is empty or invalid: %s",
+        MSG_SIZE: "the drawing's size is invalid: %s",
+        MSG_TOO_MANY: ("through clones the drawing makes more than %d objects (clones of clones?); "
+                       "unlink the clones with \"Edit > Clone > Unlink Clone\"") % MAX_OBJECTS,
         MSG_NOTHING: "the drawing holds nothing to cut; Zolvane is not started. Texts and images are not "
                      "handed over.",
         MSG_TEXT: "%d text(s) not handed over: to cut them, select them and use \"Path > Object to Path\"",
@@ -180,8 +206,58 @@ NOTES = {
                      "\"Path > Intersection\"",
         MSG_DASHED: "%d object(s) with a dashed stroke handed over as a solid line: to cut the dashes, use "
                     "\"Path > Object to Path\", then \"Extensions > Modify Path > Convert to Dashes\"",
+        MSG_STROKES: "%d object(s) with a stroke are cut along the centre of their stroke, not along its outline: "
+                     "to cut the outline, select the objects and use \"Path > Stroke to Path\"",
+        MSG_STROKES_ONLY: "the drawing consists only of strokes without fill (%d object(s)): each is cut as one "
+                          "line along its centre, not as the shape Inkscape shows. To cut the shapes, select all "
+                          "and use \"Path > Stroke to Path\"",
+        MSG_TRANSLUCENT: "%d object(s) drawn semi-transparent: they are handed over in their full colour and "
+                         "grouped with the opaque objects of that colour",
+        MSG_PAINT_SERVERS: "%d object(s) with a gradient or pattern handed over as outlines without fill colour, "
+                           "together with the lines without fill: to give them a colour group of their own, give "
+                           "them a flat colour in \"Object > Fill and Stroke...\"",
         MSG_LEFT_OUT: "%d object(s) left out (%s): %s",
         MSG_BROKEN_D: "%d path(s) with faulty path data handed over only up to the fault: %s",
+        MSG_TEMP_CREATE: "the temporary folder %s cannot be created: %s",
+        MSG_TEMP_REFUSED: "the temporary folder %s is not used: %s",
+        MSG_TEMP_NO_HOME: "the temporary folder cannot be found: neither HOME nor the user database names a "
+                          "home folder",
+        MSG_CREATE: "the hand-over file cannot be created in the temporary folder %s: %s",
+        MSG_WRITE: "the hand-over file %s cannot be written: %s",
+        MSG_NOT_STARTED: "Zolvane (%s) cannot be started: %s",
+        MSG_INTERNAL: "the hand-over to Zolvane failed through a fault of the extension (line %d of Zolvane.py)",
+        MSG_MEMORY: "the drawing %s is too large for the free memory",
+        READ_NOT_XML: "it is not well-formed XML (line %d, column %d)",
+        READ_NOT_SVG: "it is not an SVG drawing",
+        READ_TOO_DEEP: "it is nested too deeply",
+        READ_ENTITY_LOOP: "the entity \"%s\" refers to itself",
+        READ_ENTITY_BOMB: ("its entities (DTD) would stand for more than %d MB of text "
+                           "(entity bomb?)") % (MAX_ENTITY_TEXT // (1024 * 1024)),
+        READ_ENCODING: "its character encoding is not supported",
+        TEMP_LINK: "it is a symbolic link",
+        TEMP_NOT_FOLDER: "a file lies in its place",
+        TEMP_OTHER_OWNER: "it belongs to another user",
+        TEMP_OPEN: "other users have access to it",
+        TEMP_OTHERS_LINK: "the folder above it is another user's symbolic link",
+        OS_REASONS[errno.EACCES]: "no permission",
+        OS_REASONS[errno.ENOSPC]: "the disk is full",
+        OS_REASONS[errno.EDQUOT]: "the disk quota is used up",
+        OS_REASONS[errno.EFBIG]: "the file would be larger than allowed",
+        OS_REASONS[errno.EROFS]: "the disk is read-only",
+        OS_REASONS[errno.ENOENT]: "it or its folder does not exist",
+        OS_REASONS[errno.ENOTDIR]: "a part of the path is not a folder",
+        OS_REASONS[errno.EISDIR]: "a folder lies in its place",
+        OS_REASONS[errno.ELOOP]: "the path holds too many symbolic links",
+        OS_REASONS[errno.ENAMETOOLONG]: "the path is too long",
+        OS_REASONS[errno.EIO]: "input/output error of the disk",
+        OS_REASONS[errno.ENOMEM]: "not enough memory",
+        OS_REASONS[errno.EMFILE]: "too many open files",
+        OS_REASONS[errno.EBUSY]: "it is in use",
+        OS_REASONS[errno.ENOEXEC]: "it is not an executable program",
+        OS_REASONS[errno.EXDEV]: "it lies on another disk",
+        OS_NO_WRITE_PERMISSION: "no write permission in the folder",
+        OS_OTHER: "system error %s",
+        REASON_NOT_FOUND: "the program was not found",
         REASON_TRANSFORM: "transform invalid or not invertible",
         REASON_NUMBER: "invalid number",
         REASON_RANGE: "coordinates beyond \u00b11 km",
@@ -190,6 +266,14 @@ NOTES = {
         REASON_HIDDEN: "hidden or invisible",
     },
     "fr": {
+        MSG_NO_DRAWING: "aucun dessin re\u00e7u",
+        MSG_NO_INKEX: "le module Python %s est absent ; l\u2019extension a besoin du module inkex d\u2019Inkscape "
+                      "et de lxml",
+        MSG_UNREADABLE: "le dessin %s ne peut pas \u00eatre lu : %s",
+        MSG_VIEWBOX: "la zone de visualisation (viewBox) du dessin est vide ou invalide : %s",
+        MSG_SIZE: "la taille du dessin est invalide : %s",
+        MSG_TOO_MANY: ("par ses clones, le dessin donne plus de %d objets (clones de clones ?) ; d\u00e9lier les "
+                       "clones avec \"\u00c9dition > Cloner > D\u00e9lier le clone\"") % MAX_OBJECTS,
         MSG_NOTHING: "le dessin ne contient rien \u00e0 d\u00e9couper ; Zolvane n\u2019est pas lanc\u00e9. "
                      "Les textes et les images ne sont pas transmis.",
         MSG_TEXT: "%d texte(s) non transmis : pour les d\u00e9couper, les s\u00e9lectionner et utiliser "
@@ -206,9 +290,63 @@ NOTES = {
         MSG_DASHED: "%d objet(s) au contour en tirets transmis en trait continu : pour d\u00e9couper les "
                     "tirets, utiliser \"Chemin > Objet en chemin\", puis "
                     "\"Extensions > Modifier les chemins > Convertir en tirets\"",
+        MSG_STROKES: "%d objet(s) avec contour d\u00e9coup\u00e9(s) suivant le milieu de leur contour, et non "
+                     "suivant son bord : pour d\u00e9couper le bord, s\u00e9lectionner les objets et utiliser "
+                     "\"Chemin > Contour en chemin\"",
+        MSG_STROKES_ONLY: "le dessin ne se compose que de contours sans fond (%d objet(s)) : chacun est "
+                          "d\u00e9coup\u00e9 en une seule ligne suivant son milieu, et non selon la forme "
+                          "qu\u2019Inkscape affiche. Pour d\u00e9couper les formes, tout s\u00e9lectionner et "
+                          "utiliser \"Chemin > Contour en chemin\"",
+        MSG_TRANSLUCENT: "%d objet(s) dessin\u00e9(s) semi-transparent(s) : ils sont transmis dans leur pleine "
+                         "couleur et regroup\u00e9s avec les objets opaques de cette couleur",
+        MSG_PAINT_SERVERS: "%d objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur "
+                           "de fond, avec les lignes sans fond : pour leur donner un groupe de couleur propre, "
+                           "leur donner une couleur unie dans \"Objet > Fond et contour...\"",
         MSG_LEFT_OUT: "%d objet(s) omis (%s) : %s",
         MSG_BROKEN_D: "%d chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 "
                       "l\u2019erreur : %s",
+        MSG_TEMP_CREATE: "le dossier temporaire %s ne peut pas \u00eatre cr\u00e9\u00e9 : %s",
+        MSG_TEMP_REFUSED: "le dossier temporaire %s n\u2019est pas utilis\u00e9 : %s",
+        MSG_TEMP_NO_HOME: "le dossier temporaire ne peut pas \u00eatre d\u00e9termin\u00e9 : ni HOME ni la base "
+                          "des utilisateurs n\u2019indique de dossier personnel",
+        MSG_CREATE: "le fichier de transmission ne peut pas \u00eatre cr\u00e9\u00e9 dans le dossier temporaire "
+                    "%s : %s",
+        MSG_WRITE: "le fichier de transmission %s ne peut pas \u00eatre \u00e9crit : %s",
+        MSG_NOT_STARTED: "Zolvane (%s) ne peut pas \u00eatre lanc\u00e9 : %s",
+        MSG_INTERNAL: "la transmission \u00e0 Zolvane a \u00e9chou\u00e9 sur une erreur de l\u2019extension "
+                      "(ligne %d de Zolvane.py)",
+        MSG_MEMORY: "le dessin %s est trop grand pour la m\u00e9moire disponible",
+        READ_NOT_XML: "ce n\u2019est pas du XML bien form\u00e9 (ligne %d, colonne %d)",
+        READ_NOT_SVG: "ce n\u2019est pas un dessin SVG",
+        READ_TOO_DEEP: "il est imbriqu\u00e9 trop profond\u00e9ment",
+        READ_ENTITY_LOOP: "l\u2019entit\u00e9 \"%s\" renvoie \u00e0 elle-m\u00eame",
+        READ_ENTITY_BOMB: ("ses entit\u00e9s (DTD) repr\u00e9senteraient plus de %d Mo de texte "
+                           "(bombe d\u2019entit\u00e9s ?)") % (MAX_ENTITY_TEXT // (1024 * 1024)),
+        READ_ENCODING: "son codage de caract\u00e8res n\u2019est pas pris en charge",
+        TEMP_LINK: "c\u2019est un lien symbolique",
+        TEMP_NOT_FOLDER: "un fichier se trouve \u00e0 sa place",
+        TEMP_OTHER_OWNER: "il appartient \u00e0 un autre utilisateur",
+        TEMP_OPEN: "d\u2019autres utilisateurs y ont acc\u00e8s",
+        TEMP_OTHERS_LINK: "le dossier au-dessus est un lien symbolique d\u2019un autre utilisateur",
+        OS_REASONS[errno.EACCES]: "permission refus\u00e9e",
+        OS_REASONS[errno.ENOSPC]: "le disque est plein",
+        OS_REASONS[errno.EDQUOT]: "le quota du disque est \u00e9puis\u00e9",
+        OS_REASONS[errno.EFBIG]: "le fichier d\u00e9passerait la taille permise",
+        OS_REASONS[errno.EROFS]: "le disque est prot\u00e9g\u00e9 en \u00e9criture",
+        OS_REASONS[errno.ENOENT]: "lui ou son dossier n\u2019existe pas",
+        OS_REASONS[errno.ENOTDIR]: "une partie du chemin n\u2019est pas un dossier",
+        OS_REASONS[errno.EISDIR]: "un dossier se trouve \u00e0 sa place",
+        OS_REASONS[errno.ELOOP]: "le chemin contient trop de liens symboliques",
+        OS_REASONS[errno.ENAMETOOLONG]: "le chemin est trop long",
+        OS_REASONS[errno.EIO]: "erreur d\u2019entr\u00e9e/sortie du disque",
+        OS_REASONS[errno.ENOMEM]: "m\u00e9moire insuffisante",
+        OS_REASONS[errno.EMFILE]: "trop de fichiers ouverts",
+        OS_REASONS[errno.EBUSY]: "il est occup\u00e9",
+        OS_REASONS[errno.ENOEXEC]: "ce n\u2019est pas un programme ex\u00e9cutable",
+        OS_REASONS[errno.EXDEV]: "il se trouve sur un autre disque",
+        OS_NO_WRITE_PERMISSION: "pas de droit d\u2019\u00e9criture dans le dossier",
+        OS_OTHER: "erreur syst\u00e8me %s",
+        REASON_NOT_FOUND: "le programme est introuvable",
         REASON_TRANSFORM: "transformation invalide ou non inversible",
         REASON_NUMBER: "nombre invalide",
         REASON_RANGE: "coordonn\u00e9es au-del\u00e0 de \u00b11 km",
@@ -218,35 +356,42 @@ NOTES = {
     },
 }
 
+
 def write_message(text):
     sys.stderr.buffer.write(("Zolvane: %s\n" % text).encode("utf-8", "replace"))
     sys.stderr.buffer.flush()
 
 
 def note_language(environment):
-    """The language of the notes: the first of the user's languages, in the order systemLanguage
-    takes them, that the notes are written in; German otherwise."""
+    """The language of the messages: the first of the user's languages, in the order
+    systemLanguage takes them, that the messages are written in; German otherwise."""
     for name in locale_languages(environment):
         code = (language_code(name) or "").split("-", 1)[0]
-        if code == "de" or code in NOTES:
+        if code == "de" or code in MESSAGES:
             return code
     return "de"
 
 
 def note(text, language):
-    """A note (or a reason within one) in the language."""
-    return NOTES.get(language, {}).get(text, text)
+    """A message (or a reason within one) in the language."""
+    return MESSAGES.get(language, {}).get(text, text)
+
+
+def say(text, *arguments):
+    """A message (or a reason within one) in the user's language, with its arguments filled in."""
+    text = note(text, note_language(os.environ))
+    return text % arguments if arguments else text
 
 
 def os_reason(error, folder_reason=False):
-    """The reason of an operating-system error in German; for a missing write permission on a
-    folder, says so."""
+    """The reason of an operating-system error in the user's language; for a missing write
+    permission on a folder, says so."""
     code = getattr(error, "errno", None)
     if folder_reason and code in (errno.EACCES, errno.EPERM):
-        return "keine Schreibberechtigung im Ordner"
+        return say(OS_NO_WRITE_PERMISSION)
     if code in OS_REASONS:
-        return OS_REASONS[code]
-    return "Systemfehler %s" % errno.errorcode.get(code, code)
+        return say(OS_REASONS[code])
+    return say(OS_OTHER, errno.errorcode.get(code, code))
 
 
 # --- numbers, lengths, transforms -------------------------------------------------------------
@@ -1037,6 +1182,12 @@ def transparent(opacity):
     return value is not None and value <= 0.0
 
 
+def translucent(opacity):
+    """Whether an opacity value draws the element and all inside it semi-transparent."""
+    value = parse_opacity(opacity or "")
+    return value is not None and 0.0 < value < 1.0
+
+
 def has_reference(value):
     """Whether a clip-path or mask value refers to a clip path or mask."""
     return (value or "").strip().lower().startswith("url(")
@@ -1049,8 +1200,8 @@ class State:
     ids of the drawing's gradients and patterns, `blank_servers` those of them that draw nothing."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
-                 "blank_servers", "fill_clear", "stroke", "stroke_clear", "stroke_thin", "dashed", "capped",
-                 "markers", "clone")
+                 "blank_servers", "fill_clear", "fill_translucent", "translucent", "stroke", "stroke_clear",
+                 "stroke_thin", "dashed", "capped", "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
                  selected=False, servers=frozenset(), blank_servers=frozenset()):
@@ -1064,6 +1215,8 @@ class State:
         self.servers = servers
         self.blank_servers = blank_servers
         self.fill_clear = False     # fill-opacity 0
+        self.fill_translucent = False   # fill-opacity between 0 and 1
+        self.translucent = False    # an opacity between 0 and 1 on the element or around it
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
@@ -1088,7 +1241,8 @@ class State:
             return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
                       self.color, self.visible, self.selected, self.servers, self.blank_servers)
-        state.fill_clear, state.stroke = self.fill_clear, self.stroke
+        state.fill_clear, state.fill_translucent = self.fill_clear, self.fill_translucent
+        state.stroke, state.translucent = self.stroke, self.translucent or translucent(properties.get("opacity"))
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
         state.dashed, state.capped = self.dashed, self.capped
         state.markers, state.clone = self.markers, self.clone
@@ -1109,6 +1263,7 @@ class State:
                 state.stroke = stroke != "none"
         if "fill-opacity" in properties and properties["fill-opacity"] != "inherit":
             state.fill_clear = parse_opacity(properties["fill-opacity"]) <= 0.0
+            state.fill_translucent = translucent(properties["fill-opacity"])
         if "stroke-opacity" in properties and properties["stroke-opacity"] != "inherit":
             state.stroke_clear = parse_opacity(properties["stroke-opacity"]) <= 0.0
         if "stroke-width" in properties and properties["stroke-width"] != "inherit":
@@ -1590,6 +1745,10 @@ class Handover:
         self.image_count = 0
         self.marker_count = 0      # objects whose markers Inkscape draws
         self.dashed_count = 0      # objects handed over whose stroke Inkscape draws dashed
+        self.stroked_count = 0     # objects handed over whose stroke Inkscape draws
+        self.stroke_only_count = 0  # of them those of no fill
+        self.translucent_count = 0  # objects handed over in a colour Inkscape draws semi-transparent
+        self.paint_server_count = 0  # objects handed over unfilled whose gradient or pattern Inkscape draws
         self.left_out = {}         # reason -> {element: name}, each element the user can find once
         self.broken = {}           # the same of paths drawn up to an error in their data
         self.cloned_objects = 0    # objects shown by clones
@@ -1741,6 +1900,19 @@ class Handover:
                     return True
         return False
 
+    def count_differences(self, state, fill):
+        """Counts what of a shape handed over in `fill` Inkscape draws otherwise: a stroke (cut
+        along its centre line, dashes as one line), a gradient or pattern (no colour), a colour
+        drawn semi-transparent (handed over in full)."""
+        if state.stroke_shown():
+            self.stroked_count += 1
+            self.stroke_only_count += not state.fill_shown()
+            self.dashed_count += bool(state.dashed)
+        if state.fill_shown() and state.fill == PAINT_SERVER:
+            self.paint_server_count += 1
+        elif fill != "none" and (state.translucent or state.fill_translucent):
+            self.translucent_count += 1
+
     def walk(self, element, parent_state, clones, use=None):
         name = local_name(element)
         if name is None:
@@ -1752,7 +1924,7 @@ class Handover:
         if clones:
             self.cloned_objects += 1
             if self.cloned_objects > MAX_OBJECTS:
-                raise DrawingError(MSG_TOO_MANY)
+                raise DrawingError(say(MSG_TOO_MANY))
         try:
             transform = element.get("transform")
             matrix = parent_state.matrix if transform is None else check_matrix(
@@ -1804,8 +1976,7 @@ class Handover:
                     # A fill drawn with an opacity of 0 is no fill, a gradient or pattern no colour.
                     fill = state.fill if state.fill_shown() and state.fill != PAINT_SERVER else "none"
                     self.paths.append((fill, d, state.selected))
-                    if state.dashed and state.stroke_shown():
-                        self.dashed_count += 1
+                    self.count_differences(state, fill)
             if state.clipped and len(self.paths) > paths_before:
                 self.clipped_count += 1
         except LeftOut as reason:
@@ -1900,7 +2071,7 @@ def document_matrix(root):
     """The matrix from the root's user units to mm, and the page size in mm and user units."""
     viewbox = parse_viewbox(root.get("viewBox")) if root.get("viewBox") is not None else None
     if viewbox == "bad":
-        raise DrawingError(MSG_VIEWBOX % root.get("viewBox"))
+        raise DrawingError(say(MSG_VIEWBOX, root.get("viewBox")))
 
     def size(attribute, index):
         text = root.get(attribute)
@@ -1909,9 +2080,9 @@ def document_matrix(root):
         try:
             value = parse_length(text, viewbox[index] if viewbox else 0.0)
         except LeftOut:
-            raise DrawingError(MSG_SIZE % text)
+            raise DrawingError(say(MSG_SIZE, text))
         if value <= 0.0 or value * MM_PER_PX > MAX_MM:
-            raise DrawingError(MSG_SIZE % text)
+            raise DrawingError(say(MSG_SIZE, text))
         return value
 
     width, height = size("width", 2), size("height", 3)
@@ -1926,7 +2097,7 @@ def document_matrix(root):
         viewport = (viewbox[2], viewbox[3])
     matrix = multiply((MM_PER_PX, 0.0, 0.0, MM_PER_PX, 0.0, 0.0), matrix)
     if not finite(*matrix) or matrix[0] * matrix[3] == 0.0:
-        raise DrawingError(MSG_VIEWBOX % root.get("viewBox"))
+        raise DrawingError(say(MSG_VIEWBOX, root.get("viewBox")))
     return matrix, ((width or 0.0) * MM_PER_PX, (height or 0.0) * MM_PER_PX), viewport
 
 
@@ -2014,7 +2185,7 @@ def check_entities(data, name):
         if entity in sizes:
             return sizes[entity]
         if entity in within:
-            raise DrawingError(MSG_UNREADABLE % (name, READ_ENTITY_LOOP % entity.decode("utf-8", "replace")))
+            raise DrawingError(say(MSG_UNREADABLE, name, say(READ_ENTITY_LOOP, entity.decode("utf-8", "replace"))))
         within.add(entity)
         value = entities[entity]
         total = len(value)
@@ -2033,7 +2204,7 @@ def check_entities(data, name):
         if entity in entities:
             total += size(entity, set())
             if total > MAX_ENTITY_TEXT:
-                raise DrawingError(MSG_UNREADABLE % (name, READ_ENTITY_BOMB))
+                raise DrawingError(say(MSG_UNREADABLE, name, say(READ_ENTITY_BOMB)))
 
 
 def utf8_text(data, encoding):
@@ -2063,7 +2234,7 @@ def read_drawing(path):
                     if data[:len(mark)] == mark:
                         converted = utf8_text(data, encoding)
                         if converted is None:
-                            raise DrawingError(MSG_UNREADABLE % (path, READ_ENCODING))
+                            raise DrawingError(say(MSG_UNREADABLE, path, say(READ_ENCODING)))
                         data = source = converted
                         break
                 check_entities(data, path)
@@ -2076,17 +2247,17 @@ def read_drawing(path):
                 if isinstance(data, mmap.mmap):
                     data.close()
     except OSError as error:
-        raise DrawingError(MSG_UNREADABLE % (path, os_reason(error)))
+        raise DrawingError(say(MSG_UNREADABLE, path, os_reason(error)))
     except etree.XMLSyntaxError as error:
         if error.code == etree.ErrorTypes.ERR_ENTITY_LOOP:
-            raise DrawingError(MSG_UNREADABLE % (path, READ_ENTITY_LOOP % "?"))
+            raise DrawingError(say(MSG_UNREADABLE, path, say(READ_ENTITY_LOOP, "?")))
         line, column = error.position if error.position else (0, 0)
-        raise DrawingError(MSG_UNREADABLE % (path, READ_NOT_XML % (line, column)))
+        raise DrawingError(say(MSG_UNREADABLE, path, say(READ_NOT_XML, line, column)))
     except MemoryError:
-        raise DrawingError(MSG_MEMORY % path)
+        raise DrawingError(say(MSG_MEMORY, path))
     root = tree.getroot()
     if root is None or local_name(root) != "svg":
-        raise DrawingError(MSG_UNREADABLE % (path, READ_NOT_SVG))
+        raise DrawingError(say(MSG_UNREADABLE, path, say(READ_NOT_SVG)))
     for image in root.iter(SVG_IMAGE, "image"):
         for key in [key for key in image.keys() if key.endswith("href")]:
             del image.attrib[key]
@@ -2114,10 +2285,15 @@ def convert(path, selection=frozenset()):
         names = list(found.values())
         return ", ".join(names[:5]) + (", ..." if len(names) > 5 else "")
 
+    # A drawing of nothing but unfilled strokes is said to be one.
+    strokes_only = handover.stroke_only_count == len(handover.paths)
     messages = []
     for text, count in ((MSG_TEXT, handover.text_count), (MSG_IMAGE, handover.image_count),
                         (MSG_MARKERS, handover.marker_count), (MSG_CLIPPED, handover.clipped_count),
-                        (MSG_DASHED, handover.dashed_count)):
+                        (MSG_DASHED, handover.dashed_count),
+                        (MSG_STROKES_ONLY if strokes_only else MSG_STROKES, handover.stroked_count),
+                        (MSG_TRANSLUCENT, handover.translucent_count),
+                        (MSG_PAINT_SERVERS, handover.paint_server_count)):
         if count:
             messages.append(note(text, language) % count)
     for reason, found in handover.left_out.items():
@@ -2176,11 +2352,6 @@ def clean_path(path):
     return cleaned or "."
 
 
-TEMP_OTHERS_LINK = "der Ordner dar\u00fcber ist eine symbolische Verkn\u00fcpfung eines anderen Benutzers"
-MSG_TEMP_NO_HOME = ("der tempor\u00e4re Ordner kann nicht bestimmt werden: weder HOME noch die "
-                    "Benutzerdatenbank nennt einen Pers\u00f6nlichen Ordner")
-
-
 def folder_name(value):
     """Whether an environment value (or a home folder) is a folder name as the rule takes it: an
     absolute path in valid UTF-8 without a line feed. The program decodes file names as UTF-8, so
@@ -2204,19 +2375,19 @@ def make_private_folder(folder):
     except FileExistsError:
         pass
     except OSError as error:
-        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+        raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
     try:
         info = os.lstat(folder)
     except OSError as error:
-        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+        raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
     if stat.S_ISLNK(info.st_mode):
-        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_LINK))
+        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_LINK)))
     if not stat.S_ISDIR(info.st_mode):
-        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_NOT_FOLDER))
+        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_NOT_FOLDER)))
     if info.st_uid != os.geteuid():
-        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OTHER_OWNER))
+        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OTHER_OWNER)))
     if info.st_mode & 0o077:
-        raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OPEN))
+        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OPEN)))
     return folder
 
 
@@ -2251,7 +2422,7 @@ def temp_folder(environment=None):
             except KeyError:
                 home = ""
         if not folder_name(home):
-            raise DrawingError(MSG_TEMP_NO_HOME)
+            raise DrawingError(say(MSG_TEMP_NO_HOME))
         cache = home + "/.cache"
     cache = clean_path(cache)
     folder = clean_path(cache + "/zolvane")
@@ -2262,11 +2433,11 @@ def temp_folder(environment=None):
         try:
             info = os.lstat(cache)
         except OSError as error:
-            raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+            raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
         if stat.S_ISLNK(info.st_mode) and info.st_uid not in (os.geteuid(), 0):
-            raise DrawingError(MSG_TEMP_REFUSED % (folder, TEMP_OTHERS_LINK))
+            raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OTHERS_LINK)))
     except OSError as error:
-        raise DrawingError(MSG_TEMP_CREATE % (folder, os_reason(error)))
+        raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
     return make_private_folder(folder)
 
 
@@ -2279,7 +2450,7 @@ def write_transfer(data):
     try:
         fd, temporary = tempfile.mkstemp(prefix=".orbek-", suffix=".part", dir=folder)
     except OSError as error:
-        raise DrawingError(MSG_CREATE % (folder, os_reason(error, folder_reason=True)))
+        raise DrawingError(say(MSG_CREATE, folder, os_reason(error, folder_reason=True)))
     try:
         try:
             os.fchmod(fd, 0o600)
@@ -2296,7 +2467,7 @@ def write_transfer(data):
             os.unlink(temporary)
         except OSError:
             pass
-        raise DrawingError(MSG_WRITE % (target, os_reason(error)))
+        raise DrawingError(say(MSG_WRITE, target, os_reason(error)))
     except BaseException:
         try:
             os.unlink(temporary)
@@ -2326,26 +2497,26 @@ def start_program():
         program, reason = error.args
         if isinstance(reason, OSError):
             reason = os_reason(reason)
-        raise DrawingError(MSG_NOT_STARTED % (program, reason))
+        raise DrawingError(say(MSG_NOT_STARTED, program, say(reason)))
 
 
 def main(argv):
     """Hands the drawing over and starts the program; 0 on success, 1 when the user was told
     why not. Standard output stays empty: Inkscape keeps its drawing as it is."""
     if len(argv) < 2:
-        write_message(MSG_NO_DRAWING)
+        write_message(say(MSG_NO_DRAWING))
         return 1
     try:
         try:
             transfer, messages = convert(argv[-1], selected_ids(argv[1:-1]))
         except RecursionError:
-            raise DrawingError(MSG_UNREADABLE % (argv[-1], READ_TOO_DEEP))
+            raise DrawingError(say(MSG_UNREADABLE, argv[-1], say(READ_TOO_DEEP)))
         except MemoryError:
-            raise DrawingError(MSG_MEMORY % argv[-1])
+            raise DrawingError(say(MSG_MEMORY, argv[-1]))
         for message in messages:
             write_message(message)
         if transfer is None:
-            write_message(note(MSG_NOTHING, note_language(os.environ)))
+            write_message(say(MSG_NOTHING))
             return 1
         write_transfer(transfer)
         del transfer
@@ -2356,7 +2527,7 @@ def main(argv):
     except Exception as error:   # a fault of the extension itself: said in a sentence, not a traceback
         own = [frame for frame in traceback.extract_tb(error.__traceback__)
                if os.path.basename(frame.filename) == "Zolvane.py"]
-        write_message(MSG_INTERNAL % (own[-1].lineno if own else 0))
+        write_message(say(MSG_INTERNAL, own[-1].lineno if own else 0))
         return 1
     return 0
 
@@ -2370,6 +2541,6 @@ except ImportError as missing:
 
 if __name__ == "__main__":
     if inkex is None:
-        write_message(MSG_NO_INKEX % (getattr(_MISSING, "name", None) or "inkex"))
+        write_message(say(MSG_NO_INKEX, getattr(_MISSING, "name", None) or "inkex"))
         sys.exit(1)
     sys.exit(main(sys.argv))

@@ -47,6 +47,13 @@ struct Drawing
 
 const QStringList languageVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
+// The note on a drawing of nothing but `count` unfilled strokes.
+QString strokesOnly(int count)
+{
+    return QString("die Zeichnung besteht nur aus Konturen ohne F\u00fcllung (%1 Objekt(e)): jede wird als eine "
+                   "Linie entlang ihrer Mitte geschnitten").arg(count);
+}
+
 // The environment of a drawing's rows: its language variables, the others unset.
 QStringList languageEnvironment(const Drawing& drawing)
 {
@@ -110,7 +117,7 @@ QVector<Drawing> drawings()
          {"0 #ff0000", "10 #00ff00", "20 #556b2f", "30 #ff0000", "40 #663399"}, Reference::Rendered},
         {"unfilled with a stroke",
          band(0, "fill=\"none\" " + stroke) + band(10, "style=\"fill:none;stroke:#000000\""),
-         {"0 none", "10 none"}, Reference::Rendered},
+         {"0 none", "10 none"}, Reference::Rendered, {strokesOnly(2)}},
         {"hidden by display and opacity",
          band(0, "fill=\"#ff0000\"") + band(10, "fill=\"#ff0000\" display=\"none\"")
              + band(20, "style=\"fill:#ff0000;opacity:0\"")
@@ -175,7 +182,7 @@ QVector<Drawing> drawings()
              + "</g>",
          {"0 #808080", "10 #808080", "20 #808080", "30 #808080", "40 #808080", "50 #808080", "60 #050000",
           "70 #400000", "80 #007f00", "90 #007f00", "100 #808080", "110 none"},
-         Reference::Rendered},
+         Reference::Rendered, {"1 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten"}},
         {"rgb() in the style attribute",
          band(0, "fill=\"#808080\" style=\"fill:rgb(100%,0,0)\"")
              + band(10, "fill=\"#808080\" style=\"fill:rgb(255,0,0,0.5)\"")
@@ -279,7 +286,7 @@ QVector<Drawing> drawings()
              + band(10, stroke + " style=\"fill:url(#a) url(#b) #ff0000\"")
              + band(20, stroke + " fill=\"" + QByteArray("url(#a) ").repeated(3000) + "#ff0000\"")
              + band(30, stroke + " style=\"fill:" + QByteArray("url(#a) ").repeated(3000) + "#ff0000\""),
-         {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered},
+         {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered, {strokesOnly(4)}},
         {"gradients and patterns",
          "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff00ff\"/></linearGradient>"
          "<pattern id=\"p\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></pattern>"
@@ -290,7 +297,10 @@ QVector<Drawing> drawings()
              + band(0, "fill=\"url(#g)\"") + band(10, "fill=\"url(#g) #ff0000\"")
              + band(20, "style=\"fill:url(#p) #ff0000\"") + band(30, "fill=\"url(#to-g)\"")
              + band(40, "fill=\"url(#to-p)\"") + band(50, "fill=\"url(#to-h)\""),
-         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none"}, Reference::Rule},
+         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none"}, Reference::Rule,
+         {"6 Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, zusammen mit den "
+          "Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in \"Objekt > F\u00fcllung und "
+          "Kontur\u2026\" eine einfache Farbe geben"}},
         // A gradient without stops (its own, else those its href leads to), one whose stops are all
         // of opacity 0 (a stop's "inherit" takes its gradient's), a pattern without content or of
         // no size, a hatch without a hatch path and a mesh without rows: Inkscape draws nothing
@@ -315,7 +325,8 @@ QVector<Drawing> drawings()
              + band(90, "fill=\"url(#no-stops)\" " + stroke) + band(100, "fill=\"url(#inherited)\"")
              + band(110, "fill=\"url(#hatch)\"") + band(120, "fill=\"url(#mesh)\""),
          {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 none", "100 -", "110 -", "120 -"},
-         Reference::Rendered, {"12 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ..."}},
+         Reference::Rendered,
+         {"12 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ...", strokesOnly(1)}},
 
         // Nothing visible, nothing cut.
         {"fill-opacity 0 without a stroke",
@@ -323,7 +334,7 @@ QVector<Drawing> drawings()
              + band(20, "style=\"fill:#ff0000;fill-opacity:0%\"") + band(30, "style=\"fill:#ff0000;fill-opacity:0 %\"")
              + band(40, "style=\"fill:#ff0000;fill-opacity:-1\"") + band(50, "style=\"fill:#ff0000;fill-opacity:0.5\""),
          {"0 -", "10 -", "20 -", "30 -", "40 -", "50 #ff0000"}, Reference::Rendered,
-         {"5 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)"}},
+         {"5 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)", "1 Objekt(e) halbtransparent gezeichnet"}},
         {"fill-opacity 0 and a stroke that is not drawn",
          band(0, "style=\"fill:#ff0000;fill-opacity:0;stroke:none\"")
              + band(10, "style=\"fill:#ff0000;fill-opacity:0;stroke:#0000ff;stroke-opacity:0\"")
@@ -337,7 +348,7 @@ QVector<Drawing> drawings()
              + band(10, "style=\"fill:#ff0000;fill-opacity:0;stroke:url(#missing) #0000ff\"")
              + band(20, "style=\"fill:#ff0000;fill-opacity:0;stroke:currentColor;stroke-width:2px\"")
              + band(30, "style=\"fill:#ff0000;fill-opacity:0;stroke:#0000ff;stroke-opacity:nonsense\""),
-         {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered},
+         {"0 none", "10 none", "20 none", "30 none"}, Reference::Rendered, {strokesOnly(4)}},
         {"fill-opacity and stroke inherited",
          "<g style=\"fill-opacity:0\">" + band(0, "fill=\"#ff0000\"") + band(10, "fill=\"#ff0000\" fill-opacity=\"1\"")
              + "<g " + stroke + ">" + band(20, "fill=\"#ff0000\"") + band(30, "fill=\"#ff0000\" stroke-width=\"0\"")
@@ -592,7 +603,8 @@ QVector<Drawing> objectDrawings()
              + band(40, "fill=\"none\" stroke=\"currentColor\" color=\"#ff0000\" stroke-width=\"2\"")
              + "<g stroke=\"#ff0000\">" + band(50, "fill=\"none\" stroke-width=\"3\"") + "</g>"
              + band(60, clear + " stroke-width=\"2\" stroke-opacity=\"0.5\""),
-         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none", "60 none"}, Reference::Rendered, {}, {},
+         {"0 none", "10 none", "20 none", "30 none", "40 none", "50 none", "60 none"}, Reference::Rendered,
+         {strokesOnly(7)}, {},
          {"50 0 #ff0000", "50 10 #ff0000", "50 20 #00ff00", "50 30 #0000ff", "50 40 #ff0000", "50 50 #ff0000",
           "50 60 #ff0000"}},
         // Markers: Inkscape draws them on every shape, also one of neither fill nor stroke; only
@@ -648,6 +660,32 @@ QVector<Drawing> objectDrawings()
          {"0 -", "10 none", "20 none", "30 -", "40 none", "50 #ff0000", "60 none"}, Reference::Rendered,
          {"4 Objekt(e) mit gestrichelter Kontur", "2 " + hidden + ": dots, six\n"},
          {}, {"10 0 -", "10 10 #0000ff", "10 20 #0000ff", "10 30 -", "10 40 #0000ff", "10 60 -", "16 60 #0000ff"}},
+        // An icon drawn by strokes alone (as every icon of some sets is) is cut as open lines
+        // along the strokes' centres; the drawing says so plainly. Its invisible frame is left out.
+        {"an icon of strokes only",
+         "<g fill=\"none\" stroke=\"#0000ff\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
+         "<path id=\"frame\" stroke=\"none\" d=\"M0 0h100v40H0z\" fill=\"none\"/>"
+             + band(0) + band(10) + "<path d=\"M 10,20 L 90,20 L 90,26\"/></g>",
+         {"0 none", "10 none", "20 none"}, Reference::Rendered,
+         {"die Zeichnung besteht nur aus Konturen ohne F\u00fcllung (3 Objekt(e)): jede wird als eine Linie entlang "
+          "ihrer Mitte geschnitten, nicht als die Form, die Inkscape zeigt. Zum Schneiden der Formen alles "
+          "ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" verwenden\n",
+          "1 " + hidden + ": frame\n"},
+         {}, {"50 0 #0000ff", "50 10 #0000ff", "50 20 #0000ff", "90 23 #0000ff", "50 23 -"}},
+        // Objects drawn semi-transparent (opacity or fill-opacity between 0 and 1, their own or
+        // inherited) go over in their full colour, and are counted.
+        {"semi-transparent objects are counted",
+         band(0, "fill=\"#ff0000\" opacity=\"0.5\"") + band(10, "style=\"fill:#00ff00;fill-opacity:0.5\"")
+             + "<g opacity=\"0.5\">" + band(20, "fill=\"#0000ff\"") + "</g>"
+             + "<g style=\"fill-opacity:50%\">" + band(30, "fill=\"#ff00ff\"") + "</g>"
+             + band(40, "fill=\"#ff8800\" opacity=\"1\" fill-opacity=\"1\"")
+             + "<g fill-opacity=\"0.5\">" + band(50, "fill=\"#888888\" fill-opacity=\"1\"") + "</g>"
+             + band(60, "fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"0.5\" stroke-width=\"2\""),
+         {"0 #ff0000", "10 #00ff00", "20 #0000ff", "30 #ff00ff", "40 #ff8800", "50 #888888", "60 none"},
+         Reference::Rendered,
+         {"4 Objekt(e) halbtransparent gezeichnet: sie werden in ihrer vollen Farbe \u00fcbergeben und mit den "
+          "deckenden Objekten dieser Farbe zusammengefasst\n",
+          "1 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")

@@ -563,8 +563,9 @@ private slots:
         QTest::newRow("LC_MESSAGES before LANG") << QStringList{"LC_MESSAGES=en_GB.UTF-8", "LANG=fr_FR.UTF-8"} << "en";
     }
 
-    // Every note in the user's language, naming Inkscape's menu commands as Inkscape's own
-    // translations name them; a failure stays German.
+    // Every note and every failure in the user's language, naming Inkscape's menu commands as
+    // Inkscape's own translations name them. %1 stands for the rig's folder, %2 for the drawing,
+    // %3 for the program.
     void notesInTheUsersLanguage()
     {
         QFETCH(QStringList, variables);
@@ -584,11 +585,17 @@ private slots:
               "1 Objekt(e) mit gestrichelter Kontur als durchgehende Linie \u00fcbergeben: zum Schneiden der Striche "
               "\"Pfad > Objekt in Pfad umwandeln\", dann \"Erweiterungen > Pfad modifizieren > Muster in einzelne "
               "Pfadabschnitte aufteilen\" verwenden",
+              "2 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten, nicht entlang ihres "
+              "Umrisses: zum Schneiden des Umrisses die Objekte ausw\u00e4hlen und \"Pfad > Kontur in Pfad "
+              "umwandeln\" verwenden",
+              "2 Objekt(e) halbtransparent gezeichnet: sie werden in ihrer vollen Farbe \u00fcbergeben und mit den "
+              "deckenden Objekten dieser Farbe zusammengefasst",
+              "1 Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, zusammen mit "
+              "den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in \"Objekt > F\u00fcllung und "
+              "Kontur\u2026\" eine einfache Farbe geben",
               "4 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): bare, frame, hidden, clone",
               "1 Objekt(e) ausgelassen (Klon ohne Original): orphan",
-              "1 Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: broken",
-              "die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. Texte und Bilder "
-              "werden nicht \u00fcbergeben."}},
+              "1 Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: broken"}},
             {"en",
              {"1 text(s) not handed over: to cut them, select them and use \"Path > Object to Path\"",
               "1 image(s) not handed over: images are not cut; to cut one, trace it with \"Path > Trace Bitmap...\"",
@@ -599,10 +606,16 @@ private slots:
               "select the object and the released shape and use \"Path > Intersection\"",
               "1 object(s) with a dashed stroke handed over as a solid line: to cut the dashes, use "
               "\"Path > Object to Path\", then \"Extensions > Modify Path > Convert to Dashes\"",
+              "2 object(s) with a stroke are cut along the centre of their stroke, not along its outline: to cut the "
+              "outline, select the objects and use \"Path > Stroke to Path\"",
+              "2 object(s) drawn semi-transparent: they are handed over in their full colour and grouped with the "
+              "opaque objects of that colour",
+              "1 object(s) with a gradient or pattern handed over as outlines without fill colour, together with the "
+              "lines without fill: to give them a colour group of their own, give them a flat colour in "
+              "\"Object > Fill and Stroke...\"",
               "4 object(s) left out (hidden or invisible): bare, frame, hidden, clone",
               "1 object(s) left out (clone without original): orphan",
-              "1 path(s) with faulty path data handed over only up to the fault: broken",
-              "the drawing holds nothing to cut; Zolvane is not started. Texts and images are not handed over."}},
+              "1 path(s) with faulty path data handed over only up to the fault: broken"}},
             {"fr",
              {"1 texte(s) non transmis : pour les d\u00e9couper, les s\u00e9lectionner et utiliser "
               "\"Chemin > Objet en chemin\"",
@@ -616,24 +629,75 @@ private slots:
               "l\u2019objet et la forme lib\u00e9r\u00e9e et utiliser \"Chemin > Intersection\"",
               "1 objet(s) au contour en tirets transmis en trait continu : pour d\u00e9couper les tirets, utiliser "
               "\"Chemin > Objet en chemin\", puis \"Extensions > Modifier les chemins > Convertir en tirets\"",
+              "2 objet(s) avec contour d\u00e9coup\u00e9(s) suivant le milieu de leur contour, et non suivant son "
+              "bord : pour d\u00e9couper le bord, s\u00e9lectionner les objets et utiliser \"Chemin > Contour en "
+              "chemin\"",
+              "2 objet(s) dessin\u00e9(s) semi-transparent(s) : ils sont transmis dans leur pleine couleur et "
+              "regroup\u00e9s avec les objets opaques de cette couleur",
+              "1 objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur de fond, avec les "
+              "lignes sans fond : pour leur donner un groupe de couleur propre, leur donner une couleur unie dans "
+              "\"Objet > Fond et contour...\"",
               "4 objet(s) omis (masqu\u00e9 ou invisible) : bare, frame, hidden, clone",
               "1 objet(s) omis (clone sans original) : orphan",
-              "1 chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 l\u2019erreur : broken",
+              "1 chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 l\u2019erreur : broken"}}};
+        // Each a run of the drawings below, in this order.
+        const QMap<QString, QStringList> others{
+            {"de",
+             {"die Zeichnung besteht nur aus Konturen ohne F\u00fcllung (2 Objekt(e)): jede wird als eine Linie entlang "
+              "ihrer Mitte geschnitten, nicht als die Form, die Inkscape zeigt. Zum Schneiden der Formen alles "
+              "ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" verwenden",
+              "die Zeichnung enth\u00e4lt nichts zum Schneiden; Zolvane wird nicht gestartet. Texte und Bilder "
+              "werden nicht \u00fcbergeben.",
+              "die Zeichnung %2 kann nicht gelesen werden: sie ist kein wohlgeformtes XML (Zeile 1, Spalte 63)",
+              "der tempor\u00e4re Ordner %1/run/zolvane wird nicht verwendet: andere Benutzer haben Zugriff darauf",
+              "der tempor\u00e4re Ordner %1/missing/.cache/zolvane kann nicht angelegt werden: sie oder ihr Ordner ist "
+              "nicht vorhanden",
+              "die \u00dcbergabedatei %1/temp/orbek.svg kann nicht geschrieben werden: an ihrer Stelle liegt ein Ordner",
+              "Zolvane (%3) kann nicht gestartet werden: das Programm wurde nicht gefunden"}},
+            {"en",
+             {"the drawing consists only of strokes without fill (2 object(s)): each is cut as one line along its "
+              "centre, not as the shape Inkscape shows. To cut the shapes, select all and use \"Path > Stroke to "
+              "Path\"",
+              "the drawing holds nothing to cut; Zolvane is not started. Texts and images are not handed over.",
+              "the drawing %2 cannot be read: it is not well-formed XML (line 1, column 63)",
+              "the temporary folder %1/run/zolvane is not used: other users have access to it",
+              "the temporary folder %1/missing/.cache/zolvane cannot be created: it or its folder does not exist",
+              "the hand-over file %1/temp/orbek.svg cannot be written: a folder lies in its place",
+              "Zolvane (%3) cannot be started: the program was not found"}},
+            {"fr",
+             {"le dessin ne se compose que de contours sans fond (2 objet(s)) : chacun est d\u00e9coup\u00e9 en une "
+              "seule ligne suivant son milieu, et non selon la forme qu\u2019Inkscape affiche. Pour d\u00e9couper les "
+              "formes, tout s\u00e9lectionner et utiliser \"Chemin > Contour en chemin\"",
               "le dessin ne contient rien \u00e0 d\u00e9couper ; Zolvane n\u2019est pas lanc\u00e9. Les textes et les "
-              "images ne sont pas transmis."}}};
+              "images ne sont pas transmis.",
+              "le dessin %2 ne peut pas \u00eatre lu : ce n\u2019est pas du XML bien form\u00e9 (ligne 1, colonne 63)",
+              "le dossier temporaire %1/run/zolvane n\u2019est pas utilis\u00e9 : d\u2019autres utilisateurs y ont "
+              "acc\u00e8s",
+              "le dossier temporaire %1/missing/.cache/zolvane ne peut pas \u00eatre cr\u00e9\u00e9 : lui ou son "
+              "dossier n\u2019existe pas",
+              "le fichier de transmission %1/temp/orbek.svg ne peut pas \u00eatre \u00e9crit : un dossier se trouve "
+              "\u00e0 sa place",
+              "Zolvane (%3) ne peut pas \u00eatre lanc\u00e9 : le programme est introuvable"}}};
+        const auto rigInLanguage = [&variables](ExtensionRig& rig) {
+            for (const QString& variable : variables)
+                rig.setEnvironment(variable.section('=', 0, 0), variable.section('=', 1));
+        };
         ExtensionRig rig;
-        for (const QString& variable : variables)
-            rig.setEnvironment(variable.section('=', 0, 0), variable.section('=', 1));
+        rigInLanguage(rig);
         const HandoverResult result = rig.runText(drawing(
             "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
             "<defs><marker id=\"m\"><path d=\"M 0,0 L 2,1 L 0,2 Z\"/></marker>"
-            "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath></defs>"
+            "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+            "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/></linearGradient></defs>"
             "<text x=\"0\" y=\"10\">Schild</text>"
             "<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,AAAA\"/>"
             "<path d=\"M 0,20 L 10,20\" fill=\"none\" stroke=\"#000000\" marker-end=\"url(#m)\"/>"
             "<path id=\"bare\" d=\"M 0,25 L 10,25\" fill=\"none\" marker-start=\"url(#m)\"/>"
             "<rect clip-path=\"url(#c)\" width=\"10\" height=\"10\"/>"
             "<path d=\"M 0,30 L 10,30\" fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"1 1\"/>"
+            "<rect fill=\"#00ff00\" opacity=\"0.5\" y=\"40\" width=\"10\" height=\"10\"/>"
+            "<g fill-opacity=\"0.5\"><rect fill=\"#00ff00\" y=\"50\" width=\"10\" height=\"10\"/></g>"
+            "<rect fill=\"url(#g)\" y=\"60\" width=\"10\" height=\"10\"/>"
             "<rect id=\"frame\" fill=\"none\" width=\"10\" height=\"10\"/>"
             "<path id=\"hidden\" display=\"none\" d=\"M 0,35 L 10,35\"/><use id=\"clone\" xlink:href=\"#hidden\"/>"
             "<use id=\"orphan\" xlink:href=\"#missing\"/>"
@@ -641,31 +705,78 @@ private slots:
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
         QStringList expected;
-        for (const QString& note : notes.value(language).mid(0, 8))
+        for (const QString& note : notes.value(language))
             expected << "Zolvane: " + note;
-        QStringList lines = QString::fromUtf8(result.errors).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, expected);
+        QCOMPARE(QString::fromUtf8(result.errors).split('\n', Qt::SkipEmptyParts), expected);
 
-        const HandoverResult nothing = rig.runText(drawing("width=\"10mm\" height=\"10mm\"", QByteArray()));
-        QCOMPARE(nothing.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(nothing.errors), "Zolvane: " + notes.value(language).last() + '\n');
+        // The other notes and the failures, one a run; once for each language.
+        static QSet<QString> languagesDone;
+        if (languagesDone.contains(language))
+            return;
+        languagesDone.insert(language);
+        QStringList said;
+        const QByteArray mm = "width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\"";
+        const QByteArray line = "<path d=\"M 0,0 L 5,5\"/>";
+        for (int run = 0; run < 7; ++run) {
+            ExtensionRig other;
+            rigInLanguage(other);
+            const QDir dir(other.root());
+            QByteArray text = drawing(mm, line);
+            if (run == 0) {
+                text = drawing(mm, "<path d=\"M 0,0 L 5,5\" fill=\"none\" stroke=\"#000000\"/>"
+                                   "<circle r=\"2\" fill=\"none\" stroke=\"#ff0000\" stroke-linecap=\"round\"/>");
+            } else if (run == 1) {
+                text = drawing(mm, QByteArray());
+            } else if (run == 2) {
+                text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0 L 1,1\">";
+            } else if (run == 3 || run == 4) {
+                other.setEnvironment("TMPDIR", QString());
+                for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+                    if (QStringList{"TMP", "TEMP", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}.contains(name.toUpper()))
+                        other.setEnvironment(name, QString());
+                }
+                if (run == 3) {
+                    QVERIFY(dir.mkpath("run/zolvane"));
+                    QVERIFY(::chmod(QFile::encodeName(dir.filePath("run/zolvane")).constData(), 0755) == 0);
+                    other.setEnvironment("XDG_RUNTIME_DIR", dir.filePath("run"));
+                } else {
+                    other.setEnvironment("HOME", dir.filePath("missing"));
+                }
+            } else if (run == 5) {
+                QVERIFY(dir.mkpath("temp/orbek.svg/inside"));
+            } else {
+                QVERIFY(QFile::remove(other.program()));
+            }
+            const HandoverResult failed = other.runText(text);
+            QVERIFY2(onlyMessages(failed.errors), failed.errors.constData());
+            QCOMPARE(failed.exitCode, run == 0 ? 0 : 1);
+            said << QString::fromUtf8(failed.errors)
+                        .mid(int(qstrlen("Zolvane: ")))
+                        .replace(other.root(), "%1")
+                        .replace("%1/drawing.svg", "%2")
+                        .replace("%1/zolvane", "%3")
+                        .chopped(1);
+        }
+        QCOMPARE(said, others.value(language));
 
-        // The menu commands as Inkscape's catalogue of the language names them.
+        // Every message in the language; the menu commands as Inkscape's catalogue of the language
+        // names them.
+        QProcess table;
+        QProcessEnvironment env = rig.environment();
+        table.setProcessEnvironment(env);
+        table.start(ExtensionRig::python(), {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/messagetable.py"),
+                                             rig.root() + "/extension/Zolvane.py", language});
+        QVERIFY(table.waitForFinished(60000));
+        QVERIFY2(table.exitCode() == 0, table.readAllStandardError().constData());
+        const QString all = QString::fromUtf8(table.readAllStandardOutput());
         QProcess menus;
         menus.start(ExtensionRig::python(), {QStringLiteral(ZOLVANE_SOURCE_DIR "/tests/installer/inkscapemenus.py"), language});
         QVERIFY(menus.waitForFinished(60000));
         QCOMPARE(menus.exitCode(), 0);
         const QStringList commands = QString::fromUtf8(menus.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(commands.size(), 7);
-        const QString all = notes.value(language).join('\n');
+        QCOMPARE(commands.size(), 9);
         for (const QString& command : commands)
             QVERIFY2(all.contains('"' + command + '"'), qPrintable(command));
-
-        // A failure is one German sentence, whatever the language.
-        const HandoverResult failed = rig.runText("<svg xmlns=\"http://www.w3.org/2000/svg\"><path");
-        QCOMPARE(failed.exitCode, 1);
-        QVERIFY2(failed.errors.contains("kann nicht gelesen werden: sie ist kein wohlgeformtes XML"),
-                 failed.errors.constData());
     }
 
     // A text of neither fill nor stroke, its own or a part's, shows nothing and is not counted.
