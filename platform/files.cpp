@@ -453,7 +453,7 @@ QString notRegularFileReason(const struct stat& st)
 QString fileErrorReason(int osError, const QString& path)
 {
     struct stat st;
-    const bool seen = !path.isEmpty() && lookAt(path, &st);
+    bool seen = !path.isEmpty() && lookAt(path, &st);
     switch (osError) {
     case 0:
         return QCoreApplication::translate("FileError", "Die Ursache ist unbekannt.");
@@ -474,6 +474,10 @@ QString fileErrorReason(int osError, const QString& path)
     case EINVAL:
     case ENXIO:
     case ENODEV:
+        // A link the operation followed is not the reason (one it refused gives ELOOP): what it
+        // leads to is.
+        if (seen && S_ISLNK(st.st_mode) && ::stat(QFile::encodeName(path).constData(), &st) != 0)
+            seen = false;
         if (seen && !S_ISREG(st.st_mode))
             return notRegularFileReason(st);
         break;

@@ -1299,24 +1299,29 @@ QString unreadableSettingsText(const QString& file, const QString& reason)
 
 void TestStartup::settingsFileThatIsNoRegularFileIsTold_data()
 {
-    QTest::addColumn<bool>("fifo");   // else a folder
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << true << "Die Datei ist eine benannte Pipe (FIFO).";
-    QTest::newRow("folder") << false << "Der Name bezeichnet einen Ordner.";
+    QTest::newRow("FIFO") << "fifo" << "Die Datei ist eine benannte Pipe (FIFO).";
+    QTest::newRow("folder") << "folder" << "Der Name bezeichnet einen Ordner.";
+    // The user's own link (links to plain files are followed): what it leads to is the reason.
+    QTest::newRow("link to a device") << "device link" << "Die Datei ist ein Gerät.";
 }
 
 // A FIFO in place of the settings file hung the start for ever: the start goes on with the
 // defaults, and its first box names the file and what it is; the FIFO stays as it is.
 void TestStartup::settingsFileThatIsNoRegularFileIsTold()
 {
-    QFETCH(bool, fifo);
+    QFETCH(QString, kind);
     QFETCH(QString, reason);
+    const bool fifo = kind == "fifo";
     programFolder(true);
     const QString file = settingsFilePath();
     QFile::remove(file);
-    QVERIFY(QDir().mkpath(fifo ? QFileInfo(file).absolutePath() : file));
+    QVERIFY(QDir().mkpath(kind == "folder" ? file : QFileInfo(file).absolutePath()));
     if (fifo)
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else if (kind == "device link")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
     ::alarm(30);   // a start that opens the FIFO would hang here
 
     QCOMPARE(startup({"zolvane", "/cut"}), -1);
@@ -1327,10 +1332,10 @@ void TestStartup::settingsFileThatIsNoRegularFileIsTold()
     QCOMPARE(_boxes->calls().at(1).text, QString::fromUtf8(kNotFound));
     QCOMPARE(QFileInfo(file).isFile(), false);
     QVERIFY(!QFileInfo::exists(file + ".damaged"));
-    if (fifo)
-        QFile::remove(file);
-    else
+    if (kind == "folder")
         QDir(file).removeRecursively();
+    else
+        QFile::remove(file);
 }
 
 // A settings file of 1 GB (sparse) took 83 s and 3 GB to start and left a 1 GB copy behind: it
@@ -1431,7 +1436,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                              "Datei bleibt unverändert, und Materialien lassen sich nicht speichern. Reparieren Sie "
                              "die Datei, oder benennen Sie sie um oder entfernen Sie sie: Beim nächsten Start legt "
                              "Zolvane die mitgelieferte Datei an (ohne Ihre eigenen Materialien).",
-                             "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD)."};
+                             "Zeile 2, Spalte 1: Die Datei enthält eine Dokumenttypdefinition (DTD).",
+                             "Die Datei ist ein Gerät."};
     const QStringList english{"File error", "The settings file could not be read.",
                               "The settings file could not be opened.", "Line 1, column ",
                               "The name is that of a folder.", "The file is 9 MiB in size; files of up to 8 MiB are read.",
@@ -1440,7 +1446,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                               "stays unchanged, and materials cannot be saved. Repair the file, or rename or remove "
                               "it: at the next start Zolvane puts the shipped file in its place (without your own "
                               "materials).",
-                              "Line 2, column 1: The file contains a document type definition (DTD)."};
+                              "Line 2, column 1: The file contains a document type definition (DTD).",
+                              "The file is a device."};
     const QStringList french{"Erreur de fichier", "Le fichier de paramètres n'a pas pu être lu.",
                              "Le fichier de paramètres n'a pas pu être ouvert.", "Ligne 1, colonne ",
                              "Ce nom désigne un dossier.", "Le fichier fait 9 Mio ; seuls les fichiers d'au plus 8 Mio sont lus.",
@@ -1449,7 +1456,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
                              "inchangé et les matériaux ne peuvent pas être enregistrés. Réparez le fichier, ou "
                              "renommez-le ou supprimez-le : au prochain démarrage, Zolvane mettra le fichier fourni à "
                              "sa place (sans vos propres matériaux).",
-                             "Ligne 2, colonne 1 : Le fichier contient une définition de type de document (DTD)."};
+                             "Ligne 2, colonne 1 : Le fichier contient une définition de type de document (DTD).",
+                             "Le fichier est un périphérique."};
     const QList<QPair<QString, QStringList>> languages{{"", german}, {"English", english}, {"French", french}};
     for (const auto& [language, t] : languages) {
         const QString name = language.isEmpty() ? QStringLiteral("nothing stored") : language;
@@ -1459,6 +1467,9 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage_data()
         QTest::newRow(qPrintable(name + ", entities")) << language << "entities" << t[0] << t[1] << t[6] << t[7];
         QTest::newRow(qPrintable(name + ", attribute defaults"))
             << language << "attribute defaults" << t[0] << t[1] << t[8] << t[7];
+        // The user's own link: links to plain files are read, so the device is the reason.
+        QTest::newRow(qPrintable(name + ", link to a device"))
+            << language << "device link" << t[0] << t[2] << t[9] << t[7];
     }
 }
 
@@ -1477,6 +1488,8 @@ void TestStartup::presetsComplaintSpeaksTheStoredLanguage()
     const QString path = perUserFolder() + "/ZolvanePresets.xml";
     if (kind == "folder")
         QVERIFY(QDir().mkpath(path));
+    else if (kind == "device link")
+        QVERIFY(QDir().mkpath(perUserFolder()) && QFile::link(QStringLiteral("/dev/zero"), path));
     else if (kind == "large")
         makeSparse(path, readFile(_programFolder + "/ZolvanePresets.xml"), kPresetsFileMaxBytes + (1 << 20));
     else if (kind == "entities")   // the real file's start, and an entity it never declares

@@ -827,6 +827,9 @@ void TestFileErrors::refuses_data()
     QTest::newRow("fifo") << "fifo" << EINVAL << "Die Datei ist eine benannte Pipe (FIFO).";
     QTest::newRow("missing folder") << "missing" << ENOENT << "Die Datei oder ihr Ordner existiert nicht.";
     QTest::newRow("link loop") << "loop" << ELOOP << "Die Datei ist eine symbolische Verknüpfung.";
+    // The user's own link is followed: the device it leads to is the reason.
+    QTest::newRow("own link to a device") << "device link" << EINVAL << "Die Datei ist ein Gerät.";
+    QTest::newRow("own link to a FIFO") << "fifo link" << EINVAL << "Die Datei ist eine benannte Pipe (FIFO).";
 }
 
 void TestFileErrors::refuses()
@@ -844,6 +847,10 @@ void TestFileErrors::refuses()
         path = dir.filePath(QStringLiteral("missing/job.zvf"));
     else if (kind == "loop")
         QVERIFY(QFile::link(path, path));
+    else if (kind == "device link")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == "fifo link")
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0 && QFile::link("pipe", path));
     const QStringList before = entries(dir.path());
     int got = 0;
     QVERIFY(!replaceFileContents(path, QByteArray("new"), &got));
