@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/profile/profile.h"
+
 struct PassermarkenParameters
 {
     int length = 20;     // mm
@@ -19,9 +21,10 @@ struct PassermarkenParameters
 // <application data>/Zolvane/Zolvane.ini
 QString passermarkenIniPath();
 
-// The largest INI file the hand-off reads (the plug-in and the program write a few hundred
-// bytes); a larger one is left as it is and the hand-off fails with EFBIG.
-constexpr qint64 kPassermarkenIniMaxBytes = 1 << 20;
+// The largest INI file the hand-off reads, the plug-in's limit as well (the plug-in and the
+// program write a few hundred bytes); a larger one is left as it is and the hand-off fails with
+// EFBIG.
+constexpr qint64 kPassermarkenIniMaxBytes = qint64(zvprofile::kMaxFileBytes);
 
 // Action 1 (set marks) writes SetMarks=1, DeleteMarks=0 and the seven parameters, in this
 // order; action 2 (remove marks) writes SetMarks=0 and DeleteMarks=1 only; action 0 writes

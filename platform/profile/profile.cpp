@@ -221,10 +221,20 @@ void ProfileText::setValue(std::string_view section, std::string_view key, std::
 
 std::optional<std::string> readFileBytes(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
+        || static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[8192];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -236,6 +246,10 @@ std::optional<std::string> readFileBytes(const std::string& path)
         }
         if (n == 0)
             break;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+            ::close(fd);   // grew past the limit while it was read
+            return std::nullopt;
+        }
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);

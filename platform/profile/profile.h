@@ -49,7 +49,12 @@ private:
     std::string m_bytes;
 };
 
-// Reads the whole file; nothing when it cannot be read (missing, a folder, no access).
+// The largest profile file that is read (the program and the plug-in write a few hundred bytes).
+constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+// Reads the whole file; nothing when it cannot be read (missing, a folder, no access) or is no
+// regular file of at most kMaxFileBytes (a FIFO, a device, a larger file). The file is judged
+// on the descriptor it is read from, and opening it never waits (on a FIFO, say).
 std::optional<std::string> readFileBytes(const std::string& path);
 
 bool hasSection(const std::string& path, std::string_view section);

@@ -6,7 +6,13 @@
 #include <QtTest>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/profile/profile.h"
 
@@ -28,6 +34,40 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Runs body in a child process that a watchdog ends after 20 s (a read that waits for a writer,
+// or one that never ends), and returns what body wrote; "killed by signal N" when it did not end
+// by itself.
+QByteArray inWatchedChild(const std::function<std::string()>& body)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        ::alarm(20);
+        const std::string text = body();
+        const bool written = ::write(out[1], text.data(), text.size()) == ssize_t(text.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0)
+            text.append(chunk, int(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return "killed by signal " + QByteArray::number(WTERMSIG(status));
+    return text;
+}
+
 } // namespace
 
 class TestProfile : public QObject
@@ -38,6 +78,8 @@ private slots:
     void readsValues_data();
     void readsValues();
     void missingFileGivesDefaults();
+    void onlySmallRegularFilesAreRead_data();
+    void onlySmallRegularFilesAreRead();
     void cutsToBuffer();
     void integers_data();
     void integers();
@@ -100,6 +142,60 @@ void TestProfile::missingFileGivesDefaults()
     // A folder in place of the file reads as missing.
     QVERIFY(QDir().mkpath(dir.filePath("folder.ini")));
     QCOMPARE(zvprofile::getInt(dir.filePath("folder.ini").toStdString(), "S", "k", 5), 5);
+}
+
+void TestProfile::onlySmallRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("result");   // what reading, then writing the file gave
+    const QByteArray refused = "SetMarks=-7 section=0 written=0";
+    // A FIFO blocked the host program; a link to /dev/zero read until the process aborted.
+    QTest::newRow("FIFO") << "fifo" << refused;
+    QTest::newRow("link to /dev/zero") << "zero" << refused;
+    QTest::newRow("over the limit") << "large" << refused;
+    QTest::newRow("at the limit") << "limit" << QByteArray("SetMarks=1 section=1 written=1");
+    QTest::newRow("own link to a file") << "link" << QByteArray("SetMarks=1 section=1 written=1");
+}
+
+// The plug-in's reading of Zolvane.ini judges the file before it reads: only a regular file of
+// at most kMaxFileBytes is read (the program's side has the same limit); anything else reads as
+// missing and is never written over.
+void TestProfile::onlySmallRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, result);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zolvane.ini");
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray content = "[Passermarks]\r\nSetMarks=1\r\n;";
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "link") {
+        writeAll(dir.filePath("real.ini"), content);
+        QVERIFY(QFile::link("real.ini", path));
+    } else {
+        const int size = int(zvprofile::kMaxFileBytes) + (kind == "large" ? 1 : 0);
+        writeAll(path, content + QByteArray(size - content.size(), 'x'));
+    }
+    QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    const qint64 sizeBefore = QFileInfo(path).size();
+
+    const QByteArray got = inWatchedChild([&path] {
+        const std::string p = path.toStdString();
+        const int setMarks = zvprofile::getInt(p, "Passermarks", "SetMarks", -7);
+        const bool section = zvprofile::hasSection(p, "Passermarks");
+        const bool written = zvprofile::writeString(p, "Passermarks", "DeleteMarks", "0");
+        return "SetMarks=" + std::to_string(setMarks) + " section=" + std::to_string(section)
+               + " written=" + std::to_string(written);
+    });
+    QCOMPARE(got, result);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+    if (result == QByteArray("SetMarks=-7 section=0 written=0")) {
+        QCOMPARE(QFileInfo(path).size(), sizeBefore);
+        QVERIFY(!QFileInfo(path).isSymLink() || QFileInfo(path).symLinkTarget() == "/dev/zero");
+    }
 }
 
 void TestProfile::cutsToBuffer()
