@@ -222,27 +222,38 @@ void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out)
     }
 }
 
-bool inkscapePathsAbsolute(const QDomDocument& preferences)
+bool InkscapePathFormat::visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth)
 {
-    QList<QDomNode> nodes;
-    CollectDomNodes(preferences.documentElement(), nodes);
-    for (const QString& attribute : {QStringLiteral("pathstring_format"), QStringLiteral("allowrelativecoordinates")}) {
-        bool found = false;
-        bool right = false;
-        for (const QDomNode& node : qAsConst(nodes)) {
-            if (node.nodeName() != QLatin1String("group") || !node.isElement())
+    if (token != QXmlStreamReader::StartElement || depth < 2 || reader.qualifiedName() != QLatin1String("group"))
+        return true;
+    static const QLatin1String attributes[2] = {QLatin1String("pathstring_format"),
+                                                QLatin1String("allowrelativecoordinates")};
+    for (int i = 0; i < 2; ++i) {
+        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            if (attribute.qualifiedName() != attributes[i])
                 continue;
-            const QDomElement element = node.toElement();
-            if (!element.hasAttribute(attribute))
-                continue;
-            found = true;
-            if (InputGuard::toInt(element.attribute(attribute)) == 0)
-                right = true;
+            _found[i] = true;
+            if (InputGuard::toInt(attribute.value()) == 0)
+                _zero[i] = true;
+            break;
         }
-        if (found)
-            return right;
     }
-    return false;
+    return true;
+}
+
+bool InkscapePathFormat::absolute() const
+{
+    return _found[0] ? _zero[0] : _zero[1];
+}
+
+PresetsXmlReadResult readInkscapePreferences(const QString& path, InkscapePathFormat* format)
+{
+    // Inkscape's file is only read, never written: text that did not decode is read on
+    // (Undecodable). Only the few attributes above are kept, whatever the file's size.
+    return scanPresetsXml(path, kInkscapePreferencesMaxBytes,
+                          [format](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
+                              return format->visit(reader, token, depth);
+                          });
 }
 
 QString inkscapeHint()
@@ -262,7 +273,7 @@ QString inkscapeHint()
 
 bool svgPathDataAbsolute(const TransferData& transfer)
 {
-    // A file over the size limit was not read, one whose entities would expand it beyond the
+    // A file over the size limit was not read, one whose entities would add more than their
     // limit is not parsed. The reading of the drawing says why; the preferences have nothing to
     // add.
     if (transfer.osError == EFBIG)
@@ -270,12 +281,20 @@ bool svgPathDataAbsolute(const TransferData& transfer)
     if (transfer.osError != 0 || transfer.data.isEmpty())
         return false;
     const QString& text = transfer.data.first();
-    if (InputGuard::checkEntities(text, kTransferTextMaxBytes).verdict != InputGuard::EntityCheck::Fine)
+    if (InputGuard::checkEntities(text, maxExpandedTransferChars(text)).verdict != InputGuard::EntityCheck::Fine)
         return true;
     static const QString relativeCommands = QStringLiteral("mlhvcsqta");
     QXmlStreamReader xml(text);
+    int depth = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("path"))
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth > InputGuard::kMaxXmlDepth)
+            return true;   // refused by the reading as nested too deeply
+        if (xml.name() != QLatin1String("path"))
             continue;
         const QStringRef data = xml.attributes().value(QLatin1String("d"));
         for (const QChar c : data) {
@@ -412,8 +431,8 @@ int runCutMode(const StartupServices& services, QWidget** window)
 
     if (transfer.isSvg && !svgPathDataAbsolute(transfer)) {
         const QString preferences = inkscapePreferencesPath();
-        // Read only, never written: text that did not decode is read on (Undecodable).
-        const PresetsXmlReadResult read = readPresetsXml(preferences, kInkscapePreferencesMaxBytes);
+        InkscapePathFormat format;
+        const PresetsXmlReadResult read = readInkscapePreferences(preferences, &format);
         if (read.status == PresetsXmlReadResult::OpenFailed && read.osError == EFBIG) {
             Messages::information(QCoreApplication::translate("QMessageBox", "Information"),
                                   QCoreApplication::translate("Startup", "Die Inkscape-Einstellungsdatei konnte nicht "
@@ -434,7 +453,7 @@ int runCutMode(const StartupServices& services, QWidget** window)
         } else if (read.status == PresetsXmlReadResult::ParseFailed) {
             Messages::information(QStringLiteral("Information"),
                                   QStringLiteral("Die Inkspace-Einstellungsdatei konnte nicht gelesen werden."));
-        } else if (!inkscapePathsAbsolute(read.document)) {
+        } else if (!format.absolute()) {
             Messages::information(QStringLiteral("Hinweis"), inkscapeHint());
             return 0;
         }
@@ -444,7 +463,9 @@ int runCutMode(const StartupServices& services, QWidget** window)
         TransferLimit limit = TransferLimit::None;
         *window = createMainWindow(std::move(transfer.data), transfer.isSvg, &limit);
         if (limit != TransferLimit::None) {
-            // Counted while the drawing was read: its window is never shown.
+            // Counted while the drawing was read: its window is never shown. Building it set the
+            // language of its list; the box speaks the stored one.
+            installTranslation(storedTranslation());
             showTransferReadFailure(fileName, EFBIG, limit);
             return -1;
         }

@@ -7,10 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <functional>
 
 #include "app/passermarkenhandoff.h"
+#include "model/presetsxml.h"
 #include "model/transfertext.h"
 #include "platform/processstarter.h"
 
@@ -86,9 +88,26 @@ void showTransferReadFailure(const QString& path, int osError, TransferLimit lim
 // Appends every descendant of node in pre-order; node itself is not appended.
 void CollectDomNodes(const QDomNode& node, QList<QDomNode>& out);
 
-// The drawing program's preferences: true when some "group" carries pathstring_format 0 or, when
-// no group carries that attribute at all, allowrelativecoordinates 0.
-bool inkscapePathsAbsolute(const QDomDocument& preferences);
+// Whether the drawing program's preferences ask for absolute path data, judged token by token
+// as a streaming parser reads them (visit): true when some "group" below the root element
+// carries pathstring_format 0 or, when no group carries that attribute at all,
+// allowrelativecoordinates 0.
+class InkscapePathFormat
+{
+public:
+    bool visit(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth);
+    bool absolute() const;
+
+private:
+    // Per attribute (pathstring_format, allowrelativecoordinates): a group carries it, and one
+    // with the value 0.
+    bool _found[2] = {false, false};
+    bool _zero[2] = {false, false};
+};
+
+// Reads the drawing program's preferences at path (at most kInkscapePreferencesMaxBytes) in one
+// streaming pass, as scanPresetsXml reports it, judging them into *format.
+PresetsXmlReadResult readInkscapePreferences(const QString& path, InkscapePathFormat* format);
 
 // The hint shown when the drawing program writes relative path data.
 QString inkscapeHint();
@@ -96,7 +115,8 @@ QString inkscapeHint();
 // True when the SVG text read by readTransferData parses and no path's data holds a relative
 // command: such a file reads the same whatever the drawing program's path format, so its
 // preferences need no check. Also true for a file that the reading of the drawing refuses (over
-// the size limit, or with entities that expand it beyond that limit): that reading says why.
+// the size limit, with entities that add more than their limit, or nested too deeply): that
+// reading says why.
 bool svgPathDataAbsolute(const TransferData& transfer);
 
 // The registration-mark hand-off to the other host: the data-transfer program beside the program,

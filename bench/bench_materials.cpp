@@ -1,9 +1,11 @@
 // One material add as the main window does it: read the presets file, append the material,
 // replace the file, reload the presets; on files with n materials, without and with the
 // language refill of a shown (offscreen) main window that follows the reload. And the load of
-// the presets at start on such files, with its peak memory.
+// the presets at start on such files, with its peak memory; and cut mode's reading of Inkscape's
+// preferences.
 
 #include "app/materialfile.h"
+#include "app/startup.h"
 #include "app/translators.h"
 #include "benchmemory.h"
 #include "benchsizes.h"
@@ -119,6 +121,32 @@ void BM_PresetsLoad(benchmark::State& state)
     state.counters["peakRssMB"] = peak;
 }
 BENCHMARK(BM_PresetsLoad)->ArgName("materials")->ArgsProduct({benchSizes(50, {10000, 25000})})->Unit(benchmark::kMillisecond);
+
+// Cut mode's check of Inkscape's preferences on a file of n MB, 16 at the size limit (groups of
+// options as Inkscape writes them, the path format last): the whole read and judgement. peakRssMB: the process's
+// peak during one read, fileMB: the file's size.
+void BM_InkscapePreferences(benchmark::State& state)
+{
+    const QString path = QDir(perUserFolder()).filePath(QStringLiteral("inkscape-preferences.xml"));
+    QDir().mkpath(perUserFolder());
+    const QByteArray group = "  <group id=\"options\" value=\"1\" autosave=\"0\" interval=\"10\" path=\"\" max=\"10\"/>\n";
+    const QByteArray end = "  <group id=\"svgoutput\" pathstring_format=\"1\"/>\n</inkscape>\n";
+    QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inkscape version=\"1\">\n";
+    const qint64 size = qint64(state.range(0)) << 20;
+    file.reserve(int(size));
+    while (file.size() + group.size() + end.size() <= size)
+        file += group;
+    file += end;
+    writeFile(path, file);
+    const double peak = measurePeakRssMb(state, [&path] {
+        InkscapePathFormat format;
+        return readInkscapePreferences(path, &format).status == PresetsXmlReadResult::Ok && !format.absolute();
+    });
+    QFile::remove(path);
+    state.counters["fileMB"] = double(file.size()) / (1 << 20);
+    state.counters["peakRssMB"] = peak;
+}
+BENCHMARK(BM_InkscapePreferences)->ArgName("MB")->ArgsProduct({benchSizes(1, {16})})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -174,6 +174,26 @@ void BM_OneLongPath(benchmark::State& state)
     state.counters["refused"] = limit == TransferLimit::None ? 0 : 1;
 }
 
+// A drawing whose entities would add `state.range(0)` million characters: one entity of 4,000
+// characters referenced as often as that takes (250 million: a 184 KB file). ReadSvg refuses
+// it before any parser reads it; refused 1 when it did.
+void BM_EntityExpansion(benchmark::State& state)
+{
+    const long references = state.range(0) * 1000000 / 4000;
+    const QString text = QStringLiteral("<!DOCTYPE svg [<!ENTITY t \"%1\">]><svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                        "<path d=\"M 0,0 L 1,1\"/><text>%2</text></svg>")
+                             .arg(QString(4000, QLatin1Char('x')), QStringLiteral("&t;").repeated(int(references)));
+    resetPeakRss();
+    TransferLimit limit = TransferLimit::None;
+    for (auto _ : state) {
+        Document doc;
+        limit = doc.ReadSvg(text);
+    }
+    state.counters["KB"] = double(text.toUtf8().size()) / 1e3;
+    state.counters["peakMB"] = peakRssMb();
+    state.counters["refused"] = limit == TransferLimit::None ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,6 +212,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("ReadSvgPathLongD", BM_ReadSvgPathLongD)->Arg(n)->Unit(benchmark::kMillisecond);
     for (long n : benchSizes(20000, {1000000, 4000000, 10000000}))
         benchmark::RegisterBenchmark("OneLongPath", BM_OneLongPath)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (long n : benchSizes(2, {250}))
+        benchmark::RegisterBenchmark("EntityExpansion", BM_EntityExpansion)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -27,6 +27,7 @@ cases=(
   "bench_transfertext ^PackedFile/nodes/"
   "bench_transfertext ^PackedFile/keywordLines/"
   "bench_svg ^ReadSvg/5000$"
+  "bench_svg ^EntityExpansion/250/"
   "bench_svg ^ManyColours/10000$"
   "bench_svg ^ManyColours/40000$"
   "bench_jobfile ^SaveToFile/200000$"
@@ -42,6 +43,7 @@ cases=(
   "bench_job ^BM_GenerateAndDrain/1/"
   "bench_materials ^BM_PresetsLoad/materials:10000$"
   "bench_materials ^BM_PresetsLoad/materials:25000$"
+  "bench_materials ^BM_InkscapePreferences/MB:16$"
 )
 # Programs that make a QApplication need no display.
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -183,9 +183,10 @@ public:
     // Replaces the artwork with the path elements of an SVG text, grouped by fill, and moves it
     // to the origin. Emits DataChanged() once. A text that holds more than the element limits of
     // transferlimits.h allow (maxElements path elements, colour entries, sub-paths and nodes
-    // together, each counted before it is made), or whose entities expand it beyond the size
-    // limit of a transfer file (ExpandedText, judged before any parser reads it), leaves the
-    // artwork empty: the limit it is over is returned, else None.
+    // together, each counted before it is made), whose entities add more to it than
+    // kTransferTextMaxEntityChars (ExpandedText, judged before any parser reads it), or whose
+    // elements nest deeper than InputGuard::kMaxXmlDepth (Nesting), leaves the artwork empty:
+    // the limit it is over is returned, else None.
     TransferLimit ReadSvg(const QString& text, qint64 maxElements = kTransferTextMaxElements);
     // Appends a record for every element named "path" below node, depth first.
     void CollectSvgPaths(const QDomNode& node, QList<SvgPathRecord*>& records);

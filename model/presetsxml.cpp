@@ -131,19 +131,88 @@ void lineAndColumn(const QString& text, int index, int* line, int* column)
 
 } // namespace
 
+namespace {
+
+// Where the text of a presets file failed the scan, if it did.
+bool scanFailed(const InputGuard::XmlScan& scan, PresetsXmlReadResult* result)
+{
+    if (scan.tooDeep) {
+        result->status = PresetsXmlReadResult::ParseFailed;
+        result->line = scan.line;
+        result->column = scan.column;
+        result->message = InputGuard::nestingTooDeepText(InputGuard::kMaxXmlDepth);
+        return true;
+    }
+    if (!scan.wellFormed) {
+        result->status = PresetsXmlReadResult::ParseFailed;
+        result->line = scan.line;
+        result->column = scan.column;
+        result->message = scan.error;
+        return true;
+    }
+    return false;
+}
+
+// Notes bytes that did not decode: read on, but never to be written back (the bytes would be
+// lost for U+FFFD).
+void noteUndecodable(const DecodedXml& decoded, PresetsXmlReadResult* result)
+{
+    if (decoded.faultAt < 0)
+        return;
+    result->status = PresetsXmlReadResult::Undecodable;
+    lineAndColumn(decoded.text, decoded.faultAt, &result->line, &result->column);
+    result->message = QCoreApplication::translate("PresetsXml", "Der Text ist hier in der Kodierung %1 nicht gültig.")
+                          .arg(QString::fromLatin1(decoded.encoding));
+}
+
+// A file of no bytes is said to be empty.
+bool emptyFile(const QByteArray& data, PresetsXmlReadResult* result)
+{
+    if (!data.isEmpty())
+        return false;
+    result->status = PresetsXmlReadResult::ParseFailed;
+    result->message = fileEmptyReason();
+    return true;
+}
+
+PresetsXmlReadResult openFailed(int osError, qint64 maxBytes)
+{
+    PresetsXmlReadResult result;
+    result.status = PresetsXmlReadResult::OpenFailed;
+    result.osError = osError;
+    result.maxBytes = maxBytes;
+    return result;
+}
+
+} // namespace
+
 PresetsXmlReadResult readPresetsXml(const QString& path, qint64 maxBytes)
 {
     QByteArray data;
     int osError = 0;
-    if (!readWholeFile(path, maxBytes, &data, &osError)) {
-        PresetsXmlReadResult result;
-        result.status = PresetsXmlReadResult::OpenFailed;
-        result.osError = osError;
-        result.maxBytes = maxBytes;
-        return result;
-    }
+    if (!readWholeFile(path, maxBytes, &data, &osError))
+        return openFailed(osError, maxBytes);
     PresetsXmlReadResult result = parsePresetsXml(data);
     result.maxBytes = maxBytes;
+    return result;
+}
+
+PresetsXmlReadResult scanPresetsXml(const QString& path, qint64 maxBytes, const InputGuard::XmlTokenVisitor& visit)
+{
+    PresetsXmlReadResult result;
+    result.maxBytes = maxBytes;
+    DecodedXml decoded;
+    {
+        QByteArray data;
+        int osError = 0;
+        if (!readWholeFile(path, maxBytes, &data, &osError))
+            return openFailed(osError, maxBytes);
+        if (emptyFile(data, &result))
+            return result;
+        decoded = decodeXml(data);
+    }
+    if (!scanFailed(InputGuard::scanXml(decoded.text, InputGuard::kMaxXmlDepth, visit), &result))
+        noteUndecodable(decoded, &result);
     return result;
 }
 
@@ -164,38 +233,20 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
     // on past some errors that the streaming parser stops at (control characters, for one), and
     // must never reach nesting that the scan did not see.
     PresetsXmlReadResult result;
-    if (data.isEmpty()) {
-        result.status = PresetsXmlReadResult::ParseFailed;
-        result.message = fileEmptyReason();
+    if (emptyFile(data, &result))
         return result;
-    }
     const DecodedXml decoded = decodeXml(data);
     const QString& text = decoded.text;
     const InputGuard::XmlScan scan = InputGuard::scanXml(text);
-    if (scan.tooDeep) {
-        result.status = PresetsXmlReadResult::ParseFailed;
-        result.line = scan.line;
-        result.column = scan.column;
-        result.message = InputGuard::nestingTooDeepText(InputGuard::kMaxXmlDepth);
+    if (scanFailed(scan, &result)) {
+        if (!scan.tooDeep)
+            result.document.setContent(text.left(scan.validLength), false);
         return result;
     }
-    if (!scan.wellFormed) {
+    if (!result.document.setContent(text, false, &result.message, &result.line, &result.column))
         result.status = PresetsXmlReadResult::ParseFailed;
-        result.line = scan.line;
-        result.column = scan.column;
-        result.message = scan.error;
-        result.document.setContent(text.left(scan.validLength), false);
-        return result;
-    }
-    if (!result.document.setContent(text, false, &result.message, &result.line, &result.column)) {
-        result.status = PresetsXmlReadResult::ParseFailed;
-    } else if (decoded.faultAt >= 0) {
-        // Read on, but never to be written back: the bytes would be lost for U+FFFD.
-        result.status = PresetsXmlReadResult::Undecodable;
-        lineAndColumn(text, decoded.faultAt, &result.line, &result.column);
-        result.message = QCoreApplication::translate("PresetsXml", "Der Text ist hier in der Kodierung %1 nicht gültig.")
-                             .arg(QString::fromLatin1(decoded.encoding));
-    }
+    else
+        noteUndecodable(decoded, &result);
     return result;
 }
 

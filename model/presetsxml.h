@@ -4,6 +4,8 @@
 #include <QDomDocument>
 #include <QString>
 
+#include "model/inputguard.h"
+
 // Reading and writing the presets file as a whole DOM document. Every reader and writer of the
 // presets file goes through these two functions, so the file keeps one form: UTF-8 without a
 // byte order mark, one blank of indentation per level, declaration and comments kept.
@@ -11,8 +13,9 @@
 // The largest presets file that is read. Real ones hold kilobytes; 10,000 materials as the
 // program writes them take about 3 MB. The whole file becomes a DOM tree, some 35 times its size.
 constexpr qint64 kPresetsFileMaxBytes = qint64(8) << 20;
-// The largest Inkscape preferences file that is read; real ones hold kilobytes as well.
-constexpr qint64 kInkscapePreferencesMaxBytes = qint64(64) << 20;
+// The largest Inkscape preferences file that is read; real ones hold kilobytes as well. Only one
+// setting of it is needed: it is scanned, never held as a DOM tree.
+constexpr qint64 kInkscapePreferencesMaxBytes = qint64(16) << 20;
 
 struct PresetsXmlReadResult
 {
@@ -47,6 +50,12 @@ struct PresetsXmlReadResult
 // Reads the file at path and parses it (see parsePresetsXml); a file of more than maxBytes is
 // not read.
 PresetsXmlReadResult readPresetsXml(const QString& path, qint64 maxBytes);
+
+// Reads the file at path as readPresetsXml does, but builds no document: the parser's tokens go
+// to visit in one streaming pass (InputGuard::scanXml), so that a reader after a few values
+// holds little more than the file's text. The status and position are those readPresetsXml
+// gives; document stays empty.
+PresetsXmlReadResult scanPresetsXml(const QString& path, qint64 maxBytes, const InputGuard::XmlTokenVisitor& visit);
 
 // Parses raw bytes; the encoding comes from a byte order mark or the XML declaration (UTF-8
 // without either). Input nested deeper than InputGuard::kMaxXmlDepth is rejected before the DOM

@@ -416,14 +416,13 @@ TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
     SvgImport import;
     import.count = TransferElementCount(maxElements);
     SvgPathCollector collector(text, import.count);
-    // Entities are taken as long as the text they expand to stays within the size limit of a
-    // transfer file.
+    // Entities are taken as long as what they add to the text stays within its limit.
     const InputGuard::XmlScan scan = InputGuard::scanXml(
         text, InputGuard::kMaxXmlDepth,
         [&collector](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
             return collector.visit(reader, token, depth);
         },
-        kTransferTextMaxBytes);
+        maxExpandedTransferChars(text));
     QString version;
     QList<SvgPathRecord*> records;
     TransferLimit limit = import.count.exceeded();
@@ -433,6 +432,7 @@ TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
         // Nothing more is read.
     } else if (scan.tooDeep) {
         qCWarning(lcModel) << "SVG: file rejected:" << scan.message;
+        limit = TransferLimit::Nesting;
     } else if (scan.wellFormed && collector.complete()) {
         version = collector.version();
         records = collector.takeRecords();
@@ -462,8 +462,9 @@ TransferLimit Document::ReadSvg(const QString& text, qint64 maxElements)
     _svgImport = nullptr;
     qDeleteAll(records);
     if (limit != TransferLimit::None) {
-        qCWarning(lcModel) << (limit == TransferLimit::ExpandedText ? "SVG: file rejected: its entities expand it beyond the limit"
-                                                                   : "SVG: file rejected: more elements than are read");
+        if (limit != TransferLimit::Nesting)
+            qCWarning(lcModel) << (limit == TransferLimit::ExpandedText ? "SVG: file rejected: its entities add more to it than is read"
+                                                                       : "SVG: file rejected: more elements than are read");
         Clear();
     } else if (import.skippedTokens > 0) {
         qCWarning(lcModel, "SVG: %d path data tokens not understood and skipped", import.skippedTokens);

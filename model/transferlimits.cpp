@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "model/inputguard.h"
+
 TransferLimit TransferElementCount::exceeded() const
 {
     if (_layers > kTransferTextMaxLayers)
@@ -31,9 +33,11 @@ QString transferLimitReason(TransferLimit limit)
         return QCoreApplication::translate("TransferLimits", "Die Datei hat mehr als %1 verschiedene Füllfarben.")
             .arg(kTransferTextMaxFillColours);
     case TransferLimit::ExpandedText:
-        return QCoreApplication::translate("TransferLimits", "Mit ihren Entitäten ausgeschrieben ist die Datei größer als "
-                                                             "%1.")
-            .arg(fileSizeText(kTransferTextMaxBytes));
+        return QCoreApplication::translate("TransferLimits", "Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr "
+                                                             "als %1 länger.")
+            .arg(fileSizeText(kTransferTextMaxEntityChars));
+    case TransferLimit::Nesting:
+        return InputGuard::nestingTooDeepText(InputGuard::kMaxXmlDepth);
     }
     return QString();
 }

@@ -13,10 +13,20 @@ constexpr qint64 kTransferTextMaxBytes = qint64(256) << 20;
 constexpr qint64 kTransferTextMaxElements = 4000000;
 constexpr int kTransferTextMaxLayers = 10000;
 constexpr int kTransferTextMaxFillColours = 100000;
+// What the entity references of a drawing may add to its text, expanded (our extension never
+// writes entities; each element they add may cost the parsers thousands of times its bytes).
+constexpr qint64 kTransferTextMaxEntityChars = qint64(1) << 20;
 
-// Which limit a transfer file is over: an element limit, or (ExpandedText) the size limit for
-// the text of a drawing once its entity references are expanded.
-enum class TransferLimit { None, Elements, Layers, FillColours, ExpandedText };
+// The longest a drawing's text may become with its entity references expanded.
+inline qint64 maxExpandedTransferChars(const QString& text)
+{
+    return text.size() + kTransferTextMaxEntityChars;
+}
+
+// Which limit a transfer file is over: an element limit, (ExpandedText) what the entity
+// references of a drawing may add to its text, or (Nesting) the depth to which a drawing's
+// elements may nest (InputGuard::kMaxXmlDepth).
+enum class TransferLimit { None, Elements, Layers, FillColours, ExpandedText, Nesting };
 
 // Counts what a reader builds, as it reads and before it builds it, against the limits above.
 // Each add returns whether the count is still within every limit.

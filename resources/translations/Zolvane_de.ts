@@ -1184,8 +1184,8 @@
         <translation>Die Datei hat mehr als %1 verschiedene Füllfarben.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
-        <translation>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr als %1 länger.</source>
+        <translation>Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr als %1 länger.</translation>
     </message>
 </context>
 <context>

@@ -1184,8 +1184,8 @@
         <translation>The file has more than %1 distinct fill colours.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
-        <translation>With its entities expanded, the file is larger than %1.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr als %1 länger.</source>
+        <translation>With its entities expanded, the file would be more than %1 longer.</translation>
     </message>
 </context>
 <context>

@@ -1184,8 +1184,8 @@
         <translation>Le fichier compte plus de %1 couleurs de remplissage distinctes.</translation>
     </message>
     <message>
-        <source>Mit ihren Entitäten ausgeschrieben ist die Datei größer als %1.</source>
-        <translation>Une fois ses entités développées, le fichier dépasse %1.</translation>
+        <source>Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr als %1 länger.</source>
+        <translation>Une fois ses entités développées, le fichier serait plus long de plus de %1.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/passermarkendialog.h"
 #include "app/startup.h"
 #include "app/translators.h"
+#include "model/inputguard.h"
 #include "model/presetsxml.h"
 #include "model/transfertext.h"
 #include "model/zolvanepresets.h"
@@ -153,6 +154,8 @@ private slots:
     void transferFileOverAKindLimit();
     void transferFileWithinTheKindLimits();
     void svgTransferFileOverALimit();
+    void svgTransferFileNestedTooDeeply_data();
+    void svgTransferFileNestedTooDeeply();
     void svgTransferFileRefusedBeforeItIsParsed_data();
     void svgTransferFileRefusedBeforeItIsParsed();
 
@@ -752,6 +755,42 @@ void TestStartup::svgTransferFileOverALimit()
                  .arg(file));
 }
 
+void TestStartup::svgTransferFileNestedTooDeeply_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");   // %1: the file
+    QTest::newRow("German") << "German" << "Hinweis"
+                            << "Die Übertragungsdatei konnte nicht gelesen werden.\n%1\nDie Elemente sind tiefer als "
+                               "1000 Ebenen verschachtelt.";
+    QTest::newRow("English") << "English" << "Note"
+                             << "The transfer file could not be read.\n%1\nThe elements are nested deeper than 1000 "
+                                "levels.";
+    QTest::newRow("French") << "French" << "Remarque"
+                            << "Le fichier de transfert n'a pas pu être lu.\n%1\nLes éléments sont imbriqués sur plus "
+                               "de 1000 niveaux.";
+}
+
+// A drawing nested 100,000 deep opened an empty window with no word: its box says why, in the
+// stored language, as for every other limit, and no window opens.
+void TestStartup::svgTransferFileNestedTooDeeply()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    programFolder(true);
+    QSettings().setValue("Language", language);
+    const QString file = tempFolder() + "/orbek.svg";
+    writeFile(file, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray("<g>").repeated(100000)
+                        + "<path d=\"M 0,0 L 5,5\"/>" + QByteArray("</g>").repeated(100000) + "</svg>");
+    WindowCloser closer;
+    QCOMPARE(startup({"zolvane", "/cut"}), -1);
+    QCOMPARE(closer.titles, QStringList());
+    QCOMPARE(_boxes->count(), 1);
+    QCOMPARE(_boxes->calls().first().title, title);
+    QCOMPARE(_boxes->calls().first().text, text.arg(file));
+}
+
 void TestStartup::svgTransferFileRefusedBeforeItIsParsed_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -762,9 +801,15 @@ void TestStartup::svgTransferFileRefusedBeforeItIsParsed_data()
     for (int i = 1; i <= 9; ++i)
         laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
     laughs += "]>";
+    const QString expanded = "Mit ihren Entitäten ausgeschrieben wäre die Datei um mehr als 1 MiB länger.";
     QTest::newRow("entities beyond the size limit")
         << laughs + "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative + "<text>&l9;</text></svg>" << qint64(0)
-        << "Mit ihren Entitäten ausgeschrieben ist die Datei größer als 256 MiB.";
+        << expanded;
+    // 3 million elements from a 13 KB file: within the size limit, they took a minute.
+    QTest::newRow("entities making 3 million elements")
+        << "<!DOCTYPE svg [<!ENTITY g \"" + QByteArray("<g/>").repeated(1000) + "\">]><svg xmlns=\"http://www.w3.org/2000/svg\">"
+               + relative + QByteArray("&g;").repeated(3000) + "</svg>"
+        << qint64(0) << expanded;
     QTest::newRow("over the size limit") << "<svg xmlns=\"http://www.w3.org/2000/svg\">" + relative
                                          << kTransferTextMaxBytes + (1 << 20)
                                          << "Die Datei ist 257 MiB groß; gelesen werden Dateien bis 256 MiB.";
@@ -813,9 +858,14 @@ void TestStartup::inkscape()
 {
     QFETCH(QString, xml);
     QFETCH(bool, absolute);
-    QDomDocument document;
-    QVERIFY(document.setContent(xml));
-    QCOMPARE(inkscapePathsAbsolute(document), absolute);
+    InkscapePathFormat format;
+    const InputGuard::XmlScan scan = InputGuard::scanXml(
+        xml, InputGuard::kMaxXmlDepth,
+        [&format](const QXmlStreamReader& reader, QXmlStreamReader::TokenType token, int depth) {
+            return format.visit(reader, token, depth);
+        });
+    QVERIFY(scan.wellFormed);
+    QCOMPARE(format.absolute(), absolute);
 }
 
 void TestStartup::inkscapeFiles_data()
@@ -834,10 +884,12 @@ void TestStartup::inkscapeFiles_data()
     QTest::newRow("fifo") << "fifo" << relative << notFound << 0;
     QTest::newRow("not xml") << "garbage" << relative << notRead << 0;
     QTest::newRow("1001 levels") << "deep" << relative << notRead << 0;
+    QTest::newRow("empty") << "empty" << relative
+                           << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist leer." << 0;
     // Not read at all; cut mode goes on as for a file it cannot read.
     QTest::newRow("too large") << "large" << relative
-                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 65 MiB "
-                                  "groß; gelesen werden Dateien bis 64 MiB." << 0;
+                               << "Die Inkscape-Einstellungsdatei konnte nicht gelesen werden.\n%1\nDie Datei ist 17 MiB "
+                                  "groß; gelesen werden Dateien bis 16 MiB." << 0;
     // Inkscape's file is only read, never written: bytes that do not decode do not stop it.
     QTest::newRow("Latin-1 bytes, relative") << "Latin-1 relative" << relative << "Hinweis" << 0;
     QTest::newRow("Latin-1 bytes, absolute") << "Latin-1 absolute" << relative << "" << 0;
@@ -878,6 +930,8 @@ void TestStartup::inkscapeFiles()
         QCOMPARE(::mkfifo(QFile::encodeName(preferences).constData(), 0600), 0);
     else if (kind == "garbage")
         writeFile(preferences, "<inkscape><group");
+    else if (kind == "empty")
+        writeFile(preferences, "");
     else if (kind == "deep")
         writeFile(preferences, QByteArray("<g>").repeated(1001) + QByteArray("</g>").repeated(1001));
     else if (kind == "large")

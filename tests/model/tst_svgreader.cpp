@@ -536,8 +536,11 @@ void TestSvgReader::veryDeepNesting()
 {
     Document doc;
     QSignalSpy changed(&doc, &Document::DataChanged);
-    doc.ReadSvg(QStringLiteral("<svg>") + nested(QStringLiteral("g"), 60000, pathElement(QStringLiteral("M 0,0 L 5,5")))
-                + QStringLiteral("</svg>"));
+    // Refused, and the limit named so that cut mode can say why its window stays shut.
+    QCOMPARE(int(doc.ReadSvg(QStringLiteral("<svg>") + nested(QStringLiteral("g"), 60000, pathElement(QStringLiteral("M 0,0 L 5,5")))
+                             + QStringLiteral("</svg>"))),
+             int(TransferLimit::Nesting));
+    QCOMPARE(transferLimitReason(TransferLimit::Nesting), QStringLiteral("Die Elemente sind tiefer als 1000 Ebenen verschachtelt."));
     QVERIFY(doc._layers.isEmpty());
     QCOMPARE(doc._naturalWidth, 0);
     QCOMPARE(changed.count(), 1);
@@ -696,13 +699,29 @@ void TestSvgReader::elementLimits_data()
                         + pathElement(QStringLiteral("M 0,0 L 1,1")) + QStringLiteral("</svg>");
     QTest::newRow("document nodes at the limit") << dom << qint64(12) << none;
     QTest::newRow("document nodes over the limit") << dom << qint64(11) << elements;
-    // Entities are read while the text they expand to stays within the size limit of a
-    // transfer file: nine levels of ten references expand to 10^10 characters.
+    // Entities are read while what they add to the text stays within 1 MiB: nine levels of ten
+    // references expand to 10^10 characters.
     QString laughs = QStringLiteral("<!DOCTYPE svg [<!ENTITY l0 \"M 0,0 L 1,1\">");
     for (int i = 1; i <= 9; ++i)
         laughs += QStringLiteral("<!ENTITY l%1 \"%2\">").arg(i).arg(QStringLiteral("&l%1; ").arg(i - 1).repeated(10));
     laughs += QStringLiteral("]>");
-    QTest::newRow("entities within the size limit") << QStringLiteral("<!DOCTYPE svg [<!ENTITY d \"M 0,0 L 1,1\">]>") + svg(pathElement(QStringLiteral("&d;")))
+    // Each reference of e adds 1024 characters: 1024 of them add 1 MiB, one character more is over.
+    const QString e = QStringLiteral("<!ENTITY e \"%1\">").arg(QString(1027, QLatin1Char('x')));
+    const QString f = QStringLiteral("<!ENTITY f \"%1\">").arg(QString(1028, QLatin1Char('x')));
+    const QString path = pathElement(QStringLiteral("M 0,0 L 1,1"));
+    QTest::newRow("entities adding 1 MiB")
+        << QStringLiteral("<!DOCTYPE svg [") + e + f + QStringLiteral("]>") + svg(path + QStringLiteral("<text>%1</text>").arg(QStringLiteral("&e;").repeated(1024)))
+        << qint64(1000) << none;
+    QTest::newRow("entities adding 1 MiB and a character")
+        << QStringLiteral("<!DOCTYPE svg [") + e + f + QStringLiteral("]>")
+               + svg(path + QStringLiteral("<text>%1&f;</text>").arg(QStringLiteral("&e;").repeated(1023)))
+        << qint64(1000) << int(TransferLimit::ExpandedText);
+    // 3 million elements from 13 KB.
+    QTest::newRow("entities adding 3 million elements")
+        << QStringLiteral("<!DOCTYPE svg [<!ENTITY g \"%1\">]>").arg(QStringLiteral("<g/>").repeated(1000))
+               + svg(path + QStringLiteral("&g;").repeated(3000))
+        << kTransferTextMaxElements << int(TransferLimit::ExpandedText);
+    QTest::newRow("entities within the limit") << QStringLiteral("<!DOCTYPE svg [<!ENTITY d \"M 0,0 L 1,1\">]>") + svg(pathElement(QStringLiteral("&d;")))
                                                     << qint64(1000)
                                                     << none;
     QTest::newRow("entities beyond the size limit") << laughs + svg(pathElement(QStringLiteral("&l9;")))
