@@ -101,10 +101,6 @@ bool WritePassermarkenHandoff(const QString& iniPath, int action, const Passerma
     if (!exists && error != ENOENT)
         return fail(error, osError);   // there, but not readable: never overwritten blindly
     const std::string old = bytes.toStdString();
-    const std::string path = QFile::encodeName(iniPath).toStdString();
-    // A file the user may not write is not replaced either, although its folder would allow it.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
-        return fail(errno, osError);
 
     // All keys in one write: the plug-in never finds half a choice.
     zvprofile::ProfileText text(old);
@@ -122,11 +118,12 @@ bool WritePassermarkenHandoff(const QString& iniPath, int action, const Passerma
         set("XStep", p.xStep);
         set("YStep", p.yStep);
     }
-    errno = 0;
-    if (zvprofile::replaceFile(path, text.bytes()))
+    // The one-walk replacement judges the file it replaces where it finds it: a file the user may
+    // not write is not replaced, although its folder would allow it.
+    const std::string& bytesOut = text.bytes();
+    if (replaceFileContents(iniPath, QByteArray(bytesOut.data(), int(bytesOut.size())), &error))
         return true;
-    error = errno;
     if (!old.empty())
-        clearEarlierChoice(path, old);
+        clearEarlierChoice(QFile::encodeName(iniPath).toStdString(), old);
     return fail(error, osError);
 }
