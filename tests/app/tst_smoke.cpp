@@ -288,6 +288,7 @@ void TestSmoke::unreadableTransferFile()
         arguments.prepend(program);
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
         program = QStringLiteral("setpriv");
+        env = environmentForOtherUsers(env);
     }
     QProcess process;
     process.setProcessEnvironment(env);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
@@ -180,4 +181,20 @@ QString programForOtherUsers(const QString& program, QString* error)
     if (otherUsersReach(program, X_OK))
         return program;
     return copyOnce(program, false, error);
+}
+
+QProcessEnvironment environmentForOtherUsers(QProcessEnvironment env)
+{
+    static const QRegularExpression suppressions(QStringLiteral("(^|:)suppressions=([^:]*)"));
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        QString options = env.value(QLatin1String(name));
+        const QRegularExpressionMatch match = suppressions.match(options);
+        if (!match.hasMatch())
+            continue;
+        const QString copy = copyForOtherUsers(match.captured(2));
+        if (!copy.isEmpty())
+            options.replace(match.capturedStart(2), match.capturedLength(2), copy);
+        env.insert(QLatin1String(name), options);
+    }
+    return env;
 }

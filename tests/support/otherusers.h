@@ -7,6 +7,7 @@
 // such a part uses goes where other users reach it: into a SharedTempDir, and copies of the
 // scripts and programs it runs.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,3 +47,8 @@ QString copyForOtherUsers(const QString& path, QString* error = nullptr);
 // The program itself where other users may run it, else a copy of it with the files that lie
 // beside it (without the folders and static libraries there), made once per process as above.
 QString programForOtherUsers(const QString& program, QString* error = nullptr);
+
+// env with the sanitizers' suppression files (suppressions= in ASAN_OPTIONS, LSAN_OPTIONS and
+// UBSAN_OPTIONS) named by copies other users may read: a sanitizer that cannot read its file ends
+// the program before it runs. env as it is where there is none.
+QProcessEnvironment environmentForOtherUsers(QProcessEnvironment env);
