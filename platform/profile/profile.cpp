@@ -146,8 +146,10 @@ bool replaceFile(const std::string& path, const std::string& bytes)
     const int fd = ::mkstemp(templ.data());
     if (fd < 0)
         return false;
+    // The permissions of the file the rename replaces: a link at the name is replaced, so its
+    // target's are not taken.
     struct stat st;
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const mode_t mode = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
     ::fchmod(fd, mode); // when refused, the file keeps mkstemp's private mode
     bool ok = writeAllToDescriptor(fd, bytes.data(), bytes.size());
     if (::close(fd) != 0)

@@ -76,8 +76,8 @@ bool writeAllToDescriptor(int fd, const char* data, std::size_t size);
 
 // Replaces the file's content through a new file beside it (mkstemp) and a rename: a reader
 // never sees half a file, and a symbolic link of that name is replaced, never followed. The
-// new file takes the old one's permissions (0644 when there was none). False on any failure;
-// the old file then stays as it was.
+// new file takes the old file's permissions (0644 when there was none or a link stood there).
+// False on any failure; the old file then stays as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
 // The integer rule above applied to one value.

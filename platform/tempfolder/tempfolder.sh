@@ -34,7 +34,7 @@ folder_name() {
 # only when it is a real folder of this user that no one else can enter. A relative value is not
 # used. Fails, saying why on standard error, when the private folder cannot be used.
 temp_folder() {
-  local value private cache home owner tmp temp
+  local value private cache home owner raw tmp temp
   lookup_ignoring_case TMP tmp
   lookup_ignoring_case TEMP temp
   for value in "${TMPDIR-}" "$tmp" "$temp"; do
@@ -64,8 +64,9 @@ temp_folder() {
     if [ ! -e "$cache" ] && [ ! -L "$cache" ]; then
       mkdir -m 700 -- "$cache" 2>/dev/null || true
     fi
-    if [ -L "$cache" ]; then
-      owner=$(stat -c %u -- "$cache")
+    # One look gives the kind and the owner together.
+    if read -r raw owner < <(stat -c '%f %u' -- "$cache" 2>/dev/null) \
+       && (( (16#$raw & 8#170000) == 8#120000 )); then
       if [ "$owner" != "$(id -u)" ] && [ "$owner" != 0 ]; then
         echo "The temporary folder $private cannot be used: the folder above it is another user's symbolic link." >&2
         return 1
@@ -75,15 +76,16 @@ temp_folder() {
   if [ ! -e "$private" ] && [ ! -L "$private" ]; then
     mkdir -m 700 -- "$private" 2>/dev/null || true
   fi
-  if [ -L "$private" ]; then
-    echo "The temporary folder $private cannot be used: it is a symbolic link." >&2
-  elif [ ! -e "$private" ]; then
+  # Judged on one look at what stands at the name: its kind, owner and mode together.
+  if ! read -r raw owner < <(stat -c '%f %u' -- "$private" 2>/dev/null); then
     echo "The temporary folder $private cannot be created." >&2
-  elif [ ! -d "$private" ]; then
+  elif (( (16#$raw & 8#170000) == 8#120000 )); then
+    echo "The temporary folder $private cannot be used: it is a symbolic link." >&2
+  elif (( (16#$raw & 8#170000) != 8#040000 )); then
     echo "The temporary folder $private cannot be used: it is not a folder." >&2
-  elif [ ! -O "$private" ]; then
+  elif [ "$owner" != "$(id -u)" ]; then
     echo "The temporary folder $private cannot be used: it belongs to another user." >&2
-  elif [ $(( 8#$(stat -c %a -- "$private") & 8#077 )) -ne 0 ]; then
+  elif (( 16#$raw & 8#077 )); then
     echo "The temporary folder $private cannot be used: other users have access to it." >&2
   else
     printf '%s' "$private"

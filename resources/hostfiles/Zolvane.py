@@ -2366,28 +2366,72 @@ def folder_name(value):
     return True
 
 
+def open_unfollowed(path):
+    """Opens what stands at path without following a link: a folder for reading, anything else (a
+    link, a file, a folder this user may not read) as a path only, so that it is judged and changed
+    through the one descriptor."""
+    try:
+        return os.open(path, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
+    except OSError as error:
+        if error.errno == errno.ENOENT:
+            raise
+    return os.open(path, os.O_PATH | os.O_NOFOLLOW | os.O_CLOEXEC)
+
+
+def change_mode(fd, mode):
+    """Gives the folder open at fd mode; one opened as a path only takes it through its name in
+    /proc, which leads to the very folder it holds."""
+    try:
+        os.fchmod(fd, mode)
+    except OSError as error:
+        if error.errno != errno.EBADF:
+            raise
+        os.chmod("/proc/self/fd/%d" % fd, mode)
+
+
+def close_mode(folder):
+    """Gives the folder just made at folder mode 0700 (the mode given to mkdir passes through the
+    umask), through a descriptor: not what another look at the name might meet."""
+    fd = open_unfollowed(folder)
+    try:
+        change_mode(fd, 0o700)
+    finally:
+        os.close(fd)
+
+
 def make_private_folder(folder):
     """Creates folder with mode 0700 unless something is there already, then accepts it only as
-    a real folder of this user that no one else may enter."""
+    a real folder of this user that no one else may enter. What stands at the name is opened
+    once, without following a link, and judged and given its mode through that descriptor."""
+    made = False
     try:
         os.mkdir(folder, 0o700)
-        os.chmod(folder, 0o700)   # the mode given to mkdir passes through the umask
+        made = True
     except FileExistsError:
         pass
     except OSError as error:
         raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
     try:
-        info = os.lstat(folder)
+        fd = open_unfollowed(folder)
     except OSError as error:
         raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
-    if stat.S_ISLNK(info.st_mode):
-        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_LINK)))
-    if not stat.S_ISDIR(info.st_mode):
-        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_NOT_FOLDER)))
-    if info.st_uid != os.geteuid():
-        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OTHER_OWNER)))
-    if info.st_mode & 0o077:
-        raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OPEN)))
+    try:
+        info = os.fstat(fd)
+        if stat.S_ISLNK(info.st_mode):
+            raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_LINK)))
+        if not stat.S_ISDIR(info.st_mode):
+            raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_NOT_FOLDER)))
+        if info.st_uid != os.geteuid():
+            raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OTHER_OWNER)))
+        if made and stat.S_IMODE(info.st_mode) != 0o700:
+            change_mode(fd, 0o700)   # the mode given to mkdir passes through the umask
+            info = os.fstat(fd)
+        if info.st_mode & 0o077:
+            raise DrawingError(say(MSG_TEMP_REFUSED, folder, say(TEMP_OPEN)))
+    except OSError as error:
+        raise DrawingError(say(MSG_TEMP_CREATE, folder, os_reason(error)))
+    finally:
+        os.close(fd)
     return folder
 
 
@@ -2428,7 +2472,7 @@ def temp_folder(environment=None):
     folder = clean_path(cache + "/zolvane")
     try:
         os.mkdir(cache, 0o700)
-        os.chmod(cache, 0o700)
+        close_mode(cache)
     except FileExistsError:
         try:
             info = os.lstat(cache)

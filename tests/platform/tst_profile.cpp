@@ -87,6 +87,7 @@ private slots:
     void writes();
     void writeNeverCreatesFolder();
     void writeLeavesNoTemporaryFile();
+    void replacementTakesModeOfWhatItReplaces();
     void handWrittenSectionIsResetInPlace();
     void cutAtCharacterBoundary();
 };
@@ -311,6 +312,34 @@ void TestProfile::writeLeavesNoTemporaryFile()
         QVERIFY(zvprofile::writeString(path.toStdString(), "S", "k", std::string(1, char('0' + i))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
     QCOMPARE(readAll(path), std::string("[S]\r\nk=2\r\n"));
+}
+
+// The new file gets the permissions of the file it replaces; a link at the name is replaced, and
+// its target lends neither its contents nor its permissions.
+void TestProfile::replacementTakesModeOfWhatItReplaces()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("own.txt");
+    writeAll(file, "old");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    QVERIFY(zvprofile::replaceFile(file.toStdString(), "new"));
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+    const QString target = dir.filePath("target.txt");
+    writeAll(target, "theirs");
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0606), 0);
+    const QString link = dir.filePath("lastcut.txt");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(zvprofile::replaceFile(link.toStdString(), "commands"));
+    QCOMPARE(::lstat(QFile::encodeName(link).constData(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+    QCOMPARE(readAll(link), std::string("commands"));
+    QCOMPARE(readAll(target), std::string("theirs"));
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0606));
 }
 
 void TestProfile::handWrittenSectionIsResetInPlace()
