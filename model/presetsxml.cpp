@@ -243,10 +243,18 @@ PresetsXmlReadResult parsePresetsXml(const QByteArray& data)
             result.document.setContent(text.left(scan.validLength), false);
         return result;
     }
-    if (!result.document.setContent(text, false, &result.message, &result.line, &result.column))
+    if (!result.document.setContent(text, false, &result.message, &result.line, &result.column)) {
         result.status = PresetsXmlReadResult::ParseFailed;
-    else
+    } else if (const QString root = result.document.documentElement().tagName(); root != QLatin1String("ZolvanePresets")) {
+        // Well-formed, but not the program's presets: nothing in it can be read as such.
+        result.status = PresetsXmlReadResult::ParseFailed;
+        result.document.clear();
+        result.message = QCoreApplication::translate(
+                             "PresetsXml", "Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist \"%1\", nicht \"ZolvanePresets\".")
+                             .arg(root.left(80));
+    } else {
         noteUndecodable(decoded, &result);
+    }
     return result;
 }
 

@@ -22,16 +22,17 @@ struct PresetsXmlReadResult
     enum Status {
         Ok,          // document holds the whole file
         OpenFailed,  // the file could not be read; osError holds errno (EFBIG: over maxBytes)
-        ParseFailed, // not well-formed or nested too deeply; line, column and message say where
+        ParseFailed, // not well-formed or nested too deeply (line, column and message say where),
+                     // or another root element than ZolvanePresets (message says so)
         Undecodable  // well-formed, but bytes at line and column are not valid in the encoding
                      // the file declares (UTF-8 without a declaration); message says so
     };
 
     Status status = Ok;
     // Ok: the parsed file. ParseFailed: the elements read before the error (empty when the
-    // depth guard stopped it). Undecodable: the whole file, U+FFFD in place of every run of
-    // bytes that did not decode. Neither may ever be written back: the part after the error, or
-    // the bytes that did not decode, would be lost.
+    // depth guard stopped it or the root was another). Undecodable: the whole file, U+FFFD in
+    // place of every run of bytes that did not decode. Neither may ever be written back: the
+    // part after the error, or the bytes that did not decode, would be lost.
     QDomDocument document;
     qint64 maxBytes = 0;   // the size limit the file was read with
     int osError = 0;

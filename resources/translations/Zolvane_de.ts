@@ -994,6 +994,10 @@
         <source>Der Text ist hier in der Kodierung %1 nicht gültig.</source>
         <translation>Der Text ist hier in der Kodierung %1 nicht gültig.</translation>
     </message>
+    <message>
+        <source>Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist &quot;%1&quot;, nicht &quot;ZolvanePresets&quot;.</source>
+        <translation>Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist &quot;%1&quot;, nicht &quot;ZolvanePresets&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Preview</name>

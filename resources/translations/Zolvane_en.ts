@@ -994,6 +994,10 @@
         <source>Der Text ist hier in der Kodierung %1 nicht gültig.</source>
         <translation>The text here is not valid in the encoding %1.</translation>
     </message>
+    <message>
+        <source>Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist &quot;%1&quot;, nicht &quot;ZolvanePresets&quot;.</source>
+        <translation>The file is not a Zolvane settings file: its root element is &quot;%1&quot;, not &quot;ZolvanePresets&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Preview</name>

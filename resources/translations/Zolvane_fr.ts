@@ -994,6 +994,10 @@
         <source>Der Text ist hier in der Kodierung %1 nicht gültig.</source>
         <translation>Le texte n&apos;est pas valide ici dans l&apos;encodage %1.</translation>
     </message>
+    <message>
+        <source>Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist &quot;%1&quot;, nicht &quot;ZolvanePresets&quot;.</source>
+        <translation>Le fichier n&apos;est pas un fichier de paramètres de Zolvane : son élément racine est « %1 », et non « ZolvanePresets ».</translation>
+    </message>
 </context>
 <context>
     <name>Preview</name>

@@ -411,6 +411,12 @@ private slots:
         QTest::newRow("control character, then 60000 levels")
             << inRoot("<Blades><Blade/></Blades><Plotters>\x01" + nested(60000))
             << readFailedText + "Zeile 2, Spalte " << "1/0/0";
+        QTest::newRow("another root element")
+            << QByteArray("<?xml version=\"1.0\"?>\n<Foo><Materials><Material ID=\"1\"/></Materials></Foo>\n")
+            << readFailedText
+                   + "Die Datei ist keine Einstellungsdatei von Zolvane: ihr Wurzelelement ist \"Foo\", nicht "
+                     "\"ZolvanePresets\"."
+            << "0/0/0";
         QTest::newRow("1001 levels")
             << inRoot("<Blades><Blade/></Blades>" + nested(1000))
             << readFailedText + "Zeile 2, Spalte " << "0/0/0";
@@ -547,19 +553,6 @@ private slots:
         QVERIFY2(_boxes.calls().at(0).text.startsWith(readFailedText + "Zeile 6, Spalte "),
                  qPrintable(_boxes.calls().at(0).text));
         QCOMPARE(presets.blades()->size(), 1);
-    }
-
-    void otherRootGivesEmptyListsQuietly()
-    {
-        ScopedAppData appData;
-        QVERIFY(appData.writePresets("<?xml version=\"1.0\"?>\n<Foo/>\n"));
-        ZolvanePresets presets;
-        presets.loadFromData(shippedPresetsBytes());
-        presets.load();
-        QCOMPARE(_boxes.count(), 0);
-        QVERIFY(presets.blades()->isEmpty());
-        QVERIFY(presets.materials()->isEmpty());
-        QVERIFY(presets.plotterTemplates()->isEmpty());
     }
 
     // --- lifetime -----------------------------------------------------------------------------
