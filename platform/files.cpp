@@ -93,28 +93,20 @@ int readPieces(int fd, qint64 maxBytes, const std::function<bool(const char*, in
     }
 }
 
-bool readChecked(const QString& path, bool ownOnly, qint64 maxBytes, QByteArray* out, int* osError)
+// Reads the open file fd whose status is st, at most maxBytes of it.
+bool readOpen(int fd, const struct stat& st, qint64 maxBytes, QByteArray* out, int* osError)
 {
-    struct stat st;
-    int error = 0;
-    const int fd = openChecked(path, ownOnly, &st, &error);
-    if (fd < 0)
-        return fail(error, out, osError);
     maxBytes = qMin(maxBytes, qint64(INT_MAX) - 1);
-    if (st.st_size > maxBytes) {
-        ::close(fd);
+    if (st.st_size > maxBytes)
         return fail(EFBIG, out, osError);
-    }
 
     QByteArray data;
     if (st.st_size > 0)
         data.reserve(int(st.st_size));
-    error = readPieces(fd, maxBytes, [&data](const char* piece, int size) {
+    const int error = readPieces(fd, maxBytes, [&data](const char* piece, int size) {
         data.append(piece, size);
         return true;
     });
-    ::close(fd);
-
     if (error != 0)
         return fail(error, out, osError);
     *out = data;
@@ -123,7 +115,31 @@ bool readChecked(const QString& path, bool ownOnly, qint64 maxBytes, QByteArray*
     return true;
 }
 
+bool readChecked(const QString& path, bool ownOnly, qint64 maxBytes, QByteArray* out, int* osError)
+{
+    struct stat st;
+    int error = 0;
+    const int fd = openChecked(path, ownOnly, &st, &error);
+    if (fd < 0)
+        return fail(error, out, osError);
+    const bool read = readOpen(fd, st, maxBytes, out, osError);
+    ::close(fd);
+    return read;
+}
+
 } // namespace
+
+bool readOpenFile(int fd, qint64 maxBytes, QByteArray* out, int* osError)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return fail(errno, out, osError);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR, out, osError);
+    if (!S_ISREG(st.st_mode))
+        return fail(EINVAL, out, osError);
+    return readOpen(fd, st, maxBytes, out, osError);
+}
 
 bool readWholeFile(const QString& path, QByteArray* out, int* osError)
 {
@@ -675,27 +691,29 @@ void removeLeftovers(int readable, const QByteArray& stem)
 }
 
 // Writes the new contents to a new file in the folder open at at, hidden under stem, and renames
-// it onto name; the new file gets old's permissions where old is given. 0, or the errno, with
-// nothing left behind.
+// it onto name; the new file gets old's permissions where old is given, else newFileMode where
+// that is given (not -1). 0, or the errno, with nothing left behind.
 int writeAndRename(int at, const QByteArray& name, const QByteArray& stem, const struct stat* old,
-                   const std::function<bool(QIODevice&)>& write)
+                   int newFileMode, const std::function<bool(QIODevice&)>& write)
 {
+    const int mode = old ? int(old->st_mode & 07777) : newFileMode;
     // A fresh name beside the old file, never an existing file or link.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = temporaryName(stem);
         fd = ::openat(at, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      old ? 0600 : 0666);
+                      mode >= 0 ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return errno;
     }
     if (fd < 0)
         return EEXIST;
 
-    // The old file's permissions; when refused, the new file keeps its private mode.
-    if (old)
-        (void)::fchmod(fd, old->st_mode & 07777);
+    // The old file's permissions, or the ones asked for; when refused, the new file keeps its
+    // private mode.
+    if (mode >= 0)
+        (void)::fchmod(fd, mode_t(mode));
     int error = 0;
     DescriptorWriter device(fd);
     bool ok = write(device) && device.flushAll();
@@ -731,7 +749,7 @@ int syncFolder(const QString& folder)
 }
 
 bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError,
-                         QString* untrustedLink)
+                         QString* untrustedLink, int newFileMode)
 {
     const auto fail = [&](int code) {
         if (osError)
@@ -769,7 +787,7 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
     const int readable = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (readable >= 0)
         removeLeftovers(readable, stem);
-    int error = writeAndRename(at, name, stem, exists ? &old : nullptr, write);
+    int error = writeAndRename(at, name, stem, exists ? &old : nullptr, newFileMode < 0 ? -1 : newFileMode & 07777, write);
     if (error == 0 && readable >= 0)
         error = syncFolderAt(readable);
     if (readable >= 0)
@@ -781,8 +799,10 @@ bool replaceFileContents(const QString& path, const std::function<bool(QIODevice
     return true;
 }
 
-bool replaceFileContents(const QString& path, const QByteArray& data, int* osError, QString* untrustedLink)
+bool replaceFileContents(const QString& path, const QByteArray& data, int* osError, QString* untrustedLink,
+                         int newFileMode)
 {
     return replaceFileContents(
-        path, [&data](QIODevice& device) { return device.write(data) == data.size(); }, osError, untrustedLink);
+        path, [&data](QIODevice& device) { return device.write(data) == data.size(); }, osError, untrustedLink,
+        newFileMode);
 }

@@ -55,6 +55,11 @@ bool readRegularFileInPieces(const QString& path, bool ownOnly, qint64 maxBytes,
 // descriptor, or -1 with the errno in *osError as readWholeFile gives it. The caller closes the
 // descriptor.
 int openRegularFile(const QString& path, int* osError);
+// Reads the file open at fd (as openRegularFile gives it) from where it stands to its end into
+// *out, as readWholeFile(path, maxBytes, ...) reads a file it opened: more than maxBytes, before or
+// while it is read, gives EFBIG. The descriptor stays open, so that what is done with the file
+// afterwards is done with the file that was read.
+bool readOpenFile(int fd, qint64 maxBytes, QByteArray* out, int* osError);
 
 // The reason of a failed file operation as one sentence in the installed language ("Der
 // Datenträger ist voll."). osError is the errno the operation gave (0: unknown). Where the code
@@ -92,7 +97,8 @@ int syncFolder(const QString& folder);
 // of the same name that a killed save left behind (the user's own regular files, unchanged for
 // more than a minute) are removed; nothing of another form is.
 //
-// The file keeps the old one's permissions (0666 less the umask for a new file). A folder
+// The file keeps the old one's permissions; a new file gets newFileMode where it is given (0 to
+// 07777, set on the file before it takes the name), else 0666 less the umask. A folder
 // (EISDIR) or any other file that is not a regular file (EINVAL) is not replaced, nor an existing
 // file without write permission (EACCES). On failure *osError holds the errno, and the old file
 // is as it was with nothing left beside it; except when the disk fails to flush the folder after
@@ -100,10 +106,10 @@ int syncFolder(const QString& folder);
 // flush is given. (A folder the user may not read, or a file system that cannot flush folders, is
 // not flushed.)
 bool replaceFileContents(const QString& path, const QByteArray& data, int* osError,
-                         QString* untrustedLink = nullptr);
+                         QString* untrustedLink = nullptr, int newFileMode = -1);
 
 // The same, with the content written by write into the device it is given (the writes are
 // collected into large ones). write returns false when it could not produce the content; the
 // old file then stays, with EIO unless a write to the disk failed first.
 bool replaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write, int* osError,
-                         QString* untrustedLink = nullptr);
+                         QString* untrustedLink = nullptr, int newFileMode = -1);

@@ -46,15 +46,9 @@ bool operator==(const Seen& a, const Seen& b)
            && a.size == b.size && a.modified == b.modified && a.changed == b.changed;
 }
 
-// Never opens the file: a FIFO would block.
-Seen look(const QString& path)
+Seen seenOf(const struct stat& st)
 {
     Seen seen;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        seen.error = errno;
-        return seen;
-    }
     seen.error = 0;
     seen.device = st.st_dev;
     seen.inode = st.st_ino;
@@ -63,6 +57,18 @@ Seen look(const QString& path)
     seen.modified = st.st_mtim;
     seen.changed = st.st_ctim;
     return seen;
+}
+
+// Never opens the file: a FIFO would block.
+Seen look(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        Seen seen;
+        seen.error = errno;
+        return seen;
+    }
+    return seenOf(st);
 }
 
 struct Guard
@@ -91,22 +97,51 @@ SettingsFileState failed(SettingsFileState state, SettingsFileState::Kind kind, 
     return state;
 }
 
-// The whole file, up to the limit (EFBIG beyond). Returns 0 or the errno.
-int readSettingsBytes(const QString& path, QByteArray* bytes)
+// The settings file, opened once: its kind, size, bytes and permissions are judged from this
+// descriptor, and the damaged file kept is this file, never what another look at the name finds.
+struct SettingsFile
 {
-    bytes->clear();
-    int error = 0;
-    readRegularFileInPieces(
-        path, false, kSettingsFileMaxBytes,
-        [bytes](const char* piece, int size) {
-            bytes->append(piece, size);
-            return true;
-        },
-        &error);
-    if (error != 0)
-        bytes->clear();
-    return error;
-}
+    int fd = -1;
+    struct stat status = {};
+    QByteArray bytes;
+
+    SettingsFile() = default;
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+    ~SettingsFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // Opens the regular file at path and reads it whole, up to the limit. Returns 0 or the errno;
+    // with EFBIG the file stays open, to be set aside.
+    int open(const QString& path)
+    {
+        int error = 0;
+        fd = openRegularFile(path, &error);
+        if (fd < 0)
+            return error;
+        if (::fstat(fd, &status) != 0)
+            return errno;
+        readOpenFile(fd, kSettingsFileMaxBytes, &bytes, &error);
+        return error;
+    }
+
+    // True when name (a link followed) leads to this file.
+    bool isAt(const QByteArray& name) const
+    {
+        struct stat st;
+        return ::stat(name.constData(), &st) == 0 && st.st_dev == status.st_dev && st.st_ino == status.st_ino;
+    }
+
+    // True when the file has no name left.
+    bool removed() const
+    {
+        struct stat st;
+        return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+    }
+};
 
 // Errors of link() that say the file system has no second names for a file.
 bool linksUnsupported(int error)
@@ -114,27 +149,49 @@ bool linksUnsupported(int error)
     return error == EPERM || error == EXDEV || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Gives the damaged file at path a name of its own beside it, the first free one of
+enum class Kept {
+    Yes,
+    No,            // the state tells why
+    NameChanged    // another file took the name since the damaged one was read; nothing was kept
+};
+
+// Gives the damaged file, read at path, a name of its own beside it, the first free one of
 // "<path>.damaged", "<path>.damaged.1", ...: an earlier kept file is never replaced, and nothing
 // is copied. With stay, path keeps the file as well (a second name of it, where the file system
 // has them), so that the repaired file can replace it in one step; *stayed tells whether it did.
-bool keepDamaged(const QString& path, bool stay, QString* kept, bool* stayed, int* osError)
+// The second name is given to the open file itself; a file renamed by its name is checked to be
+// the one that was read, and gets its name back when it is not. path is state's file, the new name
+// goes to its kept, and a failure makes it Unusable.
+Kept keepDamaged(const SettingsFile& file, bool stay, SettingsFileState* state, bool* stayed)
 {
+    const QString& path = state->file;
     const QByteArray from = QFile::encodeName(path);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
     *stayed = false;
     for (int n = 0; n < 1000; ++n) {
         const QString name = path + QStringLiteral(".damaged") + (n == 0 ? QString() : QStringLiteral(".%1").arg(n));
         const QByteArray to = QFile::encodeName(name);
         int result = -1;
+        bool renamed = false;
         if (stay) {
-            result = ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
+            result = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
             *stayed = result == 0;
-            if (result != 0 && linksUnsupported(errno))
+            if (result != 0 && errno == ENOENT && file.removed())
+                return Kept::NameChanged;
+            if (result != 0 && linksUnsupported(errno)) {
                 result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+                renamed = true;
+            }
         } else {
             result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            renamed = true;
             if (result != 0 && errno == EINVAL) {   // a file system without that kind of rename
                 result = ::link(from.constData(), to.constData());
+                renamed = false;
+                if (result == 0 && (!file.isAt(to) || !file.isAt(from))) {
+                    ::unlink(to.constData());
+                    return Kept::NameChanged;
+                }
                 if (result == 0 && ::unlink(from.constData()) != 0) {
                     const int error = errno;
                     ::unlink(to.constData());
@@ -144,34 +201,98 @@ bool keepDamaged(const QString& path, bool stay, QString* kept, bool* stayed, in
             }
         }
         if (result == 0) {
-            *kept = name;
-            return true;
+            if (renamed && !file.isAt(to)) {
+                // What the name held by then was not the file read: it gets its name back (where
+                // nothing took that name meanwhile; else it stays under the new name) and is
+                // judged in its turn.
+                ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+                return Kept::NameChanged;
+            }
+            state->kept = name;
+            return Kept::Yes;
         }
         if (errno != EEXIST) {
-            *osError = errno;
-            return false;
+            *state = failed(*state, SettingsFileState::Unusable, errno);
+            return Kept::No;
         }
     }
-    *osError = EEXIST;
-    return false;
+    *state = failed(*state, SettingsFileState::Unusable, EEXIST);
+    return Kept::No;
 }
 
-// Renames a file over the limit out of the way: every setting starts from its default.
-SettingsFileState setAside(SettingsFileState state)
+// Renames a file over the limit out of the way: every setting starts from its default. False
+// when another file took the name meanwhile.
+bool setAside(const SettingsFile& file, SettingsFileState* state)
 {
     bool stayed = false;
-    int error = 0;
-    if (!keepDamaged(state.file, false, &state.kept, &stayed, &error))
-        return failed(state, SettingsFileState::Unusable, error);
-    qCWarning(lcPlatform) << "Settings file" << state.file << "over" << kSettingsFileMaxBytes << "bytes set aside as" << state.kept;
-    state.kind = SettingsFileState::SetAside;
-    return state;
+    const Kept kept = keepDamaged(file, false, state, &stayed);
+    if (kept != Kept::Yes)
+        return kept == Kept::No;
+    qCWarning(lcPlatform) << "Settings file" << state->file << "over" << kSettingsFileMaxBytes << "bytes set aside as" << state->kept;
+    state->kind = SettingsFileState::SetAside;
+    return true;
+}
+
+// One go of the repair: reads the file, and when it is damaged, keeps it and writes the repaired
+// file in its place. *judged is the sound file read, where one was. False when another file took
+// the name while the damaged one was kept: nothing was changed, and that file is judged anew.
+bool repairOnce(const QString& path, SettingsFileState* state, Seen* judged)
+{
+    SettingsFile file;
+    const int error = file.open(path);
+    if (error == ENOENT)
+        return true;
+    if (error == EFBIG)
+        return setAside(file, state);
+    if (error != 0) {
+        *state = failed(*state, SettingsFileState::Unreadable, error);
+        return true;
+    }
+    const QList<SettingsLine> lines = unreadableSettingsLines(file.bytes);
+    if (lines.isEmpty()) {
+        *judged = seenOf(file.status);
+        return true;
+    }
+    for (const SettingsLine& line : lines)
+        qCWarning(lcPlatform).noquote() << "Settings file" << path << "line unreadable:" << QString::fromLatin1(line.key.left(80));
+
+    bool stayed = false;
+    const Kept kept = keepDamaged(file, true, state, &stayed);
+    if (kept != Kept::Yes)
+        return kept == Kept::No;
+    // Back as it was: the second name goes, or the file gets its name back.
+    const QByteArray name = QFile::encodeName(path);
+    const auto undo = [&] {
+        const QByteArray kept = QFile::encodeName(state->kept);
+        if (stayed)
+            ::unlink(kept.constData());
+        else
+            ::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE);
+        state->kept.clear();
+    };
+    // The repaired file takes the place of the file read: not of another file that took the name
+    // since (where the damaged file was renamed, the name stays free).
+    struct stat st;
+    if (stayed ? !file.isAt(name) : ::lstat(name.constData(), &st) == 0) {
+        undo();
+        return false;
+    }
+    // A new file gets the damaged one's permissions as it is made.
+    int writeError = 0;
+    if (!replaceFileContents(path, withoutSettingsLines(file.bytes, lines), &writeError, nullptr,
+                             stayed ? -1 : int(file.status.st_mode & 07777))) {
+        undo();
+        *state = failed(*state, SettingsFileState::Unusable, writeError);
+        return true;
+    }
+    state->kind = SettingsFileState::Repaired;
+    return true;
 }
 
 // Under the framework's own lock of the file: reads it again (another copy of the program may
 // have repaired it meanwhile), gives the damaged file a name of its own and writes a new file
-// without the lines the framework cannot read.
-SettingsFileState repair(const QString& path)
+// without the lines the framework cannot read. *judged is the sound file read, where one was.
+SettingsFileState repair(const QString& path, Seen* judged)
 {
     SettingsFileState state;
     state.file = path;
@@ -180,50 +301,28 @@ SettingsFileState repair(const QString& path)
     QLockFile lock(lockPath);
     if (!lock.tryLock(5000))
         return failed(state, SettingsFileState::Unusable, lockFailureError(lock, lockPath));
-    QByteArray bytes;
-    const int error = readSettingsBytes(path, &bytes);
-    if (error == ENOENT)
-        return state;
-    if (error == EFBIG)
-        return setAside(state);
-    if (error != 0)
-        return failed(state, SettingsFileState::Unreadable, error);
-    const QList<SettingsLine> lines = unreadableSettingsLines(bytes);
-    if (lines.isEmpty())
-        return state;
-    for (const SettingsLine& line : lines)
-        qCWarning(lcPlatform).noquote() << "Settings file" << path << "line unreadable:" << QString::fromLatin1(line.key.left(80));
-
-    const Seen old = look(path);
-    bool stayed = false;
-    int keepError = 0;
-    if (!keepDamaged(path, true, &state.kept, &stayed, &keepError))
-        return failed(state, SettingsFileState::Unusable, keepError);
-    int writeError = 0;
-    if (!replaceFileContents(path, withoutSettingsLines(bytes, lines), &writeError)) {
-        // Back as it was: the second name goes, or the file gets its name back.
-        const QByteArray kept = QFile::encodeName(state.kept);
-        if (stayed)
-            ::unlink(kept.constData());
-        else
-            ::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, QFile::encodeName(path).constData(), RENAME_NOREPLACE);
-        state.kept.clear();
-        return failed(state, SettingsFileState::Unusable, writeError);
+    // A file put at the name by a program that does not take the lock is judged in its turn;
+    // one that keeps changing is left alone.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SettingsFileState result = state;
+        *judged = Seen();
+        if (repairOnce(path, &result, judged))
+            return result;
     }
-    // A new file gets the damaged one's permissions; a link that took the name since is not
-    // followed.
-    if (!stayed)
-        ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), old.mode & 07777, AT_SYMLINK_NOFOLLOW);
-    state.kind = SettingsFileState::Repaired;
-    return state;
+    return failed(state, SettingsFileState::Unusable, EBUSY);
 }
 
-SettingsFileState inspect(const QString& path, const Seen& seen)
+// Checks the file seen at path. *judged is the sound file that was read (or the missing file
+// seen), where the check ends with one; nothing was looked at when it leaves another file there.
+SettingsFileState inspect(const QString& path, const Seen& seen, Seen* judged)
 {
     SettingsFileState state;
     state.file = path;
-    if (seen.error == ENOENT)
+    *judged = Seen();
+    if (seen.error == ENOENT) {
+        *judged = seen;
         return state;   // no file yet: the store starts empty
+    }
     if (seen.error != 0)
         return failed(state, SettingsFileState::Unreadable, seen.error);
     if (S_ISDIR(seen.mode))
@@ -231,16 +330,18 @@ SettingsFileState inspect(const QString& path, const Seen& seen)
     if (!S_ISREG(seen.mode))
         return failed(state, SettingsFileState::Unreadable, EINVAL);
     if (seen.size <= kSettingsFileMaxBytes) {
-        QByteArray bytes;
-        const int error = readSettingsBytes(path, &bytes);
+        SettingsFile file;
+        const int error = file.open(path);
         if (error == ENOENT)
             return state;
         if (error != 0 && error != EFBIG)
             return failed(state, SettingsFileState::Unreadable, error);
-        if (error == 0 && unreadableSettingsLines(bytes).isEmpty())
+        if (error == 0 && unreadableSettingsLines(file.bytes).isEmpty()) {
+            *judged = seenOf(file.status);
             return state;
+        }
     }
-    return repair(path);   // sets a file over the limit aside
+    return repair(path, judged);   // sets a file over the limit aside
 }
 
 bool usable(SettingsFileState::Kind kind)
@@ -299,11 +400,15 @@ SettingsFileState checkSettingsFile()
         state.osError = g.osError;
         return state;
     }
-    state = inspect(path, seen);
+    Seen judged;
+    state = inspect(path, seen, &judged);
     if (state.kind != SettingsFileState::Sound && g.pendingDamage.kind == SettingsFileState::Sound)
         g.pendingDamage = state;
     g.path = path;
-    g.seen = look(path);   // what a repair or rename left there
+    // A usable file counts as checked only as the file that was read: a repaired file, or one put
+    // there since, is read at the next check. A file that cannot be used stays out of reach until
+    // what stands there changes.
+    g.seen = usable(state.kind) ? judged : look(path);
     g.kind = usable(state.kind) ? SettingsFileState::Sound : state.kind;
     g.osError = state.osError;
     return state;

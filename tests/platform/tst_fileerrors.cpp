@@ -321,16 +321,23 @@ void TestFileErrors::reasonOfACode()
 void TestFileErrors::replaces_data()
 {
     QTest::addColumn<bool>("existing");
-    QTest::addColumn<int>("mode");   // of the existing file
-    QTest::newRow("new file") << false << 0;
-    QTest::newRow("existing, 0640") << true << 0640;
-    QTest::newRow("existing, 0604") << true << 0604;
+    QTest::addColumn<int>("mode");      // of the existing file
+    QTest::addColumn<int>("newMode");   // asked for a new file; -1: none
+    QTest::newRow("new file") << false << 0 << -1;
+    QTest::newRow("existing, 0640") << true << 0640 << -1;
+    QTest::newRow("existing, 0604") << true << 0604 << -1;
+    QTest::newRow("new file, 0600 asked") << false << 0 << 0600;
+    QTest::newRow("new file, 0664 asked") << false << 0 << 0664;
+    QTest::newRow("existing, 0640, 0600 asked") << true << 0640 << 0600;
 }
 
+// The old file's permissions stay; a new file gets the ones asked for, the umask aside, else
+// 0666 less the umask.
 void TestFileErrors::replaces()
 {
     QFETCH(bool, existing);
     QFETCH(int, mode);
+    QFETCH(int, newMode);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("job.zvf"));
     if (existing) {
@@ -338,14 +345,16 @@ void TestFileErrors::replaces()
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
     }
     int error = -1;
-    QVERIFY(replaceFileContents(path, QByteArray("new"), &error));
+    const mode_t mask = ::umask(022);
+    const bool replaced = newMode < 0 ? replaceFileContents(path, QByteArray("new"), &error)
+                                      : replaceFileContents(path, QByteArray("new"), &error, nullptr, newMode);
+    ::umask(mask);
+    QVERIFY(replaced);
     QCOMPARE(error, 0);
     QCOMPARE(readAll(path), QByteArray("new"));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    QCOMPARE(int(st.st_mode & 07777), existing ? mode : int(0666 & ~mask));
+    QCOMPARE(int(st.st_mode & 07777), existing ? mode : newMode >= 0 ? newMode : int(0666 & ~022));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("job.zvf")});
 }
 

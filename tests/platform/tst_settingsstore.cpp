@@ -29,10 +29,74 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// Below the store, the C library's calls that give a file a name, with the hand of another
+// program in them that a test arms: one that writes the settings file without the framework's
+// lock, at the one moment that matters. Unarmed they do what the C library does.
+namespace nameHook {
+
+QByteArray file;    // the settings file
+QByteArray other;   // another file beside it
+bool exchangeBeforeKeep = false;   // file and other exchanged right before the first ".damaged" name is given
+bool replaceAfterWrite = false;    // other renamed onto file right after a new file took its name
+bool noHardLinks = false;          // second names fail, as on a file system without them
+bool done = false;                 // the armed change was made
+
+bool isKeptName(const char* name)
+{
+    return std::strstr(name, ".damaged") != nullptr;
+}
+
+void exchangeBefore(const char* to)
+{
+    if (!exchangeBeforeKeep || !isKeptName(to))
+        return;
+    exchangeBeforeKeep = false;
+    done = ::syscall(SYS_renameat2, AT_FDCWD, file.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0;
+}
+
+void disarm()
+{
+    exchangeBeforeKeep = replaceAfterWrite = noHardLinks = done = false;
+}
+
+} // namespace nameHook
+
+extern "C" int linkat(int fromAt, const char* from, int toAt, const char* to, int flags) noexcept
+{
+    nameHook::exchangeBefore(to);
+    if (nameHook::noHardLinks && nameHook::isKeptName(to)) {
+        errno = EXDEV;
+        return -1;
+    }
+    return int(::syscall(SYS_linkat, fromAt, from, toAt, to, flags));
+}
+
+extern "C" int renameat2(int fromAt, const char* from, int toAt, const char* to, unsigned int flags) noexcept
+{
+    nameHook::exchangeBefore(to);
+    return int(::syscall(SYS_renameat2, fromAt, from, toAt, to, flags));
+}
+
+extern "C" int renameat(int fromAt, const char* from, int toAt, const char* to) noexcept
+{
+    const int result = int(::syscall(SYS_renameat, fromAt, from, toAt, to));
+    if (result == 0 && nameHook::replaceAfterWrite && std::strstr(from, ".zvtmp-")
+        && nameHook::file.endsWith('/' + QByteArray(to))) {
+        nameHook::replaceAfterWrite = false;
+        nameHook::done = ::syscall(SYS_renameat2, AT_FDCWD, nameHook::other.constData(), AT_FDCWD,
+                                   nameHook::file.constData(), 0) == 0;
+    }
+    return result;
+}
 
 namespace {
 
@@ -131,6 +195,10 @@ private slots:
     void fileThatIsNoRegularFileIsNeverOpened();
     void fileOverTheLimitIsSetAside_data();
     void fileOverTheLimitIsSetAside();
+    void keptFileIsTheFileRead_data();
+    void keptFileIsTheFileRead();
+    void onlyTheFileReadIsSetAside();
+    void fileThatTakesTheNameAfterARepairIsChecked();
 
 private:
     QString _file;
@@ -159,6 +227,7 @@ void TestSettingsStore::init()
 void TestSettingsStore::cleanup()
 {
     ::alarm(0);
+    nameHook::disarm();
     const QDir folder = QFileInfo(_file).dir();
     const QStringList names = folder.entryList({QStringLiteral("Zolvane.conf*")}, QDir::AllEntries | QDir::System);
     for (const QString& name : names) {
@@ -661,6 +730,91 @@ void TestSettingsStore::fileOverTheLimitIsSetAside()
     QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::SetAside));
     QCOMPARE(int(takeSettingsDamage().kind), int(SettingsFileState::Sound));
     QVERIFY(!QFileInfo::exists(_file + ".damaged.1"));
+}
+
+void TestSettingsStore::keptFileIsTheFileRead_data()
+{
+    QTest::addColumn<bool>("hardLinks");
+    QTest::newRow("second name") << true;
+    QTest::newRow("renamed (no hard links)") << false;
+}
+
+// Another program exchanges the damaged file with another damaged one right before the store
+// keeps it. The file kept is a file that was read, and the repaired file is made from the very
+// bytes kept, with that file's permissions: the file that took the name is read and judged in its
+// turn, never written over unread, and the first one lies where the exchange put it.
+void TestSettingsStore::keptFileIsTheFileRead()
+{
+    QFETCH(bool, hardLinks);
+    const QByteArray first = "[General]\nLanguage=English\n" + kHugeListLine + "\n";
+    const QByteArray second = "[General]\nLanguage=French\nbroken line\n";
+    const QString other = _file + ".other";
+    writeFile(_file, first);
+    writeFile(other, second);
+    QCOMPARE(::chmod(QFile::encodeName(_file).constData(), 0640), 0);
+    QCOMPARE(::chmod(QFile::encodeName(other).constData(), 0600), 0);
+    const ino_t secondFile = inode(other);
+    nameHook::file = QFile::encodeName(_file);
+    nameHook::other = QFile::encodeName(other);
+    nameHook::noHardLinks = !hardLinks;
+    nameHook::exchangeBeforeKeep = true;
+
+    const SettingsFileState state = checkSettingsFile();
+    QVERIFY(nameHook::done);
+    QCOMPARE(int(state.kind), int(SettingsFileState::Repaired));
+    QCOMPARE(state.kept, _file + ".damaged");
+    QCOMPARE(readFile(state.kept), second);
+    QCOMPARE(inode(state.kept), secondFile);
+    QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=French\n"));
+    QCOMPARE(mode(_file), mode_t(0600));
+    QCOMPARE(readFile(other), first);
+    QVERIFY(!QFileInfo::exists(_file + ".damaged.1"));
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
+}
+
+// A file over the limit is exchanged with a small sound one right before it is set aside: the
+// sound file that took the name is not renamed away; it is read and used.
+void TestSettingsStore::onlyTheFileReadIsSetAside()
+{
+    const QString other = _file + ".other";
+    writeFile(_file, "[General]\nLanguage=French\n");
+    QVERIFY(QFile::resize(_file, kSettingsFileMaxBytes + 1));
+    writeFile(other, "[General]\nLanguage=English\n");
+    nameHook::file = QFile::encodeName(_file);
+    nameHook::other = QFile::encodeName(other);
+    nameHook::exchangeBeforeKeep = true;
+
+    const SettingsFileState state = checkSettingsFile();
+    QVERIFY(nameHook::done);
+    QCOMPARE(int(state.kind), int(SettingsFileState::Sound));
+    QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=English\n"));
+    QVERIFY(!QFileInfo::exists(_file + ".damaged"));
+    QCOMPARE(QFileInfo(other).size(), kSettingsFileMaxBytes + 1);
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("English"));
+}
+
+// Another damaged file takes the name right after the repaired file was written: the check
+// counts as checked only what it read, so the next access reads that file before the framework
+// does, and repairs it.
+void TestSettingsStore::fileThatTakesTheNameAfterARepairIsChecked()
+{
+    const QString other = _file + ".other";
+    const QByteArray second = "[General]\nLanguage=French\nbroken line\n";
+    writeFile(_file, "[General]\nLanguage=English\n" + kHugeListLine + "\n");
+    writeFile(other, second);
+    nameHook::file = QFile::encodeName(_file);
+    nameHook::other = QFile::encodeName(other);
+    nameHook::replaceAfterWrite = true;
+
+    QCOMPARE(int(checkSettingsFile().kind), int(SettingsFileState::Repaired));
+    QVERIFY(nameHook::done);
+    QCOMPARE(readFile(_file), second);
+    const SettingsFileState state = checkSettingsFile();
+    QCOMPARE(int(state.kind), int(SettingsFileState::Repaired));
+    QCOMPARE(state.kept, _file + ".damaged.1");
+    QCOMPARE(readFile(state.kept), second);
+    QCOMPARE(readFile(_file), QByteArray("[General]\nLanguage=French\n"));
+    QCOMPARE(storedSetting(QStringLiteral("Language")).toString(), QStringLiteral("French"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
