@@ -532,6 +532,17 @@ ZVObjectColor* readObjectColor(const QXmlStreamAttributes& attributes)
 
 namespace {
 
+// Whether text ends in a surrogate that no pair completes within it. The UTF-8 encoder writes "?"
+// for such a character within its input, but leaves it out at the input's end.
+bool endsInLoneSurrogate(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar last = text.back();
+    return last.isHighSurrogate()
+           || (last.isLowSurrogate() && !(text.size() > 1 && text.at(text.size() - 2).isHighSurrogate()));
+}
+
 // The text of a job file as the reader gets it from a file, read once: decoded as UTF-8 text (a
 // byte-order mark may name another Unicode form; CRs are dropped) a piece at a time, each piece
 // judged (DocumentTypeJudge) before the reader may see it, then handed on as UTF-8. So the reader
@@ -666,6 +677,8 @@ private:
                 _bytes = QByteArrayLiteral("\xEF\xBB\xBF");
         }
         _bytes += _utf8->fromUnicode(piece);
+        if (endsInLoneSurrogate(piece))
+            _bytes += '?';   // what the encoder writes for it within a text
         if (_keep)
             _kept += piece;
         return true;
