@@ -6,6 +6,7 @@
 
 #include "model/inputguard.h"
 #include "model/jobfileread.h"
+#include "platform/files.h"
 #include "support/documentdump.h"
 
 #include <QFile>
@@ -51,7 +52,9 @@ void checkFileReadsAsWholeText(const QByteArray& bytes, int pieceChars)
         // A file's document type is judged before any parser reads it.
         const QString text = stream.readAll();
         const InputGuard::EntityCheck check = InputGuard::checkEntities(text);
-        if (check.verdict != InputGuard::EntityCheck::Fine) {
+        if (bytes.isEmpty()) {
+            wholeError = fileEmptyReason();   // said before any parser reads it
+        } else if (check.verdict != InputGuard::EntityCheck::Fine) {
             wholeError = InputGuard::xmlErrorText(check.line, check.column, check.reason());
         } else {
             QXmlStreamReader xml(text);
