@@ -1680,11 +1680,12 @@ def encloses_nothing(start, segments):
                for segment in segments for p in segment[1:])
 
 
-def path_data(outline, filled=False):
+def path_data(outline, filled=False, stroked=True):
     """The outline mapped to mm as "M x,y L x,y C x,y x,y x,y Z" to DECIMALS places, without
     trailing zeros; empty when it draws nothing. Of a `filled` outline every sub-path goes over
     closed, as the fill closes it (the reader adds the closing segment where its ends differ),
-    but one on a straight line, which the fill does not cover."""
+    but one on a straight line, which the fill does not cover: that one goes over as drawn when
+    the outline is `stroked`, else not at all."""
     a, b, c, d, e, f = outline.matrix
     words = []
     number_format = "%%.%df" % DECIMALS
@@ -1701,6 +1702,9 @@ def path_data(outline, filled=False):
     for start, segments, closed in outline.subpaths:
         if all(p == start for segment in segments for p in segment[1:]):
             continue   # nothing to cut
+        encloses = not filled or not encloses_nothing(start, segments)
+        if not stroked and not encloses:
+            continue   # a fill alone draws nothing of it
         words.append("M")
         words.append(pair(start))
         last = None
@@ -1710,7 +1714,7 @@ def path_data(outline, filled=False):
                 last = segment[0]
             for p in segment[1:]:
                 words.append(pair(p))
-        if closed or (filled and not encloses_nothing(start, segments)):
+        if closed or (filled and encloses):
             words.append("Z")
     return " ".join(words)
 
@@ -1969,9 +1973,12 @@ class Handover:
                 if not shown:
                     self.leave_out(element, REASON_HIDDEN, state.clone)
                     return
-                d = path_data(outline, state.fill_shown())
+                d = path_data(outline, state.fill_shown(), state.stroke_shown())
                 if broken:
                     self.note_element(self.broken, element, state.clone)
+                if not d and outline.subpaths:
+                    # Nothing drawn: a fill that encloses nothing, a stroke of no length.
+                    self.leave_out(element, REASON_HIDDEN, state.clone)
                 if d:
                     # A fill drawn with an opacity of 0 is no fill, a gradient or pattern no colour.
                     fill = state.fill if state.fill_shown() and state.fill != PAINT_SERVER else "none"

@@ -237,7 +237,7 @@ private slots:
         const QString victim = rig.path("victim.txt");
         QVERIFY(writeFixtureFile(victim, "must stay"));
         QVERIFY(QFile::link(victim, temp + "/orbek.svg"));
-        const QByteArray drawing("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1\"/></svg>\n");
+        const QByteArray drawing("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1H0Z\"/></svg>\n");
         const QString drawingFile = rig.path("drawing.svg");
         QVERIFY(writeFixtureFile(drawingFile, drawing));
 
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(transfer.isFile());
         // The drawing in mm (user units are px): one path of absolute commands.
         QVERIFY(readBytes(transfer.filePath())
-                    .contains("<path style=\"fill:#000000\" d=\"M 0,0 L 0.2646,0.2646\"/>"));
+                    .contains("<path style=\"fill:#000000\" d=\"M 0,0 L 0.2646,0.2646 0,0.2646 Z\"/>"));
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(transfer.filePath()).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);

@@ -686,6 +686,17 @@ QVector<Drawing> objectDrawings()
          {"4 Objekt(e) halbtransparent gezeichnet: sie werden in ihrer vollen Farbe \u00fcbergeben und mit den "
           "deckenden Objekten dieser Farbe zusammengefasst\n",
           "1 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten"}},
+        // A fill encloses nothing of a sub-path on one straight line (closed or not): an object
+        // visible by its fill alone draws nothing there; the rest of it goes over.
+        {"fills that enclose nothing",
+         "<line id=\"line\" x1=\"10\" y1=\"3\" x2=\"90\" y2=\"3\" fill=\"#ff0000\"/>"
+         "<path id=\"closed\" d=\"M 10,13 L 90,13 Z\" fill=\"#ff0000\"/>"
+         "<polyline id=\"polyline\" points=\"10,23 50,23 90,23\" fill=\"#ff0000\"/>"
+         "<path id=\"two\" d=\"M 10,33 L 90,33 M 10,35 L 90,35 Z\" fill=\"#ff0000\"/>"
+         "<path id=\"curve\" d=\"M 10,43 C 30,43 60,43 90,43\" style=\"fill:#ff0000;stroke-width:0\" stroke=\"#0000ff\"/>"
+         "<path d=\"M 10,50 H 90 V 56 H 10 Z M 10,58 H 90 M 90,59 L 10,59 Z\" fill=\"#00ff00\"/>",
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 #00ff00"}, Reference::Rendered,
+         {"5 " + hidden + ": line, closed, polyline, two, curve\n"}, {}, {"50 58 -", "50 59 -"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")

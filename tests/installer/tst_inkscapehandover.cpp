@@ -225,7 +225,7 @@ private slots:
         const HandoverResult result = rig.runText(drawing(
             "width=\"8in\" height=\"4in\" viewBox=\"0 0 800 400\" "
             "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" inkscape:version=\"0.48.5 r10040\"",
-            "<path d=\"M 0,0 L 800,400\"/>"));
+            "<path stroke=\"#000000\" d=\"M 0,0 L 800,400\"/>"));
         QCOMPARE(result.exitCode, 0);
         QXmlStreamReader xml(result.transfer);
         QVERIFY(xml.readNextStartElement());
@@ -245,7 +245,7 @@ private slots:
         QTest::addColumn<QByteArray>("root");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("mm");   // the expected path data in mm
-        const QByteArray twoLines = "<path d=\"M 0,0 L 96,0 M 48,48 L 96,48\"/>";
+        const QByteArray twoLines = "<path stroke=\"#000000\" d=\"M 0,0 L 96,0 M 48,48 L 96,48\"/>";
         QTest::newRow("px with a view box") << QByteArray("width=\"400\" height=\"200\" viewBox=\"0 0 200 100\"")
                                             << twoLines << QByteArray("M 0,0 L 50.8,0 M 25.4,25.4 L 50.8,25.4");
         QTest::newRow("px without a view box") << QByteArray("width=\"960px\" height=\"960px\"") << twoLines
@@ -271,7 +271,7 @@ private slots:
         QTest::newRow("lengths with units and percentages")
             << QByteArray("width=\"100\" height=\"100\"")
             << QByteArray("<rect x=\"10%\" y=\"1mm\" width=\"50%\" height=\"0.1in\"/>"
-                          "<line x1=\"0\" y1=\"0\" x2=\"3.7795275590551185px\" y2=\"0\"/>")
+                          "<line x1=\"0\" y1=\"0\" x2=\"3.7795275590551185px\" y2=\"0\" stroke=\"#000000\"/>")
             << QByteArray("M 2.6458333333333335,1 L 15.875,1 L 15.875,3.54 L 2.6458333333333335,3.54 Z "
                           "M 0,0 L 1,0");
     }
@@ -389,17 +389,18 @@ private slots:
         QTest::addColumn<QStringList>("topsAndFills");
         // Where inkex's cascade alone would differ; the fills are those Inkscape 1.2 renders.
         QTest::newRow("universal rule over a presentation attribute")
-            << QByteArray("<style>* { fill: #ff0000 }</style><path fill=\"#0000ff\" d=\"M 0,0 L 10,0\"/>")
+            << QByteArray("<style>* { fill: #ff0000 }</style><path fill=\"#0000ff\" stroke=\"#000000\" d=\"M 0,0 L 10,0\"/>")
             << QStringList{"0 #ff0000"};
         QTest::newRow("pseudo-element and pseudo-class rules")
             << QByteArray("<style>.a::before, .b:hover { fill: #ff0000 }</style>"
-                          "<path class=\"a\" fill=\"#0000ff\" d=\"M 0,0 L 10,0\"/><path class=\"b\" fill=\"#00ff00\" d=\"M 0,10 L 10,10\"/>")
+                          "<path class=\"a\" fill=\"#0000ff\" stroke=\"#000000\" d=\"M 0,0 L 10,0\"/>"
+                          "<path class=\"b\" fill=\"#00ff00\" stroke=\"#000000\" d=\"M 0,10 L 10,10\"/>")
             << QStringList{"0 #0000ff", "10 #00ff00"};
         QTest::newRow("unreadable selector skipped, the rest applies")
-            << QByteArray("<style>path!x { fill: #ff0000 } .c { fill: #00ff00 }</style><path class=\"c\" d=\"M 0,0 L 10,0\"/>")
+            << QByteArray("<style>path!x { fill: #ff0000 } .c { fill: #00ff00 }</style><path class=\"c\" stroke=\"#000000\" d=\"M 0,0 L 10,0\"/>")
             << QStringList{"0 #00ff00"};
         QTest::newRow("style sheet of any type")
-            << QByteArray("<style type=\"text/x-other\">path { fill: #ff0000 }</style><path d=\"M 0,0 L 10,0\"/>")
+            << QByteArray("<style type=\"text/x-other\">path { fill: #ff0000 }</style><path stroke=\"#000000\" d=\"M 0,0 L 10,0\"/>")
             << QStringList{"0 #ff0000"};
     }
 
@@ -425,12 +426,12 @@ private slots:
             "<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
             "<style>.cut { clip-path: url(#c) }</style></defs>"
             "<rect clip-path=\"url(#c)\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
-            "<g mask=\"url(#m)\"><path d=\"M 0,20 L 10,20\"/><path d=\"M 0,30 L 10,30\"/></g>"
+            "<g stroke=\"#000000\"><g mask=\"url(#m)\"><path d=\"M 0,20 L 10,20\"/><path d=\"M 0,30 L 10,30\"/></g>"
             "<path style=\"clip-path:url(#c)\" d=\"M 0,40 L 10,40\"/>"
             "<path class=\"cut\" d=\"M 0,50 L 10,50\"/>"
             "<g style=\"display:none\"><path clip-path=\"url(#c)\" d=\"M 0,60 L 10,60\"/></g>"
             "<g clip-path=\"url(#c)\"><text>nur Text</text></g>"
-            "<path clip-path=\"none\" d=\"M 0,70 L 10,70\"/><path d=\"M 0,80 L 10,80\"/>"));
+            "<path clip-path=\"none\" d=\"M 0,70 L 10,70\"/><path d=\"M 0,80 L 10,80\"/></g>"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
         const QString errors = QString::fromUtf8(result.errors);
@@ -444,7 +445,8 @@ private slots:
                  geometry(pathsInMm("M 0,0 L 10,0 L 10,10 L 0,10 Z M 0,20 L 10,20 M 0,30 L 10,30 M 0,40 L 10,40 "
                                     "M 0,50 L 10,50 M 0,70 L 10,70 M 0,80 L 10,80")));
 
-        const HandoverResult plain = rig.runText(drawing("width=\"10mm\" height=\"10mm\"", "<path d=\"M 0,0 L 5,5\"/>"));
+        const HandoverResult plain =
+            rig.runText(drawing("width=\"10mm\" height=\"10mm\"", "<path stroke=\"#000000\" d=\"M 0,0 L 5,5\"/>"));
         QCOMPARE(plain.exitCode, 0);
         QVERIFY2(!plain.errors.contains("Ausschneidepfad"), plain.errors.constData());
     }
@@ -701,7 +703,7 @@ private slots:
             "<rect id=\"frame\" fill=\"none\" width=\"10\" height=\"10\"/>"
             "<path id=\"hidden\" display=\"none\" d=\"M 0,35 L 10,35\"/><use id=\"clone\" xlink:href=\"#hidden\"/>"
             "<use id=\"orphan\" xlink:href=\"#missing\"/>"
-            "<path id=\"broken\" d=\"M 0,40 L 10,40 L x\"/>"));
+            "<path id=\"broken\" d=\"M 0,40 L 10,40 L 10,45 L x\"/>"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
         QStringList expected;
@@ -716,7 +718,7 @@ private slots:
         languagesDone.insert(language);
         QStringList said;
         const QByteArray mm = "width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\"";
-        const QByteArray line = "<path d=\"M 0,0 L 5,5\"/>";
+        const QByteArray line = "<path d=\"M 0,0 L 5,5 L 0,5 Z\"/>";
         for (int run = 0; run < 7; ++run) {
             ExtensionRig other;
             rigInLanguage(other);
@@ -829,7 +831,7 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("mm");   // what is handed over, when the exit code is 0
         const QByteArray mm = "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"";
-        const QByteArray good = "<path d=\"M 0,0 L 10,0\"/>";
+        const QByteArray good = "<path stroke=\"#000000\" d=\"M 0,0 L 10,0\"/>";
         const QByteArray goodMm = "M 0,0 L 10,0";
         QTest::newRow("not XML") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0 L 1,1\">")
                                  << 1 << QByteArray("kann nicht gelesen werden") << QByteArray();
@@ -864,14 +866,14 @@ private slots:
         QTest::newRow("path 1e400") << drawing(mm, good + "<path id=\"big\" d=\"M 0,0 L 1e400,1\"/>") << 0
                                     << QByteArray("ung\xc3\xbcltige Zahl") << goodMm;
         QTest::newRow("broken d, drawn up to the error")
-            << drawing(mm, "<path id=\"broken\" d=\"M 0,0 L 10,0 L 10,x L 20,20\"/>") << 0
+            << drawing(mm, "<path id=\"broken\" stroke=\"#000000\" d=\"M 0,0 L 10,0 L 10,x L 20,20\"/>") << 0
             << QByteArray("fehlerhaften Pfaddaten nur bis zum Fehler") << goodMm;
         const QByteArray digits(20000, '1'), blanks(20000, ' ');
         QTest::newRow("style values of many digits and blanks")
-            << drawing(mm, "<path fill=\"rgb(" + digits + "," + digits + "," + digits + "x\" fill-opacity=\"" + digits
+            << drawing(mm, "<g stroke=\"#000000\"><path fill=\"rgb(" + digits + "," + digits + "," + digits + "x\" fill-opacity=\"" + digits
                                + "x\" stroke=\"url(" + blanks + "#a" + blanks + "\" style=\"stroke-width:1" + blanks
                                + "!;opacity:1" + blanks + "x\" d=\"M 0,0 L 10,0\"/>"
-                               "<rect width=\"1" + blanks + "!\" height=\"" + digits + "%x\"/>")
+                               "<rect width=\"1" + blanks + "!\" height=\"" + digits + "%x\"/></g>")
             << 0 << QByteArray() << goodMm;
         QTest::newRow("d without moveto") << drawing(mm, good + "<path d=\"L 10,10 20,20\"/>") << 0
                                           << QByteArray("fehlerhaften Pfaddaten") << goodMm;
@@ -940,7 +942,7 @@ private slots:
             << 1 << QByteArray("verweist auf sich selbst") << QByteArray();
         QTest::newRow("small entities in attributes")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY len \"10\"><!ENTITY d \"M 0,0 L &len;,0\">]>\n"
-                          + svgStart + "<path d=\"&d;\"/><title>&len;</title></svg>")
+                          + svgStart + "<path stroke=\"#000000\" d=\"&d;\"/><title>&len;</title></svg>")
             << 0 << QByteArray() << goodMm;
     }
 
@@ -999,14 +1001,14 @@ private slots:
         QByteArray content;
         content.reserve(paths * 24);
         for (int i = 0; i < paths; ++i)
-            content += "<path d=\"M " + QByteArray::number(i % 1000) + ",0 v 1\"/>";
+            content += "<path d=\"M " + QByteArray::number(i % 1000) + ",0 v 1 h 1 z\"/>";
         const HandoverResult result = rig.runText(drawing("width=\"1000mm\" height=\"10mm\" viewBox=\"0 0 1000 10\"",
                                                           content));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QVERIFY(result.errors.isEmpty());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.transfer.count("<path "), paths);
-        QVERIFY(result.transfer.contains("<path style=\"fill:#000000\" d=\"M 999,0 L 999,1\"/>"));
+        QVERIFY(result.transfer.contains("<path style=\"fill:#000000\" d=\"M 999,0 L 999,1 1000,1 Z\"/>"));
     }
 
     void failures_data()
@@ -1043,7 +1045,7 @@ private slots:
         const QString transfer = rig.temp() + "/orbek.svg";
         QString drawingFile = rig.path("drawing.svg");
         QVERIFY(ExtensionRig::writeFile(drawingFile, drawing("width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\"",
-                                                             "<path d=\"M 0,0 L 5,5\"/>")));
+                                                             "<path d=\"M 0,0 L 5,5 L 0,5 Z\"/>")));
         if (kind == "folder in the way")
             QVERIFY(QDir().mkpath(transfer + "/inside"));
         else
