@@ -127,6 +127,9 @@ MSG_TRANSLUCENT = ("%d Objekt(e) halbtransparent gezeichnet: sie werden in ihrer
 MSG_PAINT_SERVERS = ("%d Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, "
                      "zusammen mit den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in "
                      "\"Objekt > F\u00fcllung und Kontur\u2026\" eine einfache Farbe geben")
+MSG_DOTS = ("Punkte an %d Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit "
+            "rundem Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und "
+            "\"Pfad > Kontur in Pfad umwandeln\" verwenden")
 MSG_LEFT_OUT = "%d Objekt(e) ausgelassen (%s): %s"
 MSG_BROKEN_D = "%d Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: %s"
 MSG_TEMP_CREATE = "der tempor\u00e4re Ordner %s kann nicht angelegt werden: %s"
@@ -216,6 +219,8 @@ MESSAGES = {
         MSG_PAINT_SERVERS: "%d object(s) with a gradient or pattern handed over as outlines without fill colour, "
                            "together with the lines without fill: to give them a colour group of their own, give "
                            "them a flat colour in \"Object > Fill and Stroke...\"",
+        MSG_DOTS: "Dots on %d object(s) not handed over (sub-paths of no length that Inkscape shows as a dot "
+                  "with a round cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
         MSG_LEFT_OUT: "%d object(s) left out (%s): %s",
         MSG_BROKEN_D: "%d path(s) with faulty path data handed over only up to the fault: %s",
         MSG_TEMP_CREATE: "the temporary folder %s cannot be created: %s",
@@ -302,6 +307,9 @@ MESSAGES = {
         MSG_PAINT_SERVERS: "%d objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur "
                            "de fond, avec les lignes sans fond : pour leur donner un groupe de couleur propre, "
                            "leur donner une couleur unie dans \"Objet > Fond et contour...\"",
+        MSG_DOTS: "Points sur %d objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche "
+                  "comme un point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les "
+                  "objets et utiliser \"Chemin > Contour en chemin\"",
         MSG_LEFT_OUT: "%d objet(s) omis (%s) : %s",
         MSG_BROKEN_D: "%d chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 "
                       "l\u2019erreur : %s",
@@ -1201,7 +1209,7 @@ class State:
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
                  "blank_servers", "fill_clear", "fill_translucent", "translucent", "stroke", "stroke_clear",
-                 "stroke_thin", "dashed", "capped", "markers", "clone")
+                 "stroke_thin", "dashed", "linecap", "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
                  selected=False, servers=frozenset(), blank_servers=frozenset()):
@@ -1221,13 +1229,13 @@ class State:
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
         self.dashed = False         # a stroke-dasharray that draws dashes (DOTS: of no length)
-        self.capped = False         # stroke-linecap round or square
+        self.linecap = "butt"       # stroke-linecap
         self.markers = ("", "", "")  # the ids marker-start, marker-mid and marker-end refer to
         self.clone = None           # the outermost clone (use) this element is shown by
 
     def stroke_shown(self):
         return (self.stroke and not self.stroke_clear and not self.stroke_thin
-                and (self.dashed != DOTS or self.capped))
+                and (self.dashed != DOTS or self.linecap != "butt"))
 
     def fill_shown(self):
         """Whether a fill is drawn: a colour, gradient or pattern of an opacity above 0
@@ -1244,7 +1252,7 @@ class State:
         state.fill_clear, state.fill_translucent = self.fill_clear, self.fill_translucent
         state.stroke, state.translucent = self.stroke, self.translucent or translucent(properties.get("opacity"))
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
-        state.dashed, state.capped = self.dashed, self.capped
+        state.dashed, state.linecap = self.dashed, self.linecap
         state.markers, state.clone = self.markers, self.clone
         state.clipped = has_reference(properties.get("clip-path")) or has_reference(properties.get("mask"))
         if "color" in properties and properties["color"] not in ("inherit", "currentColor"):
@@ -1271,7 +1279,7 @@ class State:
         if "stroke-dasharray" in properties and properties["stroke-dasharray"] != "inherit":
             state.dashed = parse_dashes(properties["stroke-dasharray"])
         if properties.get("stroke-linecap", "inherit") != "inherit":
-            state.capped = properties["stroke-linecap"] != "butt"
+            state.linecap = properties["stroke-linecap"]
         if not properties.keys().isdisjoint(MARKER_KEYS):
             state.markers = tuple(marker_reference(properties[key]) if properties.get(key, "inherit") != "inherit"
                                   else inherited for key, inherited in zip(MARKER_KEYS, self.markers))
@@ -1415,6 +1423,7 @@ class Outline:
         self.subpaths = []
         self.current = None
         self.start = None
+        self.zero_length = set()   # the indices of the sub-paths with a line of no length
 
     def move(self, p):
         self.subpaths.append([p, [], False])
@@ -1428,12 +1437,21 @@ class Outline:
         self._open()
         if p != self.current:
             self.subpaths[-1][1].append(("L", p))
+        else:
+            self.zero_length.add(len(self.subpaths) - 1)
         self.current = p
 
     def curve(self, p1, p2, p):
         self._open()
         self.subpaths[-1][1].append(("C", p1, p2, p))
         self.current = p
+
+    def dots(self):
+        """The number of open sub-paths of no length but with a segment (a line or curve back to
+        where it starts): Inkscape draws each as a dot with a round line cap, with no other."""
+        return sum(1 for index, (start, segments, closed) in enumerate(self.subpaths)
+                   if not closed and (segments or index in self.zero_length)
+                   and all(p == start for segment in segments for p in segment[1:]))
 
     def close(self):
         if self.subpaths and not self.subpaths[-1][2]:
@@ -1753,6 +1771,7 @@ class Handover:
         self.stroke_only_count = 0  # of them those of no fill
         self.translucent_count = 0  # objects handed over in a colour Inkscape draws semi-transparent
         self.paint_server_count = 0  # objects handed over unfilled whose gradient or pattern Inkscape draws
+        self.dotted_count = 0      # objects with dots Inkscape draws that do not go over
         self.left_out = {}         # reason -> {element: name}, each element the user can find once
         self.broken = {}           # the same of paths drawn up to an error in their data
         self.cloned_objects = 0    # objects shown by clones
@@ -1976,7 +1995,10 @@ class Handover:
                 d = path_data(outline, state.fill_shown(), state.stroke_shown())
                 if broken:
                     self.note_element(self.broken, element, state.clone)
-                if not d and outline.subpaths:
+                # Sub-paths of no length: a visible stroke with a round line cap draws them as dots.
+                dotted = state.stroke_shown() and state.linecap == "round" and outline.dots()
+                self.dotted_count += bool(dotted)
+                if not d and outline.subpaths and not dotted:
                     # Nothing drawn: a fill that encloses nothing, a stroke of no length.
                     self.leave_out(element, REASON_HIDDEN, state.clone)
                 if d:
@@ -2300,7 +2322,8 @@ def convert(path, selection=frozenset()):
                         (MSG_DASHED, handover.dashed_count),
                         (MSG_STROKES_ONLY if strokes_only else MSG_STROKES, handover.stroked_count),
                         (MSG_TRANSLUCENT, handover.translucent_count),
-                        (MSG_PAINT_SERVERS, handover.paint_server_count)):
+                        (MSG_PAINT_SERVERS, handover.paint_server_count),
+                        (MSG_DOTS, handover.dotted_count)):
         if count:
             messages.append(note(text, language) % count)
     for reason, found in handover.left_out.items():

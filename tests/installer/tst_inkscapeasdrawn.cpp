@@ -697,6 +697,27 @@ QVector<Drawing> objectDrawings()
          "<path d=\"M 10,50 H 90 V 56 H 10 Z M 10,58 H 90 M 90,59 L 10,59 Z\" fill=\"#00ff00\"/>",
          {"0 -", "10 -", "20 -", "30 -", "40 -", "50 #00ff00"}, Reference::Rendered,
          {"5 " + hidden + ": line, closed, polyline, two, curve\n"}, {}, {"50 58 -", "50 59 -"}},
+        // A sub-path of no length is drawn as a dot with a round line cap, not with a square or
+        // butt one, nor when it is closed or a bare moveto; the dots do not go over.
+        {"dots of sub-paths of no length",
+         paletteBands(1)
+             + "<path d=\"M 10,10 H 90 V 16 H 10 Z M 96,53 h 0\" fill=\"#00ff00\" stroke=\"#0000ff\" stroke-width=\"2\" "
+               "stroke-linecap=\"round\"/>" + band(20, "fill=\"#ff00ff\"") + band(30, "fill=\"#888888\"")
+             + band(40, "fill=\"#ff8800\"")
+             + "<g fill=\"none\" stroke=\"#0000ff\" stroke-width=\"4\"><g stroke-linecap=\"round\">"
+               "<path d=\"M 96,3 L 96,3\"/><path id=\"sq\" d=\"M 4,3 L 4,3\" stroke-linecap=\"square\"/>"
+               "<path id=\"butt\" d=\"M 96,13 L 96,13\" stroke-linecap=\"butt\"/>"
+               "<path d=\"M 4,13 C 4,13 4,13 4,13\"/><line x1=\"96\" y1=\"23\" x2=\"96\" y2=\"23\"/>"
+               "<polyline points=\"4,23 4,23\"/><path id=\"closed\" d=\"M 96,33 L 96,33 Z\"/>"
+               "<path id=\"move\" d=\"M 4,33\"/><path id=\"arc\" d=\"M 96,43 A 5,5 0 0 1 96,43\"/></g>"
+               "<path d=\"M 4,43 v 0\" style=\"stroke-linecap:round\"/></g>",
+         {"0 #ff0000", "10 #00ff00", "20 #ff00ff", "30 #888888", "40 #ff8800"}, Reference::Rendered,
+         {"Punkte an 6 Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit rundem Linienende "
+          "als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und \"Pfad > Kontur in Pfad umwandeln\" verwenden\n",
+          "5 " + hidden + ": sq, butt, closed, move, arc\n",
+          "1 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten"},
+         {}, {"96 3 #0000ff", "4 3 -", "96 13 -", "4 13 #0000ff", "96 23 #0000ff", "4 23 #0000ff", "96 33 -", "4 33 -",
+              "96 43 -", "4 43 #0000ff", "96 53 #0000ff"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")

@@ -595,6 +595,9 @@ private slots:
               "1 Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, zusammen mit "
               "den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in \"Objekt > F\u00fcllung und "
               "Kontur\u2026\" eine einfache Farbe geben",
+              "Punkte an 1 Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit rundem "
+              "Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und \"Pfad > Kontur in Pfad "
+              "umwandeln\" verwenden",
               "4 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): bare, frame, hidden, clone",
               "1 Objekt(e) ausgelassen (Klon ohne Original): orphan",
               "1 Pfad(e) mit fehlerhaften Pfaddaten nur bis zum Fehler \u00fcbergeben: broken"}},
@@ -615,6 +618,8 @@ private slots:
               "1 object(s) with a gradient or pattern handed over as outlines without fill colour, together with the "
               "lines without fill: to give them a colour group of their own, give them a flat colour in "
               "\"Object > Fill and Stroke...\"",
+              "Dots on 1 object(s) not handed over (sub-paths of no length that Inkscape shows as a dot with a round "
+              "cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
               "4 object(s) left out (hidden or invisible): bare, frame, hidden, clone",
               "1 object(s) left out (clone without original): orphan",
               "1 path(s) with faulty path data handed over only up to the fault: broken"}},
@@ -639,6 +644,9 @@ private slots:
               "1 objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur de fond, avec les "
               "lignes sans fond : pour leur donner un groupe de couleur propre, leur donner une couleur unie dans "
               "\"Objet > Fond et contour...\"",
+              "Points sur 1 objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche comme un "
+              "point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les objets et utiliser "
+              "\"Chemin > Contour en chemin\"",
               "4 objet(s) omis (masqu\u00e9 ou invisible) : bare, frame, hidden, clone",
               "1 objet(s) omis (clone sans original) : orphan",
               "1 chemin(s) aux donn\u00e9es erron\u00e9es transmis seulement jusqu\u2019\u00e0 l\u2019erreur : broken"}}};
@@ -703,7 +711,8 @@ private slots:
             "<rect id=\"frame\" fill=\"none\" width=\"10\" height=\"10\"/>"
             "<path id=\"hidden\" display=\"none\" d=\"M 0,35 L 10,35\"/><use id=\"clone\" xlink:href=\"#hidden\"/>"
             "<use id=\"orphan\" xlink:href=\"#missing\"/>"
-            "<path id=\"broken\" d=\"M 0,40 L 10,40 L 10,45 L x\"/>"));
+            "<path id=\"broken\" d=\"M 0,40 L 10,40 L 10,45 L x\"/>"
+            "<path d=\"M 5,95 h 0\" fill=\"none\" stroke=\"#000000\" stroke-linecap=\"round\"/>"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
         QStringList expected;
