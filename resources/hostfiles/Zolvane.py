@@ -127,6 +127,9 @@ MSG_TRANSLUCENT = ("%d Objekt(e) halbtransparent gezeichnet: sie werden in ihrer
 MSG_PAINT_SERVERS = ("%d Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, "
                      "zusammen mit den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in "
                      "\"Objekt > F\u00fcllung und Kontur\u2026\" eine einfache Farbe geben")
+MSG_FILTERED = ("%d Objekt(e) mit Filter (Unsch\u00e4rfe, Schatten) ohne den Filter \u00fcbergeben: sie werden "
+                "entlang ihres scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was "
+                "geschnitten wird")
 MSG_DOTS = ("Punkte an %d Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit "
             "rundem Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und "
             "\"Pfad > Kontur in Pfad umwandeln\" verwenden")
@@ -219,6 +222,8 @@ MESSAGES = {
         MSG_PAINT_SERVERS: "%d object(s) with a gradient or pattern handed over as outlines without fill colour, "
                            "together with the lines without fill: to give them a colour group of their own, give "
                            "them a flat colour in \"Object > Fill and Stroke...\"",
+        MSG_FILTERED: "%d object(s) with a filter (blur, shadow) handed over without the filter: they are cut "
+                      "along their sharp outline; \"Filters > Remove Filters\" shows what is cut",
         MSG_DOTS: "Dots on %d object(s) not handed over (sub-paths of no length that Inkscape shows as a dot "
                   "with a round cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
         MSG_LEFT_OUT: "%d object(s) left out (%s): %s",
@@ -307,6 +312,9 @@ MESSAGES = {
         MSG_PAINT_SERVERS: "%d objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur "
                            "de fond, avec les lignes sans fond : pour leur donner un groupe de couleur propre, "
                            "leur donner une couleur unie dans \"Objet > Fond et contour...\"",
+        MSG_FILTERED: "%d objet(s) avec filtre (flou, ombre) transmis sans le filtre : ils sont "
+                      "d\u00e9coup\u00e9s suivant leur bord net ; \"Filtres > Supprimer les filtres\" montre ce "
+                      "qui est d\u00e9coup\u00e9",
         MSG_DOTS: "Points sur %d objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche "
                   "comme un point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les "
                   "objets et utiliser \"Chemin > Contour en chemin\"",
@@ -544,7 +552,7 @@ def parse_viewbox(text):
 
 STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
               "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "stroke-linecap", "marker",
-              "marker-start", "marker-mid", "marker-end", "stop-opacity")
+              "marker-start", "marker-mid", "marker-end", "stop-opacity", "filter")
 # The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
 # attribute (Inkscape draws no marker of it), only a style declaration.
 MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
@@ -1168,6 +1176,8 @@ def valid_value(name, value, strict=False):
         return value == "inherit" or marker_reference(value) is not None
     if name == "visibility":
         return value.lower() in ("visible", "hidden", "collapse", "inherit")
+    if name == "filter":
+        return value in ("none", "inherit") or URL_RE.match(value) is not None
     return True
 
 
@@ -1204,15 +1214,17 @@ def has_reference(value):
 class State:
     """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
     whether fill and stroke are drawn, dashes, markers, visibility and selection; the clone
-    that shows it; and whether the element itself is clipped or masked. `servers` holds the
-    ids of the drawing's gradients and patterns, `blank_servers` those of them that draw nothing."""
+    that shows it; whether a filter applies on it or around it; and whether the
+    element itself is clipped or masked. `servers` holds the ids of the drawing's gradients and
+    patterns, `blank_servers` those of them that draw nothing; `filters` the ids of its filters,
+    each with whether it draws anything."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
-                 "blank_servers", "fill_clear", "fill_translucent", "translucent", "stroke", "stroke_clear",
-                 "stroke_thin", "dashed", "linecap", "markers", "clone")
+                 "blank_servers", "filters", "fill_clear", "fill_translucent", "translucent", "filtered",
+                 "stroke", "stroke_clear", "stroke_thin", "dashed", "linecap", "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
-                 selected=False, servers=frozenset(), blank_servers=frozenset()):
+                 selected=False, servers=frozenset(), blank_servers=frozenset(), filters=None):
         self.matrix = matrix
         self.viewport = viewport
         self.fill = fill
@@ -1222,9 +1234,11 @@ class State:
         self.clipped = False
         self.servers = servers
         self.blank_servers = blank_servers
+        self.filters = {} if filters is None else filters
         self.fill_clear = False     # fill-opacity 0
         self.fill_translucent = False   # fill-opacity between 0 and 1
         self.translucent = False    # an opacity between 0 and 1 on the element or around it
+        self.filtered = False       # a filter Inkscape applies, on the element or around it
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
@@ -1244,11 +1258,16 @@ class State:
 
     def child(self, properties, matrix=None):
         """The state below this one of an element with these own properties; None when
-        display:none or an opacity of 0 hides it and all inside it."""
+        display:none, an opacity of 0 or a filter without effects hides it and all inside it."""
         if properties.get("display", "").lower() == "none" or transparent(properties.get("opacity")):
             return None
+        # Inkscape applies the first filter the property names, when it is one of the drawing's.
+        filter_draws = self.filters.get(paint_reference(properties.get("filter", "")))
+        if filter_draws is False:
+            return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
-                      self.color, self.visible, self.selected, self.servers, self.blank_servers)
+                      self.color, self.visible, self.selected, self.servers, self.blank_servers, self.filters)
+        state.filtered = self.filtered or filter_draws is not None
         state.fill_clear, state.fill_translucent = self.fill_clear, self.fill_translucent
         state.stroke, state.translucent = self.stroke, self.translucent or translucent(properties.get("opacity"))
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
@@ -1761,6 +1780,12 @@ class Handover:
             self.server_elements.setdefault(element.get("id"), element)
         self.server_elements.pop(None, None)
         self.servers = frozenset(self.server_elements)
+        # id -> whether the first filter of that id draws anything: one without effects does not.
+        self.filters = {}
+        for element in root.iter("{%s}filter" % SVG_NS):
+            self.filters.setdefault(element.get("id"), any((local_name(child) or "").startswith("fe")
+                                                           for child in element))
+        self.filters.pop(None, None)
         self.paths = []            # (fill, d, selected)
         self.clipped_count = 0     # objects handed over without their clip path or mask
         self.text_count = 0
@@ -1771,6 +1796,7 @@ class Handover:
         self.stroke_only_count = 0  # of them those of no fill
         self.translucent_count = 0  # objects handed over in a colour Inkscape draws semi-transparent
         self.paint_server_count = 0  # objects handed over unfilled whose gradient or pattern Inkscape draws
+        self.filtered_count = 0    # objects handed over without the filter Inkscape applies
         self.dotted_count = 0      # objects with dots Inkscape draws that do not go over
         self.left_out = {}         # reason -> {element: name}, each element the user can find once
         self.broken = {}           # the same of paths drawn up to an error in their data
@@ -1926,7 +1952,7 @@ class Handover:
     def count_differences(self, state, fill):
         """Counts what of a shape handed over in `fill` Inkscape draws otherwise: a stroke (cut
         along its centre line, dashes as one line), a gradient or pattern (no colour), a colour
-        drawn semi-transparent (handed over in full)."""
+        drawn semi-transparent (handed over in full), a filter (not applied)."""
         if state.stroke_shown():
             self.stroked_count += 1
             self.stroke_only_count += not state.fill_shown()
@@ -1935,6 +1961,7 @@ class Handover:
             self.paint_server_count += 1
         elif fill != "none" and (state.translucent or state.fill_translucent):
             self.translucent_count += 1
+        self.filtered_count += state.filtered
 
     def walk(self, element, parent_state, clones, use=None):
         name = local_name(element)
@@ -2300,7 +2327,7 @@ def convert(path, selection=frozenset()):
     matrix, page, viewport = document_matrix(root)
     handover = Handover(root, selection)
     state = State(matrix, viewport, selected=root.get("id") in selection, servers=handover.servers,
-                  blank_servers=handover.blank_servers)
+                  blank_servers=handover.blank_servers, filters=handover.filters)
     if handover.conditions_hold(root):
         state = state.child(handover.properties(root))
         if state is not None:
@@ -2323,6 +2350,7 @@ def convert(path, selection=frozenset()):
                         (MSG_STROKES_ONLY if strokes_only else MSG_STROKES, handover.stroked_count),
                         (MSG_TRANSLUCENT, handover.translucent_count),
                         (MSG_PAINT_SERVERS, handover.paint_server_count),
+                        (MSG_FILTERED, handover.filtered_count),
                         (MSG_DOTS, handover.dotted_count)):
         if count:
             messages.append(note(text, language) % count)

@@ -8,7 +8,7 @@ import sys
 COMMANDS = (("_Path", "_Object to Path"), ("_Path", "_Stroke to Path"), ("_Path", "_Trace Bitmap..."),
             ("_Object", "Cli_p", "_Release Clip"), ("_Object", "Mas_k", "_Release Mask"),
             ("_Path", "_Intersection"), ("Exte_nsions", "Modify Path", "Convert to Dashes"),
-            ("_Object", "_Fill and Stroke..."), ("_Edit", "Clo_ne", "Unlin_k Clone"))
+            ("_Object", "_Fill and Stroke..."), ("_Edit", "Clo_ne", "Unlin_k Clone"), ("Filter_s", "_Remove Filters"))
 
 language = sys.argv[1]
 catalogue = gettext.translation("inkscape", languages=[language], fallback=language == "en")

@@ -718,6 +718,24 @@ QVector<Drawing> objectDrawings()
           "1 Objekt(e) mit Kontur werden entlang der Mitte ihrer Kontur geschnitten"},
          {}, {"96 3 #0000ff", "4 3 -", "96 13 -", "4 13 #0000ff", "96 23 #0000ff", "4 23 #0000ff", "96 33 -", "4 33 -",
               "96 43 -", "4 43 #0000ff", "96 53 #0000ff"}},
+        // A filter Inkscape applies (the first the property names, when it is a filter of the
+        // drawing; on the object or around it) is not applied: such objects are counted. A filter
+        // without effects draws nothing.
+        {"filters are counted",
+         "<defs><filter id=\"blur\"><feGaussianBlur stdDeviation=\"1\"/></filter>"
+         "<filter id=\"shift\"><feOffset dy=\"3\"/></filter><filter id=\"nothing\"><title>t</title></filter></defs>"
+             + band(0, "fill=\"#ff0000\" filter=\"url(#blur)\"") + band(10, "fill=\"#00ff00\" style=\"filter:url(#shift)\"")
+             + "<g filter=\"url('#blur') url(#shift)\">" + band(20, "fill=\"#0000ff\"") + "</g>"
+             + band(30, "id=\"o\" fill=\"#ff00ff\"") + "<use xlink:href=\"#o\" y=\"10\" filter=\"url(#blur)\"/>"
+             + band(50, "fill=\"#888888\" filter=\"url(#missing)\"") + band(60, "fill=\"#ff8800\" style=\"filter:blur(2px)\"")
+             + band(70, "id=\"b7\" fill=\"#ff0000\" filter=\"url(#nothing)\"") + band(80, "fill=\"#0088ff\" filter=\"none\""),
+         {"0 #ff0000", "10 #00ff00", "20 #0000ff", "30 #ff00ff", "40 #ff00ff", "50 #888888", "60 #ff8800", "70 -",
+          "80 #0088ff"},
+         Reference::Rendered,
+         {"4 Objekt(e) mit Filter (Unsch\u00e4rfe, Schatten) ohne den Filter \u00fcbergeben: sie werden entlang ihres "
+          "scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was geschnitten wird\n",
+          "1 " + hidden + ": b7\n"},
+         {}, {"9 3 #ff0000", "50 17 #00ff00", "9 23 #0000ff", "9 33 -", "9 43 #ff00ff", "9 53 -", "9 63 -", "9 83 -"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")

@@ -595,6 +595,8 @@ private slots:
               "1 Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F\u00fcllfarbe \u00fcbergeben, zusammen mit "
               "den Linien ohne F\u00fcllung: f\u00fcr eine eigene Farbgruppe ihnen in \"Objekt > F\u00fcllung und "
               "Kontur\u2026\" eine einfache Farbe geben",
+              "1 Objekt(e) mit Filter (Unsch\u00e4rfe, Schatten) ohne den Filter \u00fcbergeben: sie werden entlang "
+              "ihres scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was geschnitten wird",
               "Punkte an 1 Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit rundem "
               "Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und \"Pfad > Kontur in Pfad "
               "umwandeln\" verwenden",
@@ -618,6 +620,8 @@ private slots:
               "1 object(s) with a gradient or pattern handed over as outlines without fill colour, together with the "
               "lines without fill: to give them a colour group of their own, give them a flat colour in "
               "\"Object > Fill and Stroke...\"",
+              "1 object(s) with a filter (blur, shadow) handed over without the filter: they are cut along their sharp "
+              "outline; \"Filters > Remove Filters\" shows what is cut",
               "Dots on 1 object(s) not handed over (sub-paths of no length that Inkscape shows as a dot with a round "
               "cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
               "4 object(s) left out (hidden or invisible): bare, frame, hidden, clone",
@@ -644,6 +648,8 @@ private slots:
               "1 objet(s) avec d\u00e9grad\u00e9 ou motif transmis comme trac\u00e9s sans couleur de fond, avec les "
               "lignes sans fond : pour leur donner un groupe de couleur propre, leur donner une couleur unie dans "
               "\"Objet > Fond et contour...\"",
+              "1 objet(s) avec filtre (flou, ombre) transmis sans le filtre : ils sont d\u00e9coup\u00e9s suivant leur "
+              "bord net ; \"Filtres > Supprimer les filtres\" montre ce qui est d\u00e9coup\u00e9",
               "Points sur 1 objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche comme un "
               "point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les objets et utiliser "
               "\"Chemin > Contour en chemin\"",
@@ -698,7 +704,8 @@ private slots:
             "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"",
             "<defs><marker id=\"m\"><path d=\"M 0,0 L 2,1 L 0,2 Z\"/></marker>"
             "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
-            "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/></linearGradient></defs>"
+            "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/></linearGradient>"
+            "<filter id=\"f\"><feGaussianBlur stdDeviation=\"1\"/></filter></defs>"
             "<text x=\"0\" y=\"10\">Schild</text>"
             "<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,AAAA\"/>"
             "<path d=\"M 0,20 L 10,20\" fill=\"none\" stroke=\"#000000\" marker-end=\"url(#m)\"/>"
@@ -712,6 +719,7 @@ private slots:
             "<path id=\"hidden\" display=\"none\" d=\"M 0,35 L 10,35\"/><use id=\"clone\" xlink:href=\"#hidden\"/>"
             "<use id=\"orphan\" xlink:href=\"#missing\"/>"
             "<path id=\"broken\" d=\"M 0,40 L 10,40 L 10,45 L x\"/>"
+            "<rect filter=\"url(#f)\" y=\"70\" width=\"10\" height=\"10\"/>"
             "<path d=\"M 5,95 h 0\" fill=\"none\" stroke=\"#000000\" stroke-linecap=\"round\"/>"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
@@ -785,7 +793,7 @@ private slots:
         QVERIFY(menus.waitForFinished(60000));
         QCOMPARE(menus.exitCode(), 0);
         const QStringList commands = QString::fromUtf8(menus.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(commands.size(), 9);
+        QCOMPARE(commands.size(), 10);
         for (const QString& command : commands)
             QVERIFY2(all.contains('"' + command + '"'), qPrintable(command));
     }
