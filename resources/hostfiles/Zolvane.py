@@ -130,6 +130,9 @@ MSG_PAINT_SERVERS = ("%d Objekt(e) mit Farbverlauf oder Muster als Umriss ohne F
 MSG_FILTERED = ("%d Objekt(e) mit Filter (Unsch\u00e4rfe, Schatten) ohne den Filter \u00fcbergeben: sie werden "
                 "entlang ihres scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was "
                 "geschnitten wird")
+MSG_BLENDED = ("%d Objekt(e) mit Mischmodus in ihrer eigenen Farbe \u00fcbergeben, nicht in der gemischten, "
+               "die Inkscape zeigt: f\u00fcr eine andere Farbgruppe ihnen in \"Objekt > F\u00fcllung und "
+               "Kontur\u2026\" eine andere Farbe geben")
 MSG_DOTS = ("Punkte an %d Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit "
             "rundem Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und "
             "\"Pfad > Kontur in Pfad umwandeln\" verwenden")
@@ -224,6 +227,9 @@ MESSAGES = {
                            "them a flat colour in \"Object > Fill and Stroke...\"",
         MSG_FILTERED: "%d object(s) with a filter (blur, shadow) handed over without the filter: they are cut "
                       "along their sharp outline; \"Filters > Remove Filters\" shows what is cut",
+        MSG_BLENDED: "%d object(s) with a blend mode handed over in their own colour, not in the blended one "
+                     "Inkscape shows: for another colour group, give them another colour in "
+                     "\"Object > Fill and Stroke...\"",
         MSG_DOTS: "Dots on %d object(s) not handed over (sub-paths of no length that Inkscape shows as a dot "
                   "with a round cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
         MSG_LEFT_OUT: "%d object(s) left out (%s): %s",
@@ -315,6 +321,9 @@ MESSAGES = {
         MSG_FILTERED: "%d objet(s) avec filtre (flou, ombre) transmis sans le filtre : ils sont "
                       "d\u00e9coup\u00e9s suivant leur bord net ; \"Filtres > Supprimer les filtres\" montre ce "
                       "qui est d\u00e9coup\u00e9",
+        MSG_BLENDED: "%d objet(s) avec mode de fondu transmis dans leur propre couleur, et non dans la couleur "
+                     "fondue qu\u2019Inkscape affiche : pour un autre groupe de couleur, leur donner une autre "
+                     "couleur dans \"Objet > Fond et contour...\"",
         MSG_DOTS: "Points sur %d objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche "
                   "comme un point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les "
                   "objets et utiliser \"Chemin > Contour en chemin\"",
@@ -552,7 +561,7 @@ def parse_viewbox(text):
 
 STYLE_KEYS = ("fill", "fill-opacity", "stroke", "stroke-opacity", "stroke-width", "color", "display",
               "visibility", "opacity", "clip-path", "mask", "stroke-dasharray", "stroke-linecap", "marker",
-              "marker-start", "marker-mid", "marker-end", "stop-opacity", "filter")
+              "marker-start", "marker-mid", "marker-end", "stop-opacity", "filter", "mix-blend-mode")
 # The marker properties in the order the shorthand "marker" sets them; "marker" is no presentation
 # attribute (Inkscape draws no marker of it), only a style declaration.
 MARKER_KEYS = ("marker-start", "marker-mid", "marker-end")
@@ -1123,6 +1132,10 @@ def parse_width(value):
 
 # Dashes of no length: only round or square line caps draw them (as dots).
 DOTS = "dots"
+# The blend modes Inkscape 1.2 draws (written in lower case); "normal" blends nothing.
+BLEND_MODES = frozenset(("normal", "multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
+                         "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue",
+                         "saturation", "color", "luminosity"))
 
 
 @functools.lru_cache(maxsize=4096)
@@ -1176,6 +1189,8 @@ def valid_value(name, value, strict=False):
         return value == "inherit" or marker_reference(value) is not None
     if name == "visibility":
         return value.lower() in ("visible", "hidden", "collapse", "inherit")
+    if name == "mix-blend-mode":
+        return value in BLEND_MODES or value == "inherit"
     if name == "filter":
         return value in ("none", "inherit") or URL_RE.match(value) is not None
     return True
@@ -1214,14 +1229,14 @@ def has_reference(value):
 class State:
     """What an element inherits: the matrix to millimetres, the viewport, fill, colour,
     whether fill and stroke are drawn, dashes, markers, visibility and selection; the clone
-    that shows it; whether a filter applies on it or around it; and whether the
+    that shows it; whether a filter or blend mode applies on it or around it; and whether the
     element itself is clipped or masked. `servers` holds the ids of the drawing's gradients and
     patterns, `blank_servers` those of them that draw nothing; `filters` the ids of its filters,
     each with whether it draws anything."""
 
     __slots__ = ("matrix", "viewport", "fill", "color", "visible", "selected", "clipped", "servers",
                  "blank_servers", "filters", "fill_clear", "fill_translucent", "translucent", "filtered",
-                 "stroke", "stroke_clear", "stroke_thin", "dashed", "linecap", "markers", "clone")
+                 "blended", "stroke", "stroke_clear", "stroke_thin", "dashed", "linecap", "markers", "clone")
 
     def __init__(self, matrix, viewport, fill="#000000", color="#000000", visible=True,
                  selected=False, servers=frozenset(), blank_servers=frozenset(), filters=None):
@@ -1239,6 +1254,7 @@ class State:
         self.fill_translucent = False   # fill-opacity between 0 and 1
         self.translucent = False    # an opacity between 0 and 1 on the element or around it
         self.filtered = False       # a filter Inkscape applies, on the element or around it
+        self.blended = False        # a mix-blend-mode other than normal, on the element or around it
         self.stroke = False         # a stroke paint other than none
         self.stroke_clear = False   # stroke-opacity 0
         self.stroke_thin = False    # stroke-width 0
@@ -1268,6 +1284,7 @@ class State:
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
                       self.color, self.visible, self.selected, self.servers, self.blank_servers, self.filters)
         state.filtered = self.filtered or filter_draws is not None
+        state.blended = self.blended or properties.get("mix-blend-mode", "normal") not in ("normal", "inherit")
         state.fill_clear, state.fill_translucent = self.fill_clear, self.fill_translucent
         state.stroke, state.translucent = self.stroke, self.translucent or translucent(properties.get("opacity"))
         state.stroke_clear, state.stroke_thin = self.stroke_clear, self.stroke_thin
@@ -1797,6 +1814,7 @@ class Handover:
         self.translucent_count = 0  # objects handed over in a colour Inkscape draws semi-transparent
         self.paint_server_count = 0  # objects handed over unfilled whose gradient or pattern Inkscape draws
         self.filtered_count = 0    # objects handed over without the filter Inkscape applies
+        self.blended_count = 0     # objects handed over in a colour Inkscape blends
         self.dotted_count = 0      # objects with dots Inkscape draws that do not go over
         self.left_out = {}         # reason -> {element: name}, each element the user can find once
         self.broken = {}           # the same of paths drawn up to an error in their data
@@ -1952,7 +1970,8 @@ class Handover:
     def count_differences(self, state, fill):
         """Counts what of a shape handed over in `fill` Inkscape draws otherwise: a stroke (cut
         along its centre line, dashes as one line), a gradient or pattern (no colour), a colour
-        drawn semi-transparent (handed over in full), a filter (not applied)."""
+        drawn semi-transparent (handed over in full), a filter (not applied), a blend mode (the
+        colour unblended)."""
         if state.stroke_shown():
             self.stroked_count += 1
             self.stroke_only_count += not state.fill_shown()
@@ -1962,6 +1981,7 @@ class Handover:
         elif fill != "none" and (state.translucent or state.fill_translucent):
             self.translucent_count += 1
         self.filtered_count += state.filtered
+        self.blended_count += state.blended
 
     def walk(self, element, parent_state, clones, use=None):
         name = local_name(element)
@@ -2350,7 +2370,7 @@ def convert(path, selection=frozenset()):
                         (MSG_STROKES_ONLY if strokes_only else MSG_STROKES, handover.stroked_count),
                         (MSG_TRANSLUCENT, handover.translucent_count),
                         (MSG_PAINT_SERVERS, handover.paint_server_count),
-                        (MSG_FILTERED, handover.filtered_count),
+                        (MSG_FILTERED, handover.filtered_count), (MSG_BLENDED, handover.blended_count),
                         (MSG_DOTS, handover.dotted_count)):
         if count:
             messages.append(note(text, language) % count)

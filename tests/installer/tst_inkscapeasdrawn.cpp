@@ -736,6 +736,22 @@ QVector<Drawing> objectDrawings()
           "scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was geschnitten wird\n",
           "1 " + hidden + ": b7\n"},
          {}, {"9 3 #ff0000", "50 17 #00ff00", "9 23 #0000ff", "9 33 -", "9 43 #ff00ff", "9 53 -", "9 63 -", "9 83 -"}},
+        // A blend mode other than normal (on the object or around it) blends the colour with what
+        // lies beneath (a green strip at x 10 to 20 mm); the colour goes over unblended, counted.
+        {"blend modes are counted",
+         "<path d=\"M 10,6 H 90 V 10 H 20 V 76 H 10 Z\" fill=\"#00ff00\"/>"
+             + band(10, "fill=\"#ff0000\" style=\"mix-blend-mode:multiply\"")
+             + band(20, "fill=\"#0000ff\" mix-blend-mode=\"screen\"")
+             + "<g style=\"mix-blend-mode:difference\">" + band(30, "fill=\"#ff00ff\"") + "</g>"
+             + band(40, "fill=\"#888888\" style=\"mix-blend-mode:normal\"")
+             + band(50, "fill=\"#ff8800\" style=\"mix-blend-mode:MULTIPLY\"")
+             + band(60, "fill=\"#0088ff\" style=\"mix-blend-mode:plus-lighter\""),
+         {"6 #00ff00", "10 #ff0000", "20 #0000ff", "30 #ff00ff", "40 #888888", "50 #ff8800", "60 #0088ff"},
+         Reference::Rendered,
+         {"3 Objekt(e) mit Mischmodus in ihrer eigenen Farbe \u00fcbergeben, nicht in der gemischten, die Inkscape "
+          "zeigt: f\u00fcr eine andere Farbgruppe ihnen in \"Objekt > F\u00fcllung und Kontur\u2026\" eine andere Farbe "
+          "geben\n"},
+         {}, {"15 13 #000000", "15 23 #00ffff", "15 33 #ffffff", "15 43 #888888", "15 53 #ff8800", "15 63 #0088ff"}},
         // What a clone hides is named by the clone, each object once.
         {"hidden through clones: each named once, a clone by its own id",
          "<defs><g id=\"pair\">" + band(30, "fill=\"none\"") + band(40, "fill=\"#ff0000\" display=\"none\"")

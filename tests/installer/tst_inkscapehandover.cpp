@@ -597,6 +597,9 @@ private slots:
               "Kontur\u2026\" eine einfache Farbe geben",
               "1 Objekt(e) mit Filter (Unsch\u00e4rfe, Schatten) ohne den Filter \u00fcbergeben: sie werden entlang "
               "ihres scharfen Umrisses geschnitten; \"Filter > Filter entfernen\" zeigt, was geschnitten wird",
+              "1 Objekt(e) mit Mischmodus in ihrer eigenen Farbe \u00fcbergeben, nicht in der gemischten, die Inkscape "
+              "zeigt: f\u00fcr eine andere Farbgruppe ihnen in \"Objekt > F\u00fcllung und Kontur\u2026\" eine andere "
+              "Farbe geben",
               "Punkte an 1 Objekt(en) nicht \u00fcbergeben (Teilpfade ohne L\u00e4nge, die Inkscape mit rundem "
               "Linienende als Punkt zeigt): zum Schneiden die Objekte ausw\u00e4hlen und \"Pfad > Kontur in Pfad "
               "umwandeln\" verwenden",
@@ -622,6 +625,8 @@ private slots:
               "\"Object > Fill and Stroke...\"",
               "1 object(s) with a filter (blur, shadow) handed over without the filter: they are cut along their sharp "
               "outline; \"Filters > Remove Filters\" shows what is cut",
+              "1 object(s) with a blend mode handed over in their own colour, not in the blended one Inkscape shows: "
+              "for another colour group, give them another colour in \"Object > Fill and Stroke...\"",
               "Dots on 1 object(s) not handed over (sub-paths of no length that Inkscape shows as a dot with a round "
               "cap): to cut them, select the objects and use \"Path > Stroke to Path\"",
               "4 object(s) left out (hidden or invisible): bare, frame, hidden, clone",
@@ -650,6 +655,9 @@ private slots:
               "\"Objet > Fond et contour...\"",
               "1 objet(s) avec filtre (flou, ombre) transmis sans le filtre : ils sont d\u00e9coup\u00e9s suivant leur "
               "bord net ; \"Filtres > Supprimer les filtres\" montre ce qui est d\u00e9coup\u00e9",
+              "1 objet(s) avec mode de fondu transmis dans leur propre couleur, et non dans la couleur fondue "
+              "qu\u2019Inkscape affiche : pour un autre groupe de couleur, leur donner une autre couleur dans "
+              "\"Objet > Fond et contour...\"",
               "Points sur 1 objet(s) non transmis (sous-chemins de longueur nulle qu\u2019Inkscape affiche comme un "
               "point avec une terminaison arrondie) : pour les d\u00e9couper, s\u00e9lectionner les objets et utiliser "
               "\"Chemin > Contour en chemin\"",
@@ -720,6 +728,7 @@ private slots:
             "<use id=\"orphan\" xlink:href=\"#missing\"/>"
             "<path id=\"broken\" d=\"M 0,40 L 10,40 L 10,45 L x\"/>"
             "<rect filter=\"url(#f)\" y=\"70\" width=\"10\" height=\"10\"/>"
+            "<g style=\"mix-blend-mode:multiply\"><rect y=\"80\" width=\"10\" height=\"10\"/></g>"
             "<path d=\"M 5,95 h 0\" fill=\"none\" stroke=\"#000000\" stroke-linecap=\"round\"/>"));
         QVERIFY2(onlyMessages(result.errors), result.errors.constData());
         QCOMPARE(result.exitCode, 0);
