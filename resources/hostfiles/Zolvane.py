@@ -10,6 +10,7 @@ the document units applied. Text and images are not outlined; the user is told a
 """
 
 import bisect
+import copy
 import errno
 import functools
 import math
@@ -1821,8 +1822,7 @@ class Handover:
         self.cloned_objects = 0    # objects shown by clones
         self.ids = None            # id -> element, made when first needed (clones, href chains)
         self.languages = None      # the languages of systemLanguage, found when first needed
-        self.blank_servers = frozenset(identifier for identifier in self.servers
-                                       if not self.resolve_paint_server(identifier)[1])
+        self.blank_servers = self.find_blank_servers()
 
     def properties(self, element):
         return own_properties(element, self.rules.get(element, ()))
@@ -1896,8 +1896,9 @@ class Handover:
         and so on) or when every stop has a stop-opacity of 0; a pattern draws nothing of a width
         or height of 0 or below (missing or invalid counting as 0; each taken from the first of
         its href chain that has it) or without content (the children of the first of its href
-        chain that has objects among them); a hatch nothing without a hatch path (its own or
-        along its href chain), a mesh nothing without rows of its own."""
+        chain that has objects among them), and else what its content draws: for a pattern the
+        element that holds its content stands for True; a hatch draws nothing without a hatch path
+        (its own or along its href chain), a mesh nothing without rows of its own."""
         server = self.server_elements.get(identifier)
         if server is None:
             return None, False
@@ -1926,7 +1927,44 @@ class Handover:
                     return server, False
             except LeftOut:
                 return server, False
-        return server, any(local_name(child) in ITEMS for element in chain for child in element)
+        return server, next((element for element in chain if any(local_name(child) in ITEMS for child in element)),
+                            False)
+
+    def find_blank_servers(self):
+        """The ids of the gradients, patterns, hatches and meshes that draw nothing. A pattern
+        draws what the objects of its content draw, by the rules the drawing's own objects go
+        over by, with the other patterns as found so far: a pattern drawn only with itself (or
+        with patterns drawn with it) draws nothing."""
+        blank, contents = set(), {}
+        for identifier in self.servers:
+            drawn = self.resolve_paint_server(identifier)[1]
+            if drawn is not True:
+                blank.add(identifier)
+                if drawn is not False:
+                    contents[identifier] = drawn
+        found = True
+        while found:
+            found = False
+            for identifier, holder in contents.items():
+                if identifier in blank and self.content_draws(holder, frozenset(blank)):
+                    blank.discard(identifier)
+                    found = True
+        return frozenset(blank)
+
+    def content_draws(self, holder, blank_servers):
+        """Whether a pattern's content (the children of `holder`) draws anything: an object of it
+        would go over, or a text, image or marker of it is drawn. The content inherits from the
+        holder and the elements around it; nothing of it is recorded."""
+        state = State(IDENTITY, (1.0, 1.0), servers=self.servers, blank_servers=blank_servers, filters=self.filters)
+        for element in reversed([holder] + list(holder.iterancestors())):
+            state = state.child({key: value for key, value in self.properties(element).items()
+                                 if key not in ("display", "opacity", "filter")})
+        self.element_by_id("")   # the ids known before the copy, which shares them
+        probe = copy.copy(self)
+        probe.paths, probe.left_out, probe.broken = [], {}, {}
+        probe.walk_children(holder, state, frozenset())
+        return bool(probe.paths) or any(getattr(probe, count) > getattr(self, count)
+                                        for count in ("text_count", "image_count", "marker_count"))
 
     def stop_clear(self, stop):
         """Whether a gradient's stop has a stop-opacity of 0; "inherit" takes its parent's."""

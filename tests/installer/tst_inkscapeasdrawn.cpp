@@ -107,6 +107,11 @@ QVector<Drawing> drawings()
 {
     const QByteArray stroke = "stroke=\"#0000ff\" stroke-width=\"2\"";
     const QByteArray hidden = "6 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar)";
+    // A pattern of 4 x 4 user units of the content.
+    const auto tile = [](const QByteArray& id, const QByteArray& content, const QByteArray& attributes = QByteArray()) {
+        return "<pattern id=\"" + id + "\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\" " + attributes + ">"
+               + content + "</pattern>";
+    };
     QByteArray sixHidden;
     for (int top = 0; top < 60; top += 10)
         sixHidden += band(top, "style=\"fill:#ff0000;visibility:hidden\"");
@@ -327,6 +332,26 @@ QVector<Drawing> drawings()
          {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 -", "90 none", "100 -", "110 -", "120 -"},
          Reference::Rendered,
          {"12 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ...", strokesOnly(1)}},
+
+        // A pattern whose content draws nothing (by the rules the drawing's own objects go over
+        // by, along its href chain, also through other patterns and itself) draws nothing, not even
+        // the colour after the reference; a stroke of it is no visible stroke.
+        {"patterns whose content draws nothing",
+         "<defs>" + tile("unfilled", "<rect width=\"4\" height=\"4\" fill=\"none\"/>")
+             + tile("clear", "<rect width=\"4\" height=\"4\" opacity=\"0\"/><rect width=\"4\" height=\"4\" "
+                             "fill-opacity=\"0\"/><g display=\"none\"><rect width=\"4\" height=\"4\"/></g>")
+             + tile("line", "<line x2=\"4\" y2=\"4\"/>")
+             + tile("inherits", "<rect width=\"4\" height=\"4\"/>", "style=\"fill:none\"")
+             + "<pattern id=\"chain\" xlink:href=\"#unfilled\"/>"
+             + tile("nested", "<rect width=\"4\" height=\"4\" fill=\"url(#unfilled)\"/>")
+             + tile("self", "<rect width=\"4\" height=\"4\" fill=\"url(#self)\"/>") + "</defs>"
+             + band(0, "id=\"b0\" fill=\"url(#unfilled) #ff0000\"") + band(10, "id=\"b1\" fill=\"url(#clear) #ff0000\"")
+             + band(20, "id=\"b2\" fill=\"url(#line) #ff0000\"") + band(30, "id=\"b3\" fill=\"url(#inherits) #ff0000\"")
+             + band(40, "id=\"b4\" fill=\"url(#chain)\"") + band(50, "fill=\"url(#nested)\"")
+             + band(60, "fill=\"url(#self) #ff0000\"") + band(70, "fill=\"none\" stroke=\"url(#unfilled) #0000ff\" stroke-width=\"2\"")
+             + band(80, "fill=\"url(#unfilled)\" " + stroke),
+         {"0 -", "10 -", "20 -", "30 -", "40 -", "50 -", "60 -", "70 -", "80 none"}, Reference::Rendered,
+         {"8 Objekt(e) ausgelassen (ausgeblendet oder unsichtbar): b0, b1, b2, b3, b4, ...", strokesOnly(1)}},
 
         // Nothing visible, nothing cut.
         {"fill-opacity 0 without a stroke",
