@@ -1279,7 +1279,7 @@ class State:
         if properties.get("display", "").lower() == "none" or transparent(properties.get("opacity")):
             return None
         # Inkscape applies the first filter the property names, when it is one of the drawing's.
-        filter_draws = self.filters.get(paint_reference(properties.get("filter", "")))
+        filter_draws = self.filters.get(paint_reference(properties["filter"])) if "filter" in properties else None
         if filter_draws is False:
             return None
         state = State(self.matrix if matrix is None else matrix, self.viewport, self.fill,
