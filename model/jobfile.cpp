@@ -532,8 +532,7 @@ ZVObjectColor* readObjectColor(const QXmlStreamAttributes& attributes)
 
 namespace {
 
-// Whether text ends in a surrogate that no pair completes within it. The UTF-8 encoder writes "?"
-// for such a character within its input, but leaves it out at the input's end.
+// Whether text ends in a surrogate that no pair completes within it.
 bool endsInLoneSurrogate(const QString& text)
 {
     if (text.isEmpty())
@@ -641,7 +640,7 @@ private:
     bool nextPiece(QString* piece)
     {
         piece->clear();
-        if (_tooLarge || (_stream.atEnd() && _carry.isNull()))
+        if (_tooLarge || atTextEnd())
             return false;
         // A file that grew past the limit after its size was judged: the text ends here.
         if (_stream.device()->pos() > _maxBytes) {
@@ -661,6 +660,8 @@ private:
         return true;
     }
 
+    bool atTextEnd() const { return _stream.atEnd() && _carry.isNull(); }
+
     // Appends the next piece as UTF-8; false at the end of what the reader may read.
     bool fill()
     {
@@ -677,8 +678,10 @@ private:
                 _bytes = QByteArrayLiteral("\xEF\xBB\xBF");
         }
         _bytes += _utf8->fromUnicode(piece);
-        if (endsInLoneSurrogate(piece))
-            _bytes += '?';   // what the encoder writes for it within a text
+        // The encoder leaves out a surrogate that no pair completes at the end of its input. Within
+        // a text it writes "?" for one, and a reader of the whole text passes over one at its end.
+        if (endsInLoneSurrogate(piece) && !atTextEnd())
+            _bytes += '?';
         if (_keep)
             _kept += piece;
         return true;

@@ -1343,20 +1343,23 @@ void TestJobFile::fileReadInSmallPieces_data()
          QByteArray("abc<!DOCTYPE ZolvaneData [<!ENTITY e 'x'>]>") + plain.mid(plain.indexOf("<ZolvaneData"))},
     };
     // UTF-16 with characters no pair completes: the encoder of each piece must not drop one that
-    // falls on a piece's end.
-    const auto utf16 = [&plain](const QString& name) {
-        const QString text = QString::fromUtf8(plain).replace(QStringLiteral("Ebene"), name);
+    // falls on a piece's end, and one that ends the file reads as the whole text reads it.
+    const auto utf16 = [&plain](const QString& name, bool cutAfterName = false) {
+        QString text = QString::fromUtf8(plain);
+        const int at = text.indexOf(QStringLiteral("Ebene"));
+        text.replace(at, 5, name);
+        if (cutAfterName)
+            text.truncate(at + name.size());
         return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     };
     const QString lowAlone = QStringLiteral("Eb") + QChar(0xDF00) + QStringLiteral("ene");
-    const QByteArray cutAfterLow = utf16(lowAlone);
     const QList<QPair<QByteArray, QByteArray>> surrogateRows = {
         {"UTF-16, a low surrogate alone in a name", utf16(lowAlone)},
         {"UTF-16, a high surrogate alone in a name", utf16(QStringLiteral("Eb") + QChar(0xD800) + QStringLiteral("ene"))},
         {"UTF-16, two low surrogates", utf16(QStringLiteral("E") + QChar(0xDC00) + QChar(0xDF00) + QStringLiteral("b"))},
-        {"UTF-16, cut after a low surrogate alone", cutAfterLow.left(cutAfterLow.indexOf("\x00\xDF") + 2)},
-        {"UTF-16, cut after a high surrogate alone",
-         utf16(QStringLiteral("Eb") + QChar(0xD800)).left(utf16(QStringLiteral("Eb") + QChar(0xD800)).indexOf("\x00\xD8") + 2)},
+        {"UTF-16, cut after a low surrogate alone", utf16(QStringLiteral("Eb") + QChar(0xDF00), true)},
+        {"UTF-16, cut after a high surrogate alone", utf16(QStringLiteral("Eb") + QChar(0xD800), true)},
+        {"UTF-16, cut after two low surrogates", utf16(QStringLiteral("E") + QChar(0xDC00) + QChar(0xDF00), true)},
     };
     for (const int piece : {1, 2, 3, 7}) {
         for (const auto& row : rows)
